@@ -1,0 +1,37 @@
+# Thin wrapper over the CMake presets. `make run` and `make test` install what
+# is missing first (see scripts/install-deps).
+.PHONY: run test bench fuzz format deps clean
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	mkdir -p run
+	cd run && ../build/release/difmix/difmix
+
+test: deps
+	cmake --preset test >/dev/null
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-5}
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	scripts/run-bench build/release/benchmarks
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+	scripts/run-fuzz build/fuzz/fuzzers $(FUZZ_SECONDS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+
+clean:
+	rm -rf build
