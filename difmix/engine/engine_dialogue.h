@@ -1,0 +1,57 @@
+// What the equation engine needs from the person at the keyboard. The engine never draws
+// and never reads the keyboard itself: the spreadsheet implements this interface on the
+// screen, tests implement it with recorded output and scripted keys.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "difmix/engine/guarded_power.h"
+
+namespace difmix {
+
+// One key as the PC delivers it: a character, or ch = 0 and the scan code of an extended key.
+struct DialogueKey {
+    unsigned char ch = 0;
+    unsigned char scan = 0;
+};
+
+inline constexpr unsigned char kScanDel = 83;
+inline constexpr unsigned char kKeyEsc = 27;
+inline constexpr unsigned char kKeyTab = 9;
+
+// How a cell's value field is drawn when the engine asks for it.
+enum class FieldLook : std::uint8_t {
+    Derived,      // white on black: a value the engine has just derived
+    Cleared,      // light red on black: emptied by clear dependents
+    Highlighted,  // yellow on magenta: a member of the conflict set
+    Blinking,     // yellow on magenta, blinking: the member offered for deletion
+    Independent,  // yellow on black: a typed value
+};
+
+class EngineDialogue : public CursorWriter {
+  public:
+    // A note stays on the message line this long before the engine goes on.
+    static constexpr int kNotePauseMs = 500;
+
+    // Shown on the message line without beep, followed by the kNotePauseMs pause; no key is
+    // read. The pause runs on the implementer's clock, so a test recorder never sleeps.
+    virtual void note(std::string_view text) = 0;
+    // Shown on the message line; returns at once.
+    virtual void show(std::string_view text, bool beep) = 0;
+    // Shown on the message line; waits for one key and returns it as typed (not upper-cased).
+    virtual DialogueKey askKey(std::string_view text, bool beep) = 0;
+    // Waits for one key without changing the message line.
+    virtual DialogueKey readKey() = 0;
+    // A tone of hz for ms milliseconds (the implementer may make it the bell or nothing).
+    virtual void tone(int hz, int ms) = 0;
+
+    // Draw the value field of one cell (1..102) in the given look.
+    virtual void drawField(std::uint8_t cell, FieldLook look) = 0;
+    // Redraw every cell's field: independent cells yellow on black, the others white on black.
+    virtual void redrawFields() = 0;
+    // Draw the label of a cell highlighted (on) or in its normal colours (off).
+    virtual void highlightLabel(std::uint8_t cell, bool on) = 0;
+};
+
+}  // namespace difmix
