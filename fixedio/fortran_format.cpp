@@ -1,0 +1,297 @@
+// Fortran formatted input and output for fixed-column records. Reals are read by
+// building the decimal value exactly and letting from_chars round it once, so a
+// field reads as the nearest single (or double) precision value, as a compiler's
+// run-time library does.
+#include "fixedio/fortran_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+namespace fixedio {
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Removes the blanks of a field: blanks inside a numeric field are not significant.
+std::string withoutBlanks(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (char c : field) {
+        if (c != ' ') out.push_back(c);
+    }
+    return out;
+}
+
+// The parts of a real number field: sign, significant digits and the power of ten
+// that applies to them as an integer.
+struct DecimalParts {
+    bool negative = false;
+    std::string digits;  // without leading zeros; empty means the value is zero
+    long exponent = 0;   // value = digits x 10^exponent
+};
+
+// Saturating accumulation of an exponent, so that a field of many digits cannot overflow.
+long addDigit(long value, char c) {
+    constexpr long kLimit = 1000000;
+    value = value * 10 + (c - '0');
+    return value > kLimit ? kLimit : value;
+}
+
+std::optional<DecimalParts> splitReal(std::string_view field, int d) {
+    const std::string text = withoutBlanks(field);
+    DecimalParts parts;
+    if (text.empty()) return parts;  // an all-blank field is zero
+    std::size_t i = 0;
+    if (text[i] == '+' || text[i] == '-') {
+        parts.negative = text[i] == '-';
+        ++i;
+    }
+    bool point = false;
+    long fractionDigits = 0;
+    std::size_t mantissaDigits = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (isDigit(c)) {
+            ++mantissaDigits;
+            if (point) ++fractionDigits;
+            if (c != '0' || !parts.digits.empty()) parts.digits.push_back(c);
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0) return std::nullopt;
+    long exponent = 0;
+    if (i < text.size()) {
+        char c = text[i];
+        bool expNegative = false;
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+            ++i;
+            if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+                expNegative = text[i] == '-';
+                ++i;
+            }
+        } else if (c == '+' || c == '-') {
+            // A bare signed exponent: "1.5-3" is 1.5E-3.
+            expNegative = c == '-';
+            ++i;
+        } else {
+            return std::nullopt;
+        }
+        if (i >= text.size()) return std::nullopt;
+        for (; i < text.size(); ++i) {
+            if (!isDigit(text[i])) return std::nullopt;
+            exponent = addDigit(exponent, text[i]);
+        }
+        if (expNegative) exponent = -exponent;
+    }
+    parts.exponent = exponent - (point ? fractionDigits : d);
+    return parts;
+}
+
+template <typename Real>
+std::optional<Real> parseRealAs(std::string_view field, int d) {
+    const auto parts = splitReal(field, d);
+    if (!parts) return std::nullopt;
+    if (parts->digits.empty()) return Real{0};
+    // Decimal order of magnitude of the value: far outside the type's range the answer is
+    // known without converting (overflow is an error, underflow reads as zero).
+    const long order = static_cast<long>(parts->digits.size()) - 1 + parts->exponent;
+    constexpr long kMaxOrder = std::numeric_limits<Real>::max_exponent10;
+    constexpr long kMinOrder =
+        std::numeric_limits<Real>::min_exponent10 - std::numeric_limits<Real>::digits10 - 2;
+    if (order > kMaxOrder) return std::nullopt;
+    if (order < kMinOrder) return Real{0};
+    const std::string text = parts->digits + "e" + std::to_string(parts->exponent);
+    Real value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        if (order >= 0) return std::nullopt;
+        value = Real{0};
+    } else if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return parts->negative ? -value : value;
+}
+
+std::string asterisks(int w) {
+    return std::string(static_cast<std::size_t>(w > 0 ? w : 0), '*');
+}
+
+std::string rightAligned(const std::string& text, int w) {
+    if (w <= 0) return {};
+    if (text.size() > static_cast<std::size_t>(w)) return asterisks(w);
+    return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + text;
+}
+
+// printf of one double with a precision, without a fixed buffer (%f of 1e300 is long).
+std::string printfNumber(const char* format, int precision, double value) {
+    const int n = std::snprintf(nullptr, 0, format, precision, value);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format, precision, value);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// Infinity and NaN print as words when they fit, else as asterisks.
+std::string formatNonFinite(double value, int w) {
+    std::string text;
+    if (std::isnan(value)) {
+        text = "NaN";
+    } else {
+        text = w >= 9 ? "Infinity" : "Inf";
+        if (value < 0) text.insert(0, "-");
+    }
+    return rightAligned(text, w);
+}
+
+}  // namespace
+
+std::optional<float> parseReal(std::string_view field, int d) {
+    return parseRealAs<float>(field, d);
+}
+
+std::optional<double> parseDouble(std::string_view field, int d) {
+    return parseRealAs<double>(field, d);
+}
+
+std::optional<int> parseInteger(std::string_view field) {
+    const std::string text = withoutBlanks(field);
+    if (text.empty()) return 0;
+    std::size_t i = 0;
+    bool negative = false;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        ++i;
+    }
+    if (i >= text.size()) return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (!isDigit(text[i])) return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) {
+            return std::nullopt;
+        }
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+bool readRecord(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+std::string RecordReader::take(int w) {
+    std::string field = peek(w);
+    if (w > 0) pos_ += static_cast<std::size_t>(w);
+    return field;
+}
+
+std::string RecordReader::peek(int w) const {
+    if (w <= 0) return {};
+    std::string field(static_cast<std::size_t>(w), ' ');
+    if (pos_ < record_.size()) {
+        const std::size_t n = std::min(field.size(), record_.size() - pos_);
+        field.replace(0, n, record_.substr(pos_, n));
+    }
+    return field;
+}
+
+std::optional<float> RecordReader::readF(int w, int d) {
+    return parseReal(take(w), d);
+}
+
+std::optional<double> RecordReader::readDouble(int w, int d) {
+    return parseDouble(take(w), d);
+}
+
+std::optional<int> RecordReader::readI(int w) {
+    return parseInteger(take(w));
+}
+
+std::string RecordReader::readA(int w) {
+    return take(w);
+}
+
+void RecordReader::skip(int n) {
+    if (n > 0) pos_ += static_cast<std::size_t>(n);
+}
+
+void RecordReader::tab(int column) {
+    pos_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
+}
+
+std::string formatF(double value, int w, int d) {
+    if (w <= 0) return {};
+    if (d < 0) d = 0;
+    if (!std::isfinite(value)) return formatNonFinite(value, w);
+    std::string digits = printfNumber("%.*f", d, std::fabs(value));
+    if (d == 0) digits.push_back('.');
+    const std::string sign = std::signbit(value) ? "-" : "";
+    // The zero before the point of a value below one is optional and is dropped
+    // when the field would otherwise be too narrow.
+    if (sign.size() + digits.size() > static_cast<std::size_t>(w) && d > 0 && digits[0] == '0') {
+        digits.erase(0, 1);
+    }
+    return rightAligned(sign + digits, w);
+}
+
+std::string formatE(double value, int w, int d) {
+    if (w <= 0) return {};
+    if (d < 1) d = 1;
+    if (!std::isfinite(value)) return formatNonFinite(value, w);
+    // printf gives d.ddd e+x with the same d significant digits, correctly rounded;
+    // the Fortran form moves the point in front of the first digit.
+    const std::string printed = printfNumber("%.*e", d - 1, std::fabs(value));
+    const std::size_t e = printed.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (printed[i] != '.') digits.push_back(printed[i]);
+    }
+    int exponent = std::stoi(printed.substr(e + 1));
+    if (value != 0) ++exponent;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    std::string expText;
+    char buf[8];
+    if (magnitude <= 99) {
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    } else if (magnitude <= 999) {
+        std::snprintf(buf, sizeof buf, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+    } else {
+        return asterisks(w);
+    }
+    expText = buf;
+    const std::string sign = std::signbit(value) ? "-" : "";
+    std::string text = sign + "0." + digits + expText;
+    if (text.size() > static_cast<std::size_t>(w)) text = sign + "." + digits + expText;
+    return rightAligned(text, w);
+}
+
+std::string formatI(long value, int w) {
+    return rightAligned(std::to_string(value), w);
+}
+
+std::string formatA(std::string_view text, int w) {
+    if (w <= 0) return {};
+    if (text.size() >= static_cast<std::size_t>(w))
+        return std::string(text.substr(0, static_cast<std::size_t>(w)));
+    return std::string(static_cast<std::size_t>(w) - text.size(), ' ') + std::string(text);
+}
+
+void PrintFile::write(Control control, std::string_view text) {
+    out_ << static_cast<char>(control) << text << '\n';
+}
+
+}  // namespace fixedio
