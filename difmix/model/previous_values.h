@@ -1,0 +1,36 @@
+// The equation engine's previous-value table: the last value derived for each cell. It keeps
+// the sign of u and v continuous and steers the root choice of the temperature inversions;
+// fifteen of its entries are saved with the case (kEngineValueCells), so a case reopens with
+// the same choices.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "difmix/model/real48.h"
+#include "difmix/model/variable_catalogue.h"
+
+namespace difmix {
+
+// The cells whose previous values the case record keeps, in record order: t, u, v, ta1..tax,
+// Fr and SP.
+inline constexpr std::array<CellNo, 15> kEngineValueCells = {12, 14, 15, 65, 66, 67, 68, 69,
+                                                             70, 71, 72, 73, 74, 90, 93};
+
+class PreviousValues {
+  public:
+    static constexpr std::size_t kSize = 112;  // one entry per number 0..111
+
+    PreviousValues() { reset(); }
+    // Every entry back to "no previous value" (the sentinel).
+    void reset() { values_.fill(kSentinel); }
+
+    // Throws std::out_of_range for numbers above 111: a programming error.
+    double& operator[](std::size_t cell) { return values_.at(cell); }
+    double operator[](std::size_t cell) const { return values_.at(cell); }
+
+  private:
+    std::array<double, kSize> values_{};
+};
+
+}  // namespace difmix
