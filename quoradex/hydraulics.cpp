@@ -107,47 +107,64 @@ std::variant<Pass, SolveError> hydraulicPass(const Diffuser& diffuser, const std
     return pass;
 }
 
-std::variant<Solution, SolveError> solve(const Diffuser& diffuser) {
-    Solution solution;
-    for (const Section& sec : diffuser.sections) {
-        solution.f.push_back(frictionFactor(diffuser.manningN, sec.D));
-    }
-    const double E1 = firstFarEndEnergy(diffuser);
+std::variant<Search, SolveError> searchFarEndEnergy(double Qd, double E1,
+                                                    const PassFunction& pass) {
+    Search search;
     double Es = E1;
-    double vout = 0.0;
     for (int j = 1;; ++j) {
-        auto result = hydraulicPass(diffuser, solution.f, Es, vout, j);
+        auto result = pass(Es, j);
         if (auto* error = std::get_if<SolveError>(&result)) return *error;
-        Pass& pass = std::get<Pass>(result);
-        const double R = diffuser.Qd - pass.Qcalc;
-        solution.iterations.push_back(Iteration{Es, R});
-        solution.ports = std::move(pass.ports);
-        solution.Qcalc = pass.Qcalc;
+        search.last = std::move(std::get<Pass>(result));
+        const double Qcalc = search.last.Qcalc;
+        const double R = Qd - Qcalc;
+        search.iterations.push_back(Iteration{Es, R});
 
+        // The next energy is worked out before the convergence test. The flow
+        // grows about as the square root of the energy, so the first
+        // correction scales the energy by the squared flow ratio; after that
+        // a secant through the last two trials.
         const bool converged = std::fabs(R) < kFlowTolerance;
-        // The flow grows about as the square root of the energy, so the first
-        // correction scales the energy by the squared flow ratio; after that a
-        // secant through the last two trials.
         double next = 0.0;
         if (j == 1) {
-            next = sq(diffuser.Qd / pass.Qcalc) * E1;
+            next = sq(Qd / Qcalc) * E1;
         } else {
-            const Iteration& prev = solution.iterations[static_cast<std::size_t>(j - 2)];
+            const Iteration& prev = search.iterations[static_cast<std::size_t>(j - 2)];
             const double denominator = R - prev.R;
-            if (denominator == 0.0 && !converged) {
+            if (denominator != 0.0) {
+                next = (prev.Es * R - Es * prev.R) / denominator;
+            } else if (!converged) {
                 return SolveError{"the search for the far-end energy is stuck: passes " +
                                   std::to_string(j - 1) + " and " + std::to_string(j) +
                                   " leave the same flow residual R = " + number(R) + " m3/s"};
             }
-            if (denominator != 0.0) next = (prev.Es * R - Es * prev.R) / denominator;
         }
-        if (converged) return solution;
+        if (converged) return search;
         if (j == kMaxPasses) {
             return SolveError{"no convergence within 50 passes: the last flow residual is R = " +
                               number(R) + " m3/s"};
         }
         Es = next;
     }
+}
+
+std::variant<Solution, SolveError> solve(const Diffuser& diffuser) {
+    Solution solution;
+    for (const Section& sec : diffuser.sections) {
+        solution.f.push_back(frictionFactor(diffuser.manningN, sec.D));
+    }
+    // The last pipe velocity is carried from port to port and pass to pass:
+    // it starts the bell-mouthed port iteration.
+    double vout = 0.0;
+    const auto pass = [&](double Es, int passNo) {
+        return hydraulicPass(diffuser, solution.f, Es, vout, passNo);
+    };
+    auto searched = searchFarEndEnergy(diffuser.Qd, firstFarEndEnergy(diffuser), pass);
+    if (auto* error = std::get_if<SolveError>(&searched)) return *error;
+    Search& search = std::get<Search>(searched);
+    solution.ports = std::move(search.last.ports);
+    solution.Qcalc = search.last.Qcalc;
+    solution.iterations = std::move(search.iterations);
+    return solution;
 }
 
 }  // namespace quoradex

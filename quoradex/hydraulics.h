@@ -5,6 +5,7 @@
 // energy is searched until the port discharges add up to the desired flow.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -79,7 +80,18 @@ struct Pass {
 std::variant<Pass, SolveError> hydraulicPass(const Diffuser& diffuser, const std::vector<double>& f,
                                              double Es, double& vout, int passNo);
 
-// The whole search: set-up, then passes until the flow misses Qd by less than
+// The far-end energy search: runs `pass` (far-end energy, pass number) from
+// `E1`, first scaling the energy by the squared flow ratio, then by secant
+// steps, until the flow misses `Qd` by less than kFlowTolerance, within
+// kMaxPasses passes. The result holds the last pass and every trial.
+struct Search {
+    Pass last;
+    std::vector<Iteration> iterations;
+};
+using PassFunction = std::function<std::variant<Pass, SolveError>(double Es, int passNo)>;
+std::variant<Search, SolveError> searchFarEndEnergy(double Qd, double E1, const PassFunction& pass);
+
+// The whole computation: set-up, then passes until the flow misses Qd by less than
 // kFlowTolerance, within kMaxPasses passes.
 std::variant<Solution, SolveError> solve(const Diffuser& diffuser);
 
