@@ -40,6 +40,13 @@ char32_t cp437ToUnicode(unsigned char c) {
     return kHigh[c - 128];
 }
 
+std::optional<unsigned char> unicodeToCp437(char32_t cp) {
+    if (cp >= 32 && cp < 127) return static_cast<unsigned char>(cp);
+    for (int b = 128; b < 256; ++b)
+        if (kHigh[b - 128] == cp) return static_cast<unsigned char>(b);
+    return std::nullopt;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));

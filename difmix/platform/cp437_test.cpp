@@ -29,5 +29,14 @@ TEST(Cp437, EveryByteHasItsOwnGlyph) {
     EXPECT_EQ(seen.size(), 255u);  // byte 0 shares the blank with byte 32
 }
 
+TEST(Cp437, TypedUnicodeComesBackAsTheByteThatShowsIt) {
+    for (int b = 32; b < 256; ++b) {
+        if (b == 127) continue;
+        EXPECT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<unsigned char>(b))), b) << b;
+    }
+    EXPECT_EQ(unicodeToCp437(0x20AC), std::nullopt);  // the euro sign has no byte
+    EXPECT_EQ(unicodeToCp437(0x263A), std::nullopt);  // screen glyphs of control bytes
+}
+
 }  // namespace
 }  // namespace difmix

@@ -1,0 +1,307 @@
+// The ncursesw terminal backend.
+#define NCURSES_WIDECHAR 1
+#include "difmix/platform/terminal_backend.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+#include <thread>
+
+#include "difmix/platform/cp437.h"
+#include "difmix/platform/fatal.h"
+
+namespace difmix {
+
+namespace {
+
+// Whether curses owns the terminal. Global because the signal handlers and the
+// fatal exit must be able to give the terminal back from anywhere.
+std::atomic<bool> gActive{false};
+
+// PC colour numbers (blue = 1, red = 4) to curses ones (red = 1, blue = 4).
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+constexpr int kEscDelayMs = 25;
+constexpr auto kRingGap = std::chrono::milliseconds(150);  // beeps closer than this merge
+
+extern "C" void onTerminatingSignal(int sig) {
+    TerminalBackend::restoreTerminal();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void restoreAtExit() {
+    TerminalBackend::restoreTerminal();
+}
+
+bool utf8Locale() {
+    const char* cs = nl_langinfo(CODESET);
+    return cs != nullptr && std::strcmp(cs, "UTF-8") == 0;
+}
+
+std::optional<Key> keyFromCurses(int status, wint_t wc) {
+    if (status == KEY_CODE_YES) {
+        switch (wc) {
+            case KEY_UP:
+                return extendedKey(scan::kUp);
+            case KEY_DOWN:
+                return extendedKey(scan::kDown);
+            case KEY_LEFT:
+                return extendedKey(scan::kLeft);
+            case KEY_RIGHT:
+                return extendedKey(scan::kRight);
+            case KEY_HOME:
+            case KEY_A1:
+                return extendedKey(scan::kHome);
+            case KEY_END:
+            case KEY_C1:
+                return extendedKey(scan::kEnd);
+            case KEY_PPAGE:
+            case KEY_A3:
+                return extendedKey(scan::kPgUp);
+            case KEY_NPAGE:
+            case KEY_C3:
+                return extendedKey(scan::kPgDn);
+            case KEY_DC:
+                return extendedKey(scan::kDel);
+            case KEY_IC:
+                return extendedKey(scan::kIns);
+            case KEY_BTAB:
+                return extendedKey(15);  // Shift-Tab
+            case KEY_BACKSPACE:
+                return charKey(keych::kBackspace);
+            case KEY_ENTER:
+                return charKey(keych::kEnter);
+            default:
+                break;
+        }
+        if (wc >= static_cast<wint_t>(KEY_F(1)) && wc <= static_cast<wint_t>(KEY_F(10)))
+            return extendedKey(static_cast<unsigned char>(scan::kF1 + (wc - KEY_F(1))));
+        if (wc == static_cast<wint_t>(KEY_F(11))) return extendedKey(133);
+        if (wc == static_cast<wint_t>(KEY_F(12))) return extendedKey(134);
+        return std::nullopt;
+    }
+    // Terminals send 127 for the Backspace key; the PC sent 8.
+    if (wc == 127) return charKey(keych::kBackspace);
+    if (wc < 128) return charKey(static_cast<unsigned char>(wc));
+    if (auto b = unicodeToCp437(static_cast<char32_t>(wc))) return charKey(*b);
+    return std::nullopt;  // a character the PC could not type
+}
+
+}  // namespace
+
+void TerminalBackend::restoreTerminal() {
+    if (gActive.exchange(false)) {
+        endwin();
+        std::fflush(stdout);
+    }
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "needs a terminal";
+        return nullptr;
+    }
+    std::setlocale(LC_ALL, "");
+    // Box and arrow characters need a UTF-8 terminal; most are, even when the
+    // locale does not say so.
+    if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        error = "cannot use this terminal (is TERM set?)";
+        return nullptr;
+    }
+    gActive = true;
+    std::unique_ptr<TerminalBackend> t(new TerminalBackend());
+    setFatalCleanup(&restoreAtExit);
+    std::atexit(&restoreAtExit);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, &onTerminatingSignal);
+
+    raw();  // ^C, ^Q, ^S, ^Z as keys
+    noecho();
+    nonl();  // Enter as 13, ^J as 10
+    keypad(stdscr, TRUE);
+    set_escdelay(kEscDelayMs);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+
+    const char* q = std::getenv("DIFMIX_QUIET");
+    t->quiet_ = q != nullptr && std::string_view(q) == "1";
+
+    t->colour_ = has_colors();
+    if (t->colour_) {
+        start_color();
+        t->colours16_ = COLORS >= 16 && COLOR_PAIRS >= 16 * 8 + 1;
+        const int fgs = t->colours16_ ? 16 : 8;
+        // Pair 0 cannot be changed; use 1.. when there is room, else 0.. (black on
+        // black is then drawn invisible, which looks the same).
+        t->pairBase_ = COLOR_PAIRS >= fgs * 8 + 1 ? 1 : 0;
+        for (int bg = 0; bg < 8; ++bg)
+            for (int fg = 0; fg < fgs; ++fg) {
+                const int pair = t->pairBase_ + bg * fgs + fg;
+                if (pair == 0) continue;
+                const short cfg = static_cast<short>(kPcToCurses[fg & 7] + (fg >= 8 ? 8 : 0));
+                init_pair(static_cast<short>(pair), cfg, kPcToCurses[bg]);
+            }
+    }
+    return t;
+}
+
+TerminalBackend::~TerminalBackend() {
+    restoreTerminal();
+    setFatalCleanup(nullptr);
+}
+
+bool TerminalBackend::tooSmall() const {
+    return LINES < kScreenRows || COLS < kScreenCols;
+}
+
+void TerminalBackend::drawTooSmallNotice() {
+    erase();
+    const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+    mvaddstr(0, 0, "DIFMIX needs a terminal of at least 80 x 25 characters.");
+    mvaddstr(1, 0, ("This one is " + size + ": please make it larger.").c_str());
+    curs_set(0);
+    refresh();
+    fullRedraw_ = true;
+}
+
+void TerminalBackend::render(const TextScreen& screen) {
+    if (!gActive) return;
+    if (tooSmall()) {
+        drawTooSmallNotice();
+        return;
+    }
+    const ScreenImage image = screen.save();
+    const bool same = !fullRedraw_ && shown_ && *shown_ == image &&
+                      shownCol_ == screen.cursorCol() && shownRow_ == screen.cursorRow() &&
+                      shownCursor_ == screen.cursorVisible();
+    if (same) return;
+    if (fullRedraw_) {
+        clearok(stdscr, TRUE);
+        erase();
+    }
+    const int fgs = colours16_ ? 16 : 8;
+    for (int r = 1; r <= kScreenRows; ++r)
+        for (int c = 1; c <= kScreenCols; ++c) {
+            const std::size_t i = static_cast<std::size_t>((r - 1) * kScreenCols + (c - 1));
+            const ScreenCell& cell = image.cells[i];
+            if (!fullRedraw_ && shown_ && shown_->cells[i] == cell) continue;
+            const int fg = attrForeground(cell.attr);
+            const int bg = attrBackground(cell.attr);
+            attr_t a = attrBlink(cell.attr) ? A_BLINK : A_NORMAL;
+            short pair = 0;
+            if (colour_) {
+                const int f = colours16_ ? fg : (fg & 7);
+                if (!colours16_ && fg >= 8) a |= A_BOLD;
+                pair = static_cast<short>(pairBase_ + bg * fgs + f);
+                if (pair == 0 && fg == 0) a |= A_INVIS;
+            } else {
+                if (bg != 0) a |= A_REVERSE;
+                if (fg >= 8) a |= A_BOLD;
+            }
+            wchar_t wc[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, wc, a, pair, nullptr);
+            mvadd_wch(r - 1, c - 1, &cc);  // the bottom-right cell reports ERR but is drawn
+        }
+    shown_ = image;
+    shownCol_ = screen.cursorCol();
+    shownRow_ = screen.cursorRow();
+    shownCursor_ = screen.cursorVisible();
+    curs_set(shownCursor_ ? 1 : 0);
+    move(shownRow_ - 1, shownCol_ - 1);
+    refresh();
+    fullRedraw_ = false;
+}
+
+std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
+    timeout(timeoutMs);
+    for (;;) {
+        wint_t wc = 0;
+        errno = 0;
+        const int status = get_wch(&wc);
+        if (status == ERR) {
+            if (timeoutMs >= 0) return std::nullopt;  // nothing within the time
+            if (errno == EINTR) continue;
+            // A blocking read that fails: the terminal has gone.
+            fatalExit("cannot read the keyboard");
+        }
+        if (status == KEY_CODE_YES && wc == KEY_RESIZE) {
+            fullRedraw_ = true;
+            refresh();
+            Backend::refresh();
+            continue;
+        }
+        if (tooSmall()) continue;  // keys typed blind are dropped
+        if (auto key = keyFromCurses(status, wc)) return key;
+    }
+}
+
+bool TerminalBackend::keyWaiting() {
+    Backend::refresh();
+    if (pending_) return true;
+    pending_ = pollKey(1);
+    return pending_.has_value();
+}
+
+Key TerminalBackend::readKey() {
+    Backend::refresh();
+    if (pending_) {
+        const Key k = *pending_;
+        pending_.reset();
+        return k;
+    }
+    std::optional<Key> k;
+    while (!k) k = pollKey(-1);
+    return *k;
+}
+
+TimeOfDay TerminalBackend::timeOfDay() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    std::tm tm{};
+    localtime_r(&ts.tv_sec, &tm);
+    return TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+Date TerminalBackend::date() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday};
+}
+
+void TerminalBackend::delay(int ms) {
+    Backend::refresh();
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void TerminalBackend::ring() {
+    if (quiet_ || !gActive) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastRing_ < kRingGap) return;
+    lastRing_ = now;
+    beep();
+}
+
+// A terminal has no speaker of its own: every tone becomes the bell.
+void TerminalBackend::tone(int, int) {
+    ring();
+}
+
+void TerminalBackend::bell() {
+    ring();
+}
+
+}  // namespace difmix
