@@ -30,7 +30,7 @@ class RecordingDialogue : public EngineDialogue {
     int pausedMs = 0;
     int fieldRedraws = 0;
     int keysRead = 0;
-    std::deque<DialogueKey> keys;  // scripted answers; an empty script answers with Enter
+    std::deque<DialogueKey> keys;  // scripted answers; an empty script answers with Esc
 
     void pressKeys(std::string_view text) {
         for (char c : text) keys.push_back({static_cast<unsigned char>(c), 0});
@@ -57,7 +57,7 @@ class RecordingDialogue : public EngineDialogue {
   private:
     DialogueKey nextKey() {
         ++keysRead;
-        if (keys.empty()) return {13, 0};
+        if (keys.empty()) return {kKeyEsc, 0};
         const DialogueKey k = keys.front();
         keys.pop_front();
         return k;

@@ -1,0 +1,373 @@
+// Evaluate target in its four modes, derive all, collect and trace, and the port bracket.
+#include "difmix/engine/engine.h"
+
+#include <cmath>
+#include <string>
+
+#include "difmix/base/number_format.h"
+#include "difmix/engine/guarded_power.h"
+#include "difmix/engine/seawater.h"
+
+namespace difmix {
+
+namespace {
+
+constexpr std::uint8_t kLastAlternative = 12;
+
+bool isTemperatureTarget(CellNo c) {
+    return c == kT || (c >= tempCell(1) && c <= tempCell(10));
+}
+bool isAmbientSalinity(CellNo c) {
+    return c >= salinityCell(1) && c <= salinityCell(10);
+}
+bool isSignQuestionTarget(CellNo c) {
+    return c == kU || c == kV;
+}
+
+const char* reasonText(Fails kind) {
+    switch (kind) {
+        case Fails::Equal:
+            return "division by 0?";
+        case Fails::AtLeast:
+        case Fails::Above:
+            return "too large?";
+        case Fails::AtMost:
+            return "unphysical quantity?";
+        case Fails::Below:
+            return "negative square root?";
+    }
+    return "";
+}
+
+bool fails(double v, Fails kind, double b) {
+    switch (kind) {
+        case Fails::Equal:
+            return v == b;
+        case Fails::AtLeast:
+            return v >= b;
+        case Fails::Above:
+            return v > b;
+        case Fails::AtMost:
+            return v <= b;
+        case Fails::Below:
+            return v < b;
+    }
+    return false;
+}
+
+// Row of a table cell in the given column: ((c - 25) mod 10) + column base.
+CellNo sameRow(CellNo target, CellNo columnBase) {
+    if (target < depthCell(1) || target > concCell(10)) return kNoRow;
+    return static_cast<CellNo>((target - depthCell(1)) % 10 + columnBase);
+}
+
+}  // namespace
+
+// The context one alternative's formula runs in.
+class Engine::Evaluation final : public FormulaContext {
+  public:
+    Evaluation(Engine& engine, CellNo target, const Alternative& alt)
+        : engine_(engine), target_(target), alt_(alt) {}
+
+    double operator[](InputRef ref) const override {
+        return engine_.cells_.value(engine_.resolve(ref, target_));
+    }
+    std::uint8_t target() const override { return target_; }
+
+    bool check(double v, Fails kind, double bound) override {
+        engine_.checkedValue = v;
+        if (!fails(v, kind, bound)) return true;
+        const int eqn = alt_.number + 1;
+        std::string note = std::string(" Note: ") + reasonText(kind) + "  Eqn ";
+        if (eqn < 10) note += ' ';
+        note += std::to_string(eqn) + " of " + engine_.label(target_);
+        engine_.dialogue_.note(note);
+        engine_.markPending(target_);
+        return false;
+    }
+    double checked() const override { return engine_.checkedValue; }
+
+    double power(double x, double y) override { return guardedPower(x, y, &engine_.dialogue_); }
+    double density(double s, double t) override { return sigmaT(s, t); }
+    std::optional<double> salinityFrom(double t, double sigma) override {
+        auto s = salinityFromSigmaT(t, sigma);
+        if (!s && !isAmbientSalinity(target_)) engine_.markPending(target_);
+        return s;
+    }
+    std::optional<double> temperatureFrom(double s, double sigma) override {
+        auto t = temperatureFromSigmaT(s, sigma, engine_.previous[target_], engine_.dialogue_);
+        if (!t) engine_.markPending(target_);
+        return t;
+    }
+    void markPending() override { engine_.markPending(target_); }
+    EngineDialogue& dialogue() override { return engine_.dialogue_; }
+
+  private:
+    Engine& engine_;
+    CellNo target_;
+    const Alternative& alt_;
+};
+
+Engine::Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue)
+    : cells_(cells), dialogue_(dialogue), catalogue_(catalogue) {}
+
+std::string Engine::label(CellNo cell) const {
+    return cells_.descriptor(cell).label;
+}
+
+CellNo Engine::resolve(InputRef ref, CellNo target) const {
+    switch (ref) {
+        case kDepthAbove:
+            return bracket.depthAbove;
+        case kDepthBelow:
+            return bracket.depthBelow;
+        case kDensityAbove:
+            return bracket.densityAbove;
+        case kDensityBelow:
+            return bracket.densityBelow;
+        case kCurrentAbove:
+            return bracket.currentAbove;
+        case kCurrentBelow:
+            return bracket.currentBelow;
+        case kSameRowDepth:
+            return sameRow(target, depthCell(1));
+        case kSameRowCurrent:
+            return sameRow(target, currentCell(1));
+        case kSameRowDensity:
+            return sameRow(target, densityCell(1));
+        case kSameRowSalinity:
+            return sameRow(target, salinityCell(1));
+        case kSameRowTemperature:
+            return sameRow(target, tempCell(1));
+        default:
+            return ref < CellSet::kSize ? ref : kNoRow;
+    }
+}
+
+CellSet Engine::inputsOf(const Alternative& alt, CellNo target) const {
+    CellSet s;
+    for (InputRef ref : alt.inputs)
+        if (ref != 0) s.insert(resolve(ref, target));
+    return s;
+}
+
+bool Engine::guard(const Alternative& alt, const CellSet& inputs, EngineMode mode) {
+    const CellSet& known = cells_.known();
+    // The no-row value is never a cell, so an alternative that needs a missing bracket row
+    // never passes.
+    const bool computable = known.containsAll(inputs) && !inputs.contains(kNoRow);
+    switch (mode) {
+        case EngineMode::Derive:
+            if (!computable) return false;
+            inputSet = inputs;
+            lastUsed = alt.number;
+            return true;
+        case EngineMode::Check: {
+            current = alt.number;
+            const bool passes = alt.number >= lastUsed && computable;
+            if (alt.number == kLastAlternative) lastUsed = kLastAlternative;
+            return passes;
+        }
+        case EngineMode::Collect:
+            if (computable) inputSet |= inputs;
+            return false;
+        case EngineMode::Trace: {
+            if (alt.number == lastUsed) inputSet = inputs;
+            // Ambient widening: a salinity, temperature or concentration row stands for its
+            // column, and any of those columns for the density column.
+            bool anyWater = false;
+            bool anySalinity = false;
+            bool anyTemperature = false;
+            for (int row = 1; row <= kAmbientRows; ++row) {
+                anySalinity = anySalinity || inputSet.contains(salinityCell(row));
+                anyTemperature = anyTemperature || inputSet.contains(tempCell(row));
+                anyWater = anyWater || inputSet.contains(densityCell(row)) ||
+                           inputSet.contains(concCell(row));
+            }
+            if (anySalinity) inputSet.insert(salinityCell(1));
+            if (anyTemperature) inputSet.insert(tempCell(1));
+            if (anyWater || anySalinity || anyTemperature) inputSet.insert(densityCell(1));
+            return false;
+        }
+    }
+    return false;
+}
+
+bool Engine::continueWith(EngineMode mode) const {
+    switch (mode) {
+        case EngineMode::Derive:
+            return !isComputed(result);
+        case EngineMode::Check:
+            return current < lastUsed;
+        case EngineMode::Collect:
+        case EngineMode::Trace:
+            return true;
+    }
+    return true;
+}
+
+void Engine::markPending(CellNo cell) {
+    // A typed value is never given up because a derivation of it failed: independent cells
+    // are only evaluated to compare or to trace, never to replace what the user typed.
+    if (cells_.state(cell) == CellState::Independent) return;
+    cells_.setCellState(cell, CellState::Pending);
+}
+
+void Engine::evaluateTarget(CellNo cell, EngineMode mode) {
+    bool first = true;
+    bool ran = false;  // some alternative passed its guard
+    for (const Alternative& alt : catalogue_(cell)) {
+        if (alt.onlyWhenTargetIs != kAnyTarget && resolve(alt.onlyWhenTargetIs, cell) != cell)
+            continue;  // exists only for another bracket row
+        if (!first && !continueWith(mode)) break;
+        first = false;
+        const CellSet inputs = inputsOf(alt, cell);
+        if (!guard(alt, inputs, mode)) continue;
+        if (alt.formula == nullptr) {
+            markPending(cell);
+            continue;
+        }
+        ran = true;
+        Evaluation context(*this, cell, alt);
+        const std::optional<double> value = alt.formula(context);
+        if (!value || !std::isfinite(*value)) continue;
+        const double stored = roundToReal48(*value);
+        if (std::isfinite(stored)) result = stored;
+    }
+    // The sign question only makes sense for a value just derived; in collect and trace mode
+    // no alternative computes, so the register could only hold a value left from elsewhere.
+    if (mode == EngineMode::Derive && isSignQuestionTarget(cell)) applySignQuestion(cell);
+    // Root memory of the temperatures: kept unless the inversion actually ran, so that a
+    // temperature evaluated before its inputs are known keeps the root the user chose.
+    if (isTemperatureTarget(cell) && ran) previous[cell] = result;
+}
+
+void Engine::applySignQuestion(CellNo cell) {
+    if (result == kSentinel) return;
+    if (lastUsed != 2 && lastUsed != kLastAlternative) return;  // the square-root alternatives
+    const double p = previous[cell];
+    const double r = result;
+    if (p == r || p == -r) {
+        result = p;
+    } else {
+        const std::string question = "At " + label(cell) + " ~Change sign or" + " ~<key~>" +
+                                     " to accept " + formatNumber(r, 10, 4) +
+                                     cells_.descriptor(cell).units[0];
+        const DialogueKey key = dialogue_.askKey(question, true);
+        result = (key.ch == 'C' || key.ch == 'c') ? -r : r;
+    }
+    previous[cell] = result;
+}
+
+void Engine::findPortBracket() {
+    bracket.currentAbove = kNoRow;
+    bracket.densityAbove = kNoRow;
+    const auto fromRow = [this](int rowAbove) {
+        bracket.depthAbove = depthCell(rowAbove);
+        bracket.depthBelow = depthCell(rowAbove + 1);
+        bracket.densityAbove = densityCell(rowAbove);
+        bracket.densityBelow = densityCell(rowAbove + 1);
+        bracket.currentAbove = currentCell(rowAbove);
+        bracket.currentBelow = currentCell(rowAbove + 1);
+    };
+
+    // Depth: the first row from 2 on at or below the port. The stop test reads the stored
+    // value whatever the state, so a dependent depth just cleared still stops the search.
+    if (cells_.isKnown(kPdep)) {
+        bracket.depthAbove = kNoRow;
+        const double pdep = cells_.value(kPdep);
+        for (int row = 2; row <= kAmbientRows; ++row) {
+            if (pdep <= cells_.value(depthCell(row))) {
+                if (cells_.isKnown(depthCell(row))) fromRow(row - 1);
+                break;
+            }
+        }
+    }
+    // Density: the first row from 2 on at least as dense as the water at the port.
+    if (bracket.densityAbove == kNoRow) {
+        const double dena = cells_.value(kDena);
+        for (int row = 2; row <= kAmbientRows; ++row) {
+            if (dena <= cells_.value(densityCell(row))) {
+                if (cells_.isKnown(kDena)) fromRow(row - 1);
+                break;
+            }
+        }
+    }
+    if (bracket.currentAbove != kNoRow) return;
+
+    // Current: the first pair of known currents that encloses the current at the port.
+    if (cells_.isKnown(kUw)) {
+        const double uw = cells_.value(kUw);
+        for (int row = 2; row <= kAmbientRows; ++row) {
+            const CellNo upper = currentCell(row - 1);
+            const CellNo lower = currentCell(row);
+            if (!cells_.isKnown(upper) || !cells_.isKnown(lower)) continue;
+            const double a = cells_.value(upper);
+            const double b = cells_.value(lower);
+            if ((a <= uw && uw <= b) || (b <= uw && uw <= a)) {
+                fromRow(row - 1);
+                return;
+            }
+        }
+    }
+    bracket = PortBracket{};
+}
+
+void Engine::storeDerived(CellNo cell, double value) {
+    cells_.setValue(cell, value);
+    cells_.setText(cell, formatNumber(cells_.value(cell), cells_.descriptor(cell).width,
+                                      cells_.precision(cell)));
+    cells_.setCellState(cell, CellState::Dependent);
+    dialogue_.drawField(cell, FieldLook::Derived);
+}
+
+void Engine::deriveAll() {
+    bool changed = true;
+    while (changed) {
+        findPortBracket();
+        changed = false;
+        for (int c = kFirstCell; c <= kLastCell; ++c) {
+            const CellNo cell = static_cast<CellNo>(c);
+            const CellState s = cells_.state(cell);
+            if (s != CellState::Empty && s != CellState::Pending) continue;
+            result = kSentinel;
+            evaluateTarget(cell, EngineMode::Derive);
+            if (!isComputed(result)) continue;
+            storeDerived(cell, result);
+            findPortBracket();
+            changed = true;
+        }
+    }
+    portCurrentFill();
+    valueEdited = false;
+}
+
+void Engine::portCurrentFill() {
+    // A port exactly at a table depth moves with the current of that row.
+    const CellNo below = bracket.currentBelow;
+    const CellNo above = bracket.currentAbove;
+    if (below == kNoRow || bracket.depthBelow == kNoRow) return;
+    if (cells_.state(below) != CellState::Empty) return;
+    if (!cells_.isKnown(kPdep) || !cells_.isKnown(kUw)) return;
+    if (cells_.value(bracket.depthBelow) != cells_.value(kPdep)) return;
+    const double uw = cells_.value(kUw);
+    storeDerived(below, uw);
+    if (above != kNoRow && cells_.state(above) == CellState::Empty) storeDerived(above, uw);
+}
+
+void Engine::collectInputs(CellNo cell) {
+    inputSet.clear();
+    evaluateTarget(cell, EngineMode::Collect);
+    valueEdited = false;
+}
+
+void Engine::traceInputs(CellNo cell) {
+    evaluateTarget(cell, EngineMode::Trace);
+    if (inputSet.empty()) {
+        lastUsed = kLastAlternative;
+        evaluateTarget(cell, EngineMode::Trace);
+    }
+    valueEdited = false;
+}
+
+}  // namespace difmix

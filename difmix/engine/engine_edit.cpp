@@ -1,0 +1,162 @@
+// What the engine does around user edits: the after-edit step, clear dependents, conflict
+// resolution, the independents highlight and the consistency check.
+#include <cmath>
+#include <string>
+
+#include "difmix/base/number_format.h"
+#include "difmix/engine/engine.h"
+
+namespace difmix {
+
+namespace {
+
+constexpr std::uint8_t kLastAlternative = 12;
+
+// Conflict choice keys: upper-cased; the Del key counts as "D".
+unsigned char choiceKey(DialogueKey key) {
+    if (key.ch == 0) return key.scan == kScanDel ? 'D' : key.scan;
+    if (key.ch >= 'a' && key.ch <= 'z') return static_cast<unsigned char>(key.ch - 'a' + 'A');
+    return key.ch;
+}
+
+}  // namespace
+
+std::optional<CellNo> Engine::afterEdit(CellNo cell, bool hadText, int lastKey) {
+    std::optional<CellNo> cursor;
+    if (valueEdited) {
+        if (cells_.text(cell).empty()) {
+            cells_.clearValue(cell);
+            cells_.setCellState(cell, CellState::Empty);
+        } else if (cells_.state(cell) == CellState::Pending ||
+                   cells_.state(cell) == CellState::Dependent) {
+            highlightIndependents(cell, false);
+            cursor = resolveConflict(cell);
+        } else {
+            cells_.setCellState(cell, CellState::Independent);
+        }
+        if (hadText) clearDependents();
+        deriveAll();
+    }
+    highlightIndependents(cell, false);
+    if (lastKey != kKeyTab) lastUsed = 0;
+    return cursor;
+}
+
+void Engine::clearDependents() {
+    for (int c = kFirstCell; c <= kLastCell; ++c) {
+        const CellNo cell = static_cast<CellNo>(c);
+        if (cells_.state(cell) == CellState::Independent) continue;
+        cells_.setCellState(cell, CellState::Empty);
+        dialogue_.drawField(cell, FieldLook::Cleared);
+    }
+}
+
+void Engine::highlightIndependents(CellNo cell, bool on) {
+    inputSet.clear();
+    traceInputs(cell);
+    inputSet.forEach(
+        [&](int member) { dialogue_.highlightLabel(static_cast<CellNo>(member), on); });
+}
+
+std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
+    const std::string typedText = cells_.text(cell);
+    const double typedValue = cells_.value(cell);
+    const std::string name = label(cell);
+    std::optional<CellNo> deleted;
+
+    for (;;) {
+        dialogue_.show("With regard to " + name + ", resolve conflicts: ~Delete," + " ~<key~>",
+                       false);
+        collectInputs(cell);
+        inputSet &= cells_.independent();
+        if (inputSet.empty()) {
+            dialogue_.tone(325, 100);
+            dialogue_.tone(162, 80);
+            dialogue_.askKey(
+                "No direct independents to hilite for " + name + ", remove others." + " ~<key~>",
+                true);
+            return deleted;
+        }
+        inputSet.insert(cell);
+        inputSet.forEach(
+            [&](int m) { dialogue_.drawField(static_cast<CellNo>(m), FieldLook::Highlighted); });
+
+        // Offer the members one after another, round and round, until one is deleted.
+        std::optional<CellNo> victim;
+        while (!victim) {
+            for (int m = 0; m < CellSet::kSize && !victim; ++m) {
+                if (!inputSet.contains(m)) continue;
+                const CellNo member = static_cast<CellNo>(m);
+                dialogue_.drawField(member, FieldLook::Blinking);
+                const unsigned char key = choiceKey(dialogue_.readKey());
+                if (key == 'D') {
+                    victim = member;
+                } else if (key == kKeyEsc) {
+                    victim = cell;
+                } else {
+                    dialogue_.drawField(member, FieldLook::Highlighted);
+                }
+            }
+        }
+        cells_.setCellState(*victim, CellState::Empty);
+        dialogue_.redrawFields();
+        inputSet.erase(*victim);
+        cells_.setText(*victim, "");
+        deleted = *victim;
+        if (*victim == cell) return deleted;  // the typed value is dropped
+
+        cells_.setText(cell, "");
+        cells_.setCellState(cell, CellState::Empty);
+        clearDependents();
+        deriveAll();
+        if (cells_.state(cell) != CellState::Empty) continue;  // still derivable: go on
+
+        cells_.setText(cell, typedText);
+        cells_.setValue(cell, typedValue);
+        cells_.setCellState(cell, CellState::Independent);
+        dialogue_.drawField(cell, FieldLook::Independent);
+        return deleted;
+    }
+}
+
+std::optional<DialogueKey> Engine::checkConsistency() {
+    std::optional<DialogueKey> answer;
+    engineState = kCheckingState;
+    cells_.setFrozen(true);
+    findPortBracket();
+    for (int c = kFirstCell; c <= kLastCell; ++c) {
+        const CellNo cell = static_cast<CellNo>(c);
+        const CellState s = cells_.state(cell);
+        if (s != CellState::Dependent && s != CellState::Independent) continue;
+        const bool typed = s == CellState::Independent;
+        lastUsed = 0;
+        double reference = typed ? cells_.value(cell) : kSentinel;
+        double last = reference;
+        // A typed cell is compared with each alternative; a derived one compares its
+        // alternatives with each other, one after the next.
+        for (;;) {
+            result = kSentinel;
+            evaluateTarget(cell, EngineMode::Check);
+            if (!typed) reference = last;
+            last = result;
+            if (reference != kSentinel && last != kSentinel && reference != 0.0 &&
+                std::fabs(reference - last) > 0.001 * std::fabs(reference)) {
+                answer = dialogue_.askKey("Inconsistency at " + label(cell) + ": " +
+                                              formatNumber(reference, 12, 4) + " vs. " +
+                                              formatNumber(last, 12, 4) + " ~<key~>",
+                                          false);
+            }
+            if (lastUsed == kLastAlternative) break;
+            ++lastUsed;
+            if (lastUsed == kLastAlternative) break;
+        }
+    }
+    engineState = kCheckedState;
+    cells_.setFrozen(false);
+    // Leaves the port depth's alternative and result as the last thing evaluated. A failed
+    // check here cannot take a typed port depth away (markPending spares independent cells).
+    evaluateTarget(kPdep, EngineMode::Derive);
+    return answer;
+}
+
+}  // namespace difmix
