@@ -45,7 +45,7 @@ Solution solved(const Diffuser& diffuser) {
     return std::get<Solution>(result);
 }
 
-TEST(SignKeepingPow, KeepsTheSignOfTheBase) {
+TEST(QuoradexSignKeepingPow, KeepsTheSignOfTheBase) {
     EXPECT_NEAR(signKeepingPow(8.0, 1.0 / 3.0), 2.0, 1e-12);
     EXPECT_NEAR(signKeepingPow(-8.0, 1.0 / 3.0), -2.0, 1e-12);
     EXPECT_NEAR(signKeepingPow(-0.5, 0.375), -std::pow(0.5, 0.375), 1e-12);
@@ -53,7 +53,7 @@ TEST(SignKeepingPow, KeepsTheSignOfTheBase) {
     EXPECT_EQ(signKeepingPow(1.0, 0.375), 1.0);
 }
 
-TEST(FrictionFactor, UsesTheDecimalExponent) {
+TEST(QuoradexFrictionFactor, UsesTheDecimalExponent) {
     // 124.58 * 0.013^2 / 0.5^0.33333 by hand: 0.02105402 / 0.79370238 = 0.0265263417;
     // with a true cube root it would be 0.0265264030.
     EXPECT_NEAR(frictionFactor(0.013, 0.5), 0.0265263417, 1e-10);
@@ -61,7 +61,7 @@ TEST(FrictionFactor, UsesTheDecimalExponent) {
     EXPECT_EQ(frictionFactor(0.0, 0.6), 0.0);
 }
 
-TEST(PortFlow, SharpEdgedPortSolvesItsQuadratic) {
+TEST(QuoradexPortFlow, SharpEdgedPortSolvesItsQuadratic) {
     struct Case {
         double E, Vin, d, D;
     };
@@ -80,7 +80,7 @@ TEST(PortFlow, SharpEdgedPortSolvesItsQuadratic) {
     }
 }
 
-TEST(PortFlow, BellMouthedPortMeetsItsLawWhateverTheFirstGuess) {
+TEST(QuoradexPortFlow, BellMouthedPortMeetsItsLawWhateverTheFirstGuess) {
     const double a = kQuarterPi * 0.1 * 0.1;
     const double A = kQuarterPi * 0.5 * 0.5;
     const double E = 2.0;
@@ -95,7 +95,7 @@ TEST(PortFlow, BellMouthedPortMeetsItsLawWhateverTheFirstGuess) {
     }
 }
 
-TEST(PortFlow, BellMouthedCoefficientTurnsNegativeWhenThePipeHeadExceedsTheEnergy) {
+TEST(QuoradexPortFlow, BellMouthedCoefficientTurnsNegativeWhenThePipeHeadExceedsTheEnergy) {
     // Vin^2 / (2 g E) = 2.04 > 1: the base of the power is negative and so is cd;
     // a plain power would give NaN here.
     const double a = kQuarterPi * 0.1 * 0.1;
@@ -108,7 +108,7 @@ TEST(PortFlow, BellMouthedCoefficientTurnsNegativeWhenThePipeHeadExceedsTheEnerg
     EXPECT_NEAR(flow->cd, -0.975 * std::pow(-b, 0.375), 1e-4);
 }
 
-TEST(FarEndEnergySearch, SingleSharpSectionScalesFirstThenTakesSecantSteps) {
+TEST(QuoradexFarEndEnergySearch, SingleSharpSectionScalesFirstThenTakesSecantSteps) {
     // On a level pipe every energy and velocity squared scales with the far-end
     // energy, so the first scaling would land exactly; the rising pipe (2 m per
     // port) adds a fixed head per port and leaves work for the secant steps.
@@ -147,7 +147,7 @@ PassFunction scriptedPass(std::vector<double> flows) {
     };
 }
 
-TEST(FarEndEnergySearch, StopsWithAMessageWhenItCannotConverge) {
+TEST(QuoradexFarEndEnergySearch, StopsWithAMessageWhenItCannotConverge) {
     struct Case {
         const char* name;
         std::vector<double> flows;
@@ -169,7 +169,7 @@ TEST(FarEndEnergySearch, StopsWithAMessageWhenItCannotConverge) {
     }
 }
 
-TEST(FarEndEnergySearch, TheFiftiethPassMayStillConverge) {
+TEST(QuoradexFarEndEnergySearch, TheFiftiethPassMayStillConverge) {
     std::vector<double> flows(49, 0.5);
     for (std::size_t j = 0; j < flows.size(); ++j) flows[j] += 0.001 * static_cast<double>(j);
     flows.push_back(0.9995);
@@ -178,7 +178,7 @@ TEST(FarEndEnergySearch, TheFiftiethPassMayStillConverge) {
     EXPECT_EQ(std::get<Search>(result).iterations.size(), 50u);
 }
 
-TEST(HydraulicPass, DiameterChangeLosesSevenTenthsOfAVelocityHeadOnce) {
+TEST(QuoradexHydraulicPass, DiameterChangeLosesSevenTenthsOfAVelocityHeadOnce) {
     const Diffuser diffuser = twoSectionDiffuser();
     const Solution solution = solved(diffuser);
     ASSERT_EQ(solution.ports.size(), 6u);
@@ -201,7 +201,7 @@ TEST(HydraulicPass, DiameterChangeLosesSevenTenthsOfAVelocityHeadOnce) {
     }
 }
 
-TEST(HydraulicPass, StopsWhenThePortsRunOutOfEnergy) {
+TEST(QuoradexHydraulicPass, StopsWhenThePortsRunOutOfEnergy) {
     // The pipe falls 200 m per port toward the inlet: with drho/rho = 0.025 the
     // energy drops by 5 m per port and is gone by the second port.
     const Diffuser diffuser =
@@ -214,7 +214,7 @@ TEST(HydraulicPass, StopsWhenThePortsRunOutOfEnergy) {
 }
 
 // Physical checks over a range of diffusers of the kind the program is for.
-TEST(Diffusers, PortFlowsAddUpToTheDesiredFlowAndEnergyRisesTowardTheInlet) {
+TEST(QuoradexDiffusers, PortFlowsAddUpToTheDesiredFlowAndEnergyRisesTowardTheInlet) {
     struct Case {
         const char* name;
         Diffuser diffuser;

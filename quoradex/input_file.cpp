@@ -81,12 +81,12 @@ class Reader {
     std::optional<long> integer(Fields& fields, const std::string& what) {
         const auto token = fields.next();
         if (!token) {
-            fail(fields.lineNo(), "missing the " + what);
+            fail(fields.lineNo(), "missing " + what);
             return std::nullopt;
         }
         const auto value = parseInteger(*token);
         if (!value) {
-            fail(fields.lineNo(), quoted(*token) + " is not a whole number (" + what + ")");
+            fail(fields.lineNo(), what + " " + quoted(*token) + " is not a whole number");
         }
         return value;
     }
@@ -94,18 +94,18 @@ class Reader {
     std::optional<double> real(Fields& fields, const std::string& what) {
         const auto token = fields.next();
         if (!token) {
-            fail(fields.lineNo(), "missing the " + what);
+            fail(fields.lineNo(), "missing " + what);
             return std::nullopt;
         }
         const auto value = parseReal(*token);
-        if (!value) fail(fields.lineNo(), quoted(*token) + " is not a number (" + what + ")");
+        if (!value) fail(fields.lineNo(), what + " " + quoted(*token) + " is not a number");
         return value;
     }
 
     std::optional<double> positive(Fields& fields, const std::string& what) {
         const auto value = real(fields, what);
         if (value && !(*value > 0.0)) {
-            fail(fields.lineNo(), "the " + what + " must be greater than 0");
+            fail(fields.lineNo(), what + " must be greater than 0");
             return std::nullopt;
         }
         return value;
@@ -124,17 +124,17 @@ bool Reader::readSection(int index, int lineNo, int expectedFirst, int np, Secti
     const auto text = line(lineNo, "the line of section " + std::to_string(index));
     if (!text) return false;
     Fields fields(*text, lineNo);
-    const auto first = integer(fields, "first port" + of);
+    const auto first = integer(fields, "the first port" + of);
     if (!first) return false;
-    const auto last = integer(fields, "last port" + of);
+    const auto last = integer(fields, "the last port" + of);
     if (!last) return false;
-    const auto D = positive(fields, "pipe diameter" + of);
+    const auto D = positive(fields, "the pipe diameter" + of);
     if (!D) return false;
-    const auto L = real(fields, "length between ports" + of);
+    const auto L = real(fields, "the length between ports" + of);
     if (!L) return false;
     const auto dz = real(fields, "dz between ports" + of);
     if (!dz) return false;
-    const auto d = positive(fields, "port diameter" + of);
+    const auto d = positive(fields, "the port diameter" + of);
     if (!d) return false;
 
     // The sections follow each other from the far end: each starts one port
@@ -169,9 +169,9 @@ std::variant<Diffuser, InputError> Reader::read() {
     const auto counts = line(2, "the line of np, ns and drho/rho");
     if (!counts) return error_;
     Fields countFields(*counts, 2);
-    const auto np = integer(countFields, "number of ports");
+    const auto np = integer(countFields, "the number of ports");
     if (!np) return error_;
-    const auto ns = integer(countFields, "number of sections");
+    const auto ns = integer(countFields, "the number of sections");
     if (!ns) return error_;
     const auto drho = positive(countFields, "drho/rho");
     if (!drho) return error_;
@@ -209,7 +209,7 @@ std::variant<Diffuser, InputError> Reader::read() {
     Fields flowFields(*flow, lastSectionLine + 1);
     const auto n = real(flowFields, "Manning's n");
     if (!n) return error_;
-    const auto Qd = positive(flowFields, "desired flow Qd");
+    const auto Qd = positive(flowFields, "the desired flow Qd");
     if (!Qd) return error_;
     diffuser.manningN = *n;
     diffuser.Qd = *Qd;

@@ -19,7 +19,7 @@ Diffuser parsed(const std::string& text) {
     return std::get<Diffuser>(result);
 }
 
-TEST(InputFile, ReadsEveryField) {
+TEST(QuoradexInputFile, ReadsEveryField) {
     const Diffuser d = parsed(testing::kTwoSectionInput);
     EXPECT_EQ(d.title, "Test diffuser two sections");
     EXPECT_EQ(d.np, 6);
@@ -37,7 +37,7 @@ TEST(InputFile, ReadsEveryField) {
     EXPECT_DOUBLE_EQ(s2.d, 0.1);
 }
 
-TEST(InputFile, TakesCrLfTabsAndNotesAfterTheFields) {
+TEST(QuoradexInputFile, TakesCrLfTabsAndNotesAfterTheFields) {
     const std::string text =
         "  Outfall A, CR LF file  \r\n"
         "\t3  1\t2.5E-2   ports, sections, drho/rho\r\n"
@@ -55,14 +55,14 @@ TEST(InputFile, TakesCrLfTabsAndNotesAfterTheFields) {
     EXPECT_DOUBLE_EQ(d.Qd, 0.3);
 }
 
-TEST(InputFile, CutsTheTitleAt80Characters) {
+TEST(QuoradexInputFile, CutsTheTitleAt80Characters) {
     const std::string title(100, 'T');
     const Diffuser d = parsed(title + "\n1 1 0.02\nsharp\n1 1 0.5 1 0 0.1\n0.013 0.1");
     EXPECT_EQ(d.title, std::string(80, 'T'));
     EXPECT_DOUBLE_EQ(d.Qd, 0.1);  // a last line without its LF
 }
 
-TEST(InputFile, ShapeWordStartingWithBSelectsBellMouthedPorts) {
+TEST(QuoradexInputFile, ShapeWordStartingWithBSelectsBellMouthedPorts) {
     struct Case {
         const char* line;
         PortShape expected;

@@ -9,7 +9,7 @@
 namespace quoradex {
 namespace {
 
-TEST(FormatFixed, RoundsTheShortestDecimalHalfAwayFromZero) {
+TEST(QuoradexFormatFixed, RoundsTheShortestDecimalHalfAwayFromZero) {
     struct Case {
         double value;
         int width;
@@ -40,13 +40,13 @@ TEST(FormatFixed, RoundsTheShortestDecimalHalfAwayFromZero) {
     }
 }
 
-TEST(FormatInteger, RightAlignsAndWidens) {
+TEST(QuoradexFormatInteger, RightAlignsAndWidens) {
     EXPECT_EQ(formatInteger(6, 4), "   6");
     EXPECT_EQ(formatInteger(-3, 4), "  -3");
     EXPECT_EQ(formatInteger(12345, 4), "12345");
 }
 
-TEST(ParseReal, AcceptsDecimalNumbersOnly) {
+TEST(QuoradexParseReal, AcceptsDecimalNumbersOnly) {
     struct Case {
         const char* text;
         std::optional<double> expected;
@@ -81,7 +81,7 @@ TEST(ParseReal, AcceptsDecimalNumbersOnly) {
     }
 }
 
-TEST(ParseInteger, AcceptsSignAndDigitsOnly) {
+TEST(QuoradexParseInteger, AcceptsSignAndDigitsOnly) {
     struct Case {
         const char* text;
         std::optional<long> expected;
