@@ -1,0 +1,344 @@
+// Case by case: read, prepare, check, compute, report; interactive cases loop through
+// the change dialogue until the user goes on to the next case.
+#include "treva/program.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "treva/case_reader.h"
+#include "treva/checks.h"
+#include "treva/line_plume.h"
+#include "treva/report.h"
+
+namespace treva {
+namespace {
+
+using fixedio::formatF;
+using fixedio::formatI;
+
+constexpr std::string_view kTitleQuestion = " WHAT IS THE TITLE OF THIS INTERACTIVE RUN? ";
+constexpr std::string_view kEndOfData = "END OF INPUT DATA FILE ... STOP";
+constexpr std::string_view kEndOfConsole = "END OF CONSOLE INPUT ... STOP";
+constexpr std::size_t kMaxFileName = 20;
+
+std::string trimmed(std::string_view text) {
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    const auto end = text.find_last_not_of(' ');
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+void showInputVariables(const TrevaCase& k, Console& c) {
+    c.say(" YOUR PRESENT INPUT VARIABLES ARE:");
+    c.say(" 1. EFFLUENT FLOW (CMS)            QT =" + formatF(k.qt, 10, 4));
+    c.say(" 2. NUMBER OF PORTS                NP =" + formatI(k.np, 5));
+    c.say(" 3. PORT SPACING (M)            SPACE =" + formatF(k.space, 9, 3));
+    c.say(" 4. HORZ ANGLE OF THE CURRENT");
+    c.say("    WITH THE DIFFUSER (DEG)      HANG =" + formatF(k.hang, 9, 2));
+    c.say(" 5. PORT DEPTH (M)               PDEP =" + formatF(k.pdep, 8, 2));
+    if (k.t == 0.0f) {
+        c.say(" 6. EFFLUENT DENSITY (G/CM3)        S =" + formatF(k.s, 11, 5));
+    } else {
+        c.say(" 6. EFFLUENT SAL (O/OO)             S =" + formatF(k.s, 8, 2));
+        c.say(" 7. EFFLUENT TEMP (DEG C)           T =" + formatF(k.t, 8, 2));
+    }
+}
+
+// The number of the variable to change: one digit, 1..6 (density given) or 1..7.
+std::optional<int> askVariableNumber(const TrevaCase& k, Console& c) {
+    const int last = k.t == 0.0f ? 6 : 7;
+    for (;;) {
+        const auto n = c.askInteger(" ENTER THE NUMBER OF THE VARIABLE YOU WISH TO CHANGE. ", 1,
+                                    kDialogueMistake);
+        if (!n) return std::nullopt;
+        if (*n >= 1 && *n <= last) return n;
+        c.say(kDialogueMistake);
+    }
+}
+
+// The new value of a variable; a number of ports is truncated to an integer and must be
+// one (a value beyond the integer range would otherwise wrap).
+bool askAndStore(TrevaCase& k, int variable, Console& c) {
+    for (;;) {
+        const auto v = c.askReal(" WHAT IS THE VALUE OF THIS VARIABLE? ", 10, kDialogueMistake);
+        if (!v) return false;
+        switch (variable) {
+            case 1:
+                k.qt = *v;
+                return true;
+            case 2:
+                if (*v > -1e9f && *v < 1e9f) {
+                    k.np = static_cast<int>(*v);
+                    return true;
+                }
+                c.say(kDialogueMistake);
+                continue;
+            case 3:
+                k.space = *v;
+                return true;
+            case 4:
+                k.hang = *v;
+                return true;
+            case 5:
+                k.pdep = *v;
+                return true;
+            case 6:
+                k.s = *v;
+                return true;
+            default:
+                k.t = *v;
+                return true;
+        }
+    }
+}
+
+// Returns false when the console ended.
+bool changeDialogue(TrevaCase& k, Console& c) {
+    for (;;) {
+        showInputVariables(k, c);
+        const auto n = askVariableNumber(k, c);
+        if (!n || !askAndStore(k, *n, c)) return false;
+        const auto more =
+            c.askYesNo(" DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kDialogueMistake);
+        if (!more) return false;
+        if (!*more) return true;
+    }
+}
+
+class CaseRunner {
+  public:
+    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, Console& console)
+        : udfName_(udfName), report_(report), console_(console) {}
+
+    // One case from its checks to its last rerun. False when the console ended.
+    bool run(TrevaCase& k) {
+        RunTitle title;
+        if (k.interactive()) {
+            console_.say(" CASE IDENTIFICATION:");
+            console_.say("  " + trimmed(k.id));
+            title = console_.askText(kTitleQuestion, 80);
+            if (!title) return false;
+        }
+        for (bool rerun = false;; rerun = true) {
+            const CheckOutcome checks = runChecks(k, console_);
+            if (checks.consoleEnded) return false;
+            const bool shortForm = rerun && k.shortRerunReport();
+            if (checks.skipped()) {
+                emit(skippedRecords(k, title, checks), k.interactive());
+                if (k.copyLines() && !shortForm) emit(udfCopyRecords(k, udfName_, false), false);
+                return true;
+            }
+            if (checks.anyFailed) emit(continueRecords(k, title, checks), k.interactive());
+            compute(k, title, checks, shortForm);
+            if (!k.interactive()) return true;
+            const auto again = askRerun(k);
+            if (!again) return false;
+            if (!*again) return true;
+            title = console_.askText(kTitleQuestion, 80);
+            if (!title || !changeDialogue(k, console_)) return false;
+        }
+    }
+
+  private:
+    void compute(const TrevaCase& k, const RunTitle& title, const CheckOutcome& checks,
+                 bool shortForm) {
+        const float rho0 = effluentDensity(k.s, k.t);
+        const std::vector<float> density = ambientDensities(k.ambient);
+        PlumeInput in;
+        in.qt = k.qt;
+        in.np = k.np;
+        in.space = k.space;
+        in.hang = k.hang;
+        in.pdep = k.pdep;
+        in.saSm = k.saSm;
+        in.step = k.step;
+        in.rho0 = rho0;
+        const PlumeResult result = computeLinePlume(in, k.ambient, density);
+        if (shortForm) {
+            emit(shortRerunRecords(k, title, result), false);
+        } else {
+            // A failed check has already started a page for this computation.
+            const bool newPage = k.flags[1] == 1 && !checks.anyFailed;
+            if (k.copyLines()) emit(udfCopyRecords(k, udfName_, newPage), false);
+            emit(headingRecords(k, udfName_, title), false);
+            emit(summaryRecords(k, rho0, result, density), false);
+        }
+        emit(resultRecords(result), k.interactive());
+    }
+
+    std::optional<bool> askRerun(const TrevaCase& k) {
+        console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
+        console_.say(" CASE I.D. " + trimmed(k.id));
+        return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kDialogueMistake);
+    }
+
+    void emit(const Records& records, bool toConsole) {
+        writeRecords(report_, records);
+        if (toConsole) showRecords(console_, records);
+    }
+
+    std::string_view udfName_;
+    fixedio::PrintFile& report_;
+    Console& console_;
+};
+
+// The file names, asked at the console or taken from the command line.
+struct Files {
+    std::string udfName;
+    std::string reportName;
+    std::ifstream udf;
+    std::ofstream report;
+};
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
+// Why a file cannot be used as the data file, or empty when it can.
+std::string udfProblem(const std::string& name, std::ifstream& udf) {
+    std::error_code ec;
+    if (name.empty()) return "NO FILE NAME GIVEN";
+    if (std::filesystem::is_directory(name, ec)) return "IS A DIRECTORY";
+    udf.open(name, std::ios::binary);
+    if (!udf.is_open()) return "CANNOT BE OPENED";
+    return {};
+}
+
+std::string reportProblem(const std::string& name, const std::string& udfName,
+                          std::ofstream& report) {
+    std::error_code ec;
+    if (name.empty()) return "NO FILE NAME GIVEN";
+    // Creating the report over the data file would destroy the cases being read.
+    if (isSameFile(name, udfName)) return "IS THE UDF ITSELF";
+    if (std::filesystem::is_directory(name, ec)) return "IS A DIRECTORY";
+    report.open(name, std::ios::binary | std::ios::trunc);
+    if (!report.is_open()) return "CANNOT BE CREATED";
+    return {};
+}
+
+// Asks for a file name until `problem` accepts it; false when the console ended.
+template <typename Problem>
+bool askFileName(Console& c, std::string_view question, std::string& name, Problem problem) {
+    for (;;) {
+        const auto line = c.ask(question);
+        if (!line) return false;
+        name = trimmed(*line);
+        if (name.size() > kMaxFileName) {
+            c.say(" FILE NAMES HAVE AT MOST 20 CHARACTERS, TRY AGAIN");
+            continue;
+        }
+        const std::string why = problem(name);
+        if (why.empty()) return true;
+        c.say(" FILE " + name + " " + why + ", TRY AGAIN");
+    }
+}
+
+void usage(std::ostream& out) {
+    out << "usage: treva [UDF REPORT]\n"
+           "\n"
+           "Line plume of a long multiport diffuser in a stratified current. Reads the\n"
+           "cases of the universal data file UDF, checks them (asking for corrections),\n"
+           "computes the trapping level and dilution and writes the printed report to\n"
+           "REPORT. Without arguments it asks for both file names.\n";
+}
+
+}  // namespace
+
+RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
+                    Console& console) {
+    CaseRunner runner(udfName, report, console);
+    for (;;) {
+        ReadResult r = readCase(udf);
+        switch (r.status) {
+            case ReadStatus::EndOfFile:
+                return RunEnd::EndOfData;
+            case ReadStatus::ConversionError: {
+                const Records recs = conversionErrorRecords(r.kase);
+                writeRecords(report, recs);
+                if (r.kase.interactive()) showRecords(console, recs);
+                return RunEnd::DataError;
+            }
+            case ReadStatus::Truncated:
+            case ReadStatus::BadLineCount: {
+                const Records recs = readProblemRecords(r);
+                writeRecords(report, recs);
+                showRecords(console, recs);
+                return RunEnd::DataError;
+            }
+            case ReadStatus::TooManyLines:
+            case ReadStatus::NoAmbientLines: {
+                const Records recs = readProblemRecords(r);
+                writeRecords(report, recs);
+                showRecords(console, recs);
+                if (r.kase.copyLines())
+                    writeRecords(report, udfCopyRecords(r.kase, udfName, false));
+                break;
+            }
+            case ReadStatus::Ok:
+                prepareCase(r.kase);
+                if (!runner.run(r.kase)) return RunEnd::ConsoleEnded;
+                break;
+        }
+    }
+}
+
+int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        usage(out);
+        return 0;
+    }
+    if (!args.empty() && args.size() != 2) {
+        usage(err);
+        return 2;
+    }
+    Console console(in, out);
+    console.say("");
+    console.say(" *****PROGRAM TREVA, AUGUST 1985*****");
+    console.say(" A LINE SOURCE OF BUOYANCY FLUX ONLY");
+
+    Files f;
+    if (args.size() == 2) {
+        f.udfName = args[0];
+        f.reportName = args[1];
+        if (const std::string why = udfProblem(f.udfName, f.udf); !why.empty()) {
+            err << "treva: " << f.udfName << ": " << why << '\n';
+            return 2;
+        }
+        if (const std::string why = reportProblem(f.reportName, f.udfName, f.report);
+            !why.empty()) {
+            err << "treva: " << f.reportName << ": " << why << '\n';
+            return 2;
+        }
+    } else {
+        const bool named =
+            askFileName(console, " ENTER UDF NAME: ", f.udfName,
+                        [&](const std::string& n) { return udfProblem(n, f.udf); }) &&
+            askFileName(
+                console, " ENTER OUTPUT FILE NAME: ", f.reportName,
+                [&](const std::string& n) { return reportProblem(n, f.udfName, f.report); });
+        if (!named) {
+            console.say(kEndOfConsole);
+            return 1;
+        }
+    }
+
+    fixedio::PrintFile report(f.report);
+    const RunEnd end = processCases(f.udf, f.udfName, report, console);
+    f.report.flush();
+    if (!f.report.good()) {
+        err << "treva: cannot write " << f.reportName << '\n';
+        return 2;
+    }
+    if (end == RunEnd::ConsoleEnded) {
+        console.say(kEndOfConsole);
+        return 1;
+    }
+    console.say(kEndOfData);
+    return end == RunEnd::DataError ? 1 : 0;
+}
+
+}  // namespace treva
