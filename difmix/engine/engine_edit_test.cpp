@@ -1,0 +1,235 @@
+// The after-edit step, conflict resolution, the independents highlight and the consistency
+// check, over the flow cells qt = np * q and a port depth whose check can fail.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "difmix/engine/engine.h"
+#include "difmix/engine/engine_test_support.h"
+
+namespace difmix {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using Draw = RecordingDialogue::Draw;
+
+std::optional<double> qtFromPorts(FormulaContext& x) {
+    return x[kQ] * x[kNp];
+}
+std::optional<double> npFromFlows(FormulaContext& x) {
+    if (!x.check(x[kQ], Fails::AtMost)) return std::nullopt;
+    return x[kQt] / x[kQ];
+}
+std::optional<double> qFromTotal(FormulaContext& x) {
+    if (!x.check(x[kNp], Fails::Below, 1.0)) return std::nullopt;
+    return x[kQt] / x[kNp];
+}
+std::optional<double> pdepFromN(FormulaContext& x) {
+    if (!x.check(x[kN], Fails::Equal)) return std::nullopt;
+    return 9.807 / x[kN] / x[kN];
+}
+std::optional<double> velFromDia(FormulaContext& x) {
+    return 2.0 * x[kDia];
+}
+
+constexpr Alternative kQtAlts[] = {{.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts}};
+constexpr Alternative kNpAlts[] = {{.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows}};
+constexpr Alternative kQAlts[] = {{.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotal}};
+constexpr Alternative kPdepAlts[] = {{.number = 12, .inputs = {kN}, .formula = pdepFromN}};
+constexpr Alternative kVelAlts[] = {{.number = 12, .inputs = {kDia}, .formula = velFromDia}};
+
+std::span<const Alternative> flowCatalogue(std::uint8_t cell) {
+    switch (cell) {
+        case kQt:
+            return kQtAlts;
+        case kNp:
+            return kNpAlts;
+        case kQ:
+            return kQAlts;
+        case kPdep:
+            return kPdepAlts;
+        case kVel:
+            return kVelAlts;
+        default:
+            return {};
+    }
+}
+
+class AfterEditTest : public ::testing::Test, public EngineFixture {
+  protected:
+    AfterEditTest() : EngineFixture(flowCatalogue) {
+        for (int c = kFirstCell; c <= kLastCell; ++c) erase(static_cast<CellNo>(c));
+    }
+    // The main loop's side of an edit: new text and value, the flag, then the after-edit step.
+    std::optional<CellNo> edit(CellNo c, const std::string& text, double v, int key = 13) {
+        const bool hadText = !cells.text(c).empty();
+        cells.setText(c, text);
+        if (text.empty()) {
+            cells.clearValue(c);
+        } else {
+            cells.setValue(c, v);
+        }
+        engine.valueEdited = true;
+        return engine.afterEdit(c, hadText, key);
+    }
+    // qt and np typed, q derived from them.
+    void flowCase() {
+        edit(kQt, "1", 1.0);
+        edit(kNp, "4", 4.0);
+        ASSERT_EQ(state(kQ), CellState::Dependent);
+        ASSERT_EQ(value(kQ), 0.25);
+        dialogue = RecordingDialogue{};
+    }
+};
+
+TEST_F(AfterEditTest, TypingMakesIndependentAndDerivesTheRest) {
+    flowCase();
+    EXPECT_EQ(state(kQt), CellState::Independent);
+    EXPECT_EQ(state(kNp), CellState::Independent);
+    EXPECT_FALSE(engine.valueEdited);
+}
+
+TEST_F(AfterEditTest, ClearingATypedCellClearsAndReDerivesDependents) {
+    flowCase();
+    edit(kQt, "", 0.0);
+    EXPECT_EQ(state(kQt), CellState::Empty);
+    EXPECT_EQ(value(kQt), kSentinel);
+    EXPECT_EQ(state(kQ), CellState::Empty);
+    EXPECT_THAT(dialogue.draws, Contains(Draw{kQ, FieldLook::Cleared}));
+    EXPECT_EQ(state(kNp), CellState::Independent);
+}
+
+TEST_F(AfterEditTest, ConflictDeletesTheChosenIndependent) {
+    flowCase();
+    dialogue.pressKeys("d");
+    const auto cursor = edit(kQ, "0.5", 0.5);
+    EXPECT_EQ(cursor, kQt);
+    EXPECT_THAT(dialogue.shown,
+                ElementsAre("With regard to port flow, resolve conflicts: ~Delete, ~<key~>"));
+    // Members highlighted in cell order, then the first offered.
+    const std::vector<Draw> offer(dialogue.draws.begin(), dialogue.draws.begin() + 4);
+    EXPECT_THAT(offer,
+                ElementsAre(Draw{kQt, FieldLook::Highlighted}, Draw{kNp, FieldLook::Highlighted},
+                            Draw{kQ, FieldLook::Highlighted}, Draw{kQt, FieldLook::Blinking}));
+    EXPECT_EQ(state(kQ), CellState::Independent);
+    EXPECT_EQ(value(kQ), 0.5);
+    EXPECT_EQ(cells.text(kQ), "0.5");
+    EXPECT_THAT(dialogue.draws, Contains(Draw{kQ, FieldLook::Independent}));
+    EXPECT_EQ(state(kQt), CellState::Dependent);
+    EXPECT_EQ(value(kQt), 2.0);
+}
+
+TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
+    flowCase();
+    // Skip qt, np and q ("S" is not the Del key), qt again on the second round, then Del at np.
+    dialogue.pressKeys("xySn");
+    dialogue.pressExtended(kScanDel);
+    const auto cursor = edit(kQ, "0.5", 0.5);
+    EXPECT_EQ(cursor, kNp);
+    EXPECT_EQ(dialogue.keysRead, 5);
+    EXPECT_EQ(state(kNp), CellState::Dependent);
+    EXPECT_EQ(value(kNp), 2.0);
+    EXPECT_EQ(state(kQ), CellState::Independent);
+}
+
+TEST_F(AfterEditTest, EscDropsTheTypedValue) {
+    flowCase();
+    dialogue.keys.push_back({kKeyEsc, 0});
+    const auto cursor = edit(kQ, "0.5", 0.5);
+    EXPECT_EQ(cursor, kQ);
+    EXPECT_EQ(state(kQ), CellState::Dependent);
+    EXPECT_EQ(value(kQ), 0.25);
+    EXPECT_EQ(state(kQt), CellState::Independent);
+}
+
+TEST_F(AfterEditTest, NoDirectIndependentsWarns) {
+    derived(kQt, 1.0);
+    derived(kNp, 4.0);
+    cells.setCellState(kQ, CellState::Pending);
+    edit(kQ, "0.5", 0.5);
+    EXPECT_THAT(dialogue.tones, ElementsAre(std::pair{325, 100}, std::pair{162, 80}));
+    EXPECT_THAT(
+        dialogue.questions,
+        ElementsAre("No direct independents to hilite for port flow, remove others. ~<key~>"));
+    EXPECT_EQ(state(kQt), CellState::Dependent);
+    EXPECT_EQ(state(kNp), CellState::Dependent);
+}
+
+TEST_F(AfterEditTest, HighlightShowsTheInputsOfTheLastUsedAlternative) {
+    flowCase();
+    engine.highlightIndependents(kQ, true);
+    EXPECT_THAT(dialogue.labels, ElementsAre(std::pair{kQt, true}, std::pair{kNp, true}));
+}
+
+TEST_F(AfterEditTest, TabKeepsTheLastUsedAlternative) {
+    struct Case {
+        int key;
+        int lastUsed;
+    };
+    for (const Case& c : {Case{kKeyTab, 12}, Case{13, 0}}) {
+        engine.lastUsed = 5;  // q has no alternative 5: the trace falls back to 12
+        engine.afterEdit(kQ, false, c.key);
+        EXPECT_EQ(engine.lastUsed, c.lastUsed) << "key " << c.key;
+    }
+}
+
+TEST_F(AfterEditTest, ConsistencyCheckReportsEachDisagreeingCell) {
+    struct Case {
+        double qt;
+        int messages;
+    };
+    for (const Case& c : {Case{1.1, 3}, Case{1.0009, 0}}) {
+        AfterEditTest::SetUp();
+        dialogue = RecordingDialogue{};
+        type(kQt, c.qt);
+        type(kNp, 4.0);
+        type(kQ, 0.25);
+        engine.checkConsistency();
+        ASSERT_EQ(static_cast<int>(dialogue.questions.size()), c.messages) << c.qt;
+        EXPECT_EQ(engine.engineState, kCheckedState);
+        EXPECT_FALSE(cells.frozen());
+        if (c.messages == 0) continue;
+        EXPECT_EQ(dialogue.questions[0], "Inconsistency at  tot flow: " + formatNumber(1.1, 12, 4) +
+                                             " vs. " + formatNumber(1.0, 12, 4) + " ~<key~>");
+        EXPECT_THAT(dialogue.questions[1], ::testing::StartsWith("Inconsistency at   # ports: "));
+        EXPECT_THAT(dialogue.questions[2], ::testing::StartsWith("Inconsistency at port flow: "));
+    }
+}
+
+TEST_F(AfterEditTest, ConsistencyCheckChangesNoCell) {
+    // q typed below one port: its check fails during the check, but no state moves.
+    type(kQt, 1.0);
+    type(kNp, 0.5);
+    type(kQ, 2.0);
+    derived(kDia, 0.1);
+    engine.checkConsistency();
+    EXPECT_THAT(dialogue.notes, Contains(" Note: negative square root?  Eqn  1 of port flow"));
+    EXPECT_EQ(state(kQ), CellState::Independent);
+    EXPECT_EQ(cells.text(kQ), formatNumber(2.0, 10, 6));
+    EXPECT_EQ(state(kDia), CellState::Dependent);
+}
+
+TEST_F(AfterEditTest, DependentWithOnlyAlternativeTwelveIsEvaluatedOnce) {
+    type(kDia, 0.5);
+    derived(kVel, 7.0);  // disagrees with 2 * dia, but a dependent is compared with itself
+    engine.checkConsistency();
+    EXPECT_THAT(dialogue.questions, IsEmpty());
+    EXPECT_EQ(engine.lastUsed, 12);
+}
+
+TEST_F(AfterEditTest, FailedCheckAfterConsistencyCheckKeepsTypedPortDepth) {
+    type(kPdep, 30.0);
+    type(kN, 0.0);  // pdep's only alternative fails its check
+    engine.checkConsistency();
+    // The note comes once inside the check and once from the closing evaluation.
+    EXPECT_THAT(dialogue.notes, ElementsAre(" Note: division by 0?  Eqn 13 of  port dep",
+                                            " Note: division by 0?  Eqn 13 of  port dep"));
+    EXPECT_EQ(state(kPdep), CellState::Independent);
+    EXPECT_EQ(cells.text(kPdep), formatNumber(30.0, 10, 6));
+    EXPECT_EQ(value(kPdep), 30.0);
+}
+
+}  // namespace
+}  // namespace difmix
