@@ -1,0 +1,85 @@
+// Reading the setup file from any bytes, and its two written forms.
+#include "difmix/model/setup_file.h"
+
+#include <gtest/gtest.h>
+
+namespace difmix {
+namespace {
+
+TEST(SetupFile, ParsesAnyContents) {
+    struct Case {
+        const char* what;
+        std::string contents;
+        std::string name;
+        int caseIndex;
+        int cell;
+        CellSet outputs;
+    };
+    const Case cases[] = {
+        {"full form", "a.var\n3\nN\npdep\nx\nend table\n", "a.var", 2, kN, {kPdep, kX}},
+        {"CR LF lines", "a.var\r\n3\r\n d1\r\n d2\r\nend table\r\n", "a.var", 2, 25, {26}},
+        {"running form", "a.var\na\n", "a.var", 0, kA, {}},
+        {"empty file", "", "kqzstuff.var", 0, kA, {}},
+        {"case below 1", "a.var\n-4\nqt\n", "a.var", 0, kQt, {}},
+        {"case 0", "a.var\n0\nqt\n", "a.var", 0, kQt, {}},
+        {"too large a case", "a.var\n99999999999\nqt\n", "a.var", 0, kQt, {}},
+        {"number with junk", "a.var\n2x\nqt\n", "a.var", 0, kQt, {}},
+        {"blanks around a number", "a.var\n  12 \nqt\n", "a.var", 11, kQt, {}},
+        {"hidden cell is no current cell", "a.var\n1\ndil\n", "a.var", 0, kA, {}},
+        {"name is compared exactly", "a.var\n1\nd1\n", "a.var", 0, kA, {}},
+        {"last line without end table is not used",
+         "a.var\n1\nqt\npdep\ndia\n",
+         "a.var",
+         0,
+         kQt,
+         {kPdep}},
+        {"nothing after end table", "a.var\n1\nqt\nend table\npdep\nx\n", "a.var", 0, kQt, {}},
+        {"title and terminator names",
+         "a.var\n1\nqt\non\noff\nend table\n",
+         "a.var",
+         0,
+         kQt,
+         {0, 103}},
+        {"name cut to 20 characters",
+         "abcdefghijklmnopqrstuvwxyz\n",
+         "abcdefghijklmnopqrst",
+         0,
+         kA,
+         {}},
+        {"blanks around the name", "  a.var \n", "a.var", 0, kA, {}},
+        {"empty name", "\n2\nqt\n", "kqzstuff.var", 1, kQt, {}},
+        {"control character in name", std::string("a\0b.var\n2\n", 10), "kqzstuff.var", 1, kA, {}},
+        {"binary garbage",
+         std::string("\xff\xfe\x01\n\x80\x81\n\x00\x00\n\xff\n\n", 13),
+         "kqzstuff.var",
+         0,
+         kA,
+         {}},
+    };
+    for (const Case& c : cases) {
+        const SetupData d = parseSetup(c.contents);
+        EXPECT_EQ(d.varFileName, c.name) << c.what;
+        EXPECT_EQ(d.caseIndex, c.caseIndex) << c.what;
+        EXPECT_EQ(d.currentCell, c.cell) << c.what;
+        EXPECT_EQ(d.outputVariables, c.outputs) << c.what;
+    }
+}
+
+TEST(SetupFile, WrittenFormsReadBack) {
+    EXPECT_EQ(runningSetupText("kqzstuff.var"), "kqzstuff.var\na\n");
+    SetupData d;
+    d.varFileName = "b.var";
+    d.caseIndex = 41;
+    d.currentCell = concCell(10);
+    d.outputVariables = CellSet{kDil, kPdep, depthCell(3)};
+    const std::string text = fullSetupText(d);
+    EXPECT_EQ(text, "b.var\n42\ncax\npdep\n d3\ndil\nend table\n");
+    const SetupData back = parseSetup(text);
+    EXPECT_EQ(back.varFileName, d.varFileName);
+    EXPECT_EQ(back.caseIndex, d.caseIndex);
+    EXPECT_EQ(back.currentCell, d.currentCell);
+    EXPECT_EQ(back.outputVariables, d.outputVariables);
+}
+
+}  // namespace
+}  // namespace difmix

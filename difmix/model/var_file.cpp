@@ -1,0 +1,135 @@
+// VAR file access through POSIX descriptors: pread/pwrite at record offsets, so that a
+// record is written exactly where it belongs and nothing else in the file moves.
+#include "difmix/model/var_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace difmix {
+
+FileError fileError(std::string_view verb, const std::filesystem::path& name, int err) {
+    return {"cannot " + std::string(verb) + " " + name.string() + ": " + std::strerror(err)};
+}
+
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+VarFile::VarFile(VarFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::move(other.path_)),
+      error_(std::move(other.error_)) {}
+
+VarFile& VarFile::operator=(VarFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
+
+VarFile::~VarFile() {
+    close();
+}
+
+VarFile::OpenStatus VarFile::open(const std::filesystem::path& path, bool create) {
+    close();
+    path_ = path;
+    const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        if (errno == ENOENT && !create) return OpenStatus::Missing;
+        error_ = fileError(create ? "create" : "open", path, errno);
+        return OpenStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error_ = fileError("open", path, errno);
+        ::close(fd);
+        return OpenStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode) || !isVarFileSize(static_cast<std::uintmax_t>(st.st_size))) {
+        ::close(fd);
+        return OpenStatus::NotVarFile;
+    }
+    fd_ = fd;
+    return OpenStatus::Opened;
+}
+
+void VarFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<std::int64_t> VarFile::size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+int VarFile::caseCount() const {
+    const auto s = size();
+    if (!s) return 0;
+    const std::int64_t n = *s / static_cast<std::int64_t>(kRecordSize);
+    return n > INT32_MAX ? INT32_MAX : static_cast<int>(n);
+}
+
+std::optional<FileError> VarFile::readCase(int index, RecordBytes& record) const {
+    if (fd_ < 0) return fileError("read", path_, EBADF);
+    if (index < 0 || index >= kMaxCases || index >= caseCount())
+        return fileError("read", path_, ERANGE);
+    const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t n =
+            ::pread(fd_, record.data() + done, record.size() - done, at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fileError("read", path_, errno);
+        if (n == 0) return fileError("read", path_, EIO);  // the file shrank under us
+        done += static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+}
+
+std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record) {
+    if (fd_ < 0) return fileError("write", path_, EBADF);
+    const auto s = size();
+    if (!s) return fileError("write", path_, errno);
+    // Never write into something that is not a whole number of records.
+    if (!isVarFileSize(static_cast<std::uintmax_t>(*s))) return fileError("write", path_, EINVAL);
+    if (index < 0 || index >= kMaxCases || index > caseCount())
+        return fileError("write", path_, ERANGE);
+    const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t n = ::pwrite(fd_, record.data() + done, record.size() - done,
+                                   at + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            // A partly appended record would make the file unreadable: cut it off again.
+            if (index == static_cast<int>(*s / static_cast<std::int64_t>(kRecordSize))) {
+                if (::ftruncate(fd_, *s) != 0) {
+                    // the write error is the one worth reporting
+                }
+            }
+            return fileError("write", path_, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return std::nullopt;
+}
+
+}  // namespace difmix

@@ -1,0 +1,77 @@
+// A VAR file: cases as fixed 1132-byte records, no header; case n (1-based, as the user sees
+// it) is record n - 1. Records are read and written in place at their offset; a new case is
+// appended at the end. A file whose size is not a whole number of records is not a VAR file
+// and is never written to.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "difmix/model/case_record.h"
+
+namespace difmix {
+
+// An unexpected file error, worded for the one line the program ends with:
+// "cannot write kqzstuff.var: No space left on device".
+struct FileError {
+    std::string message;
+};
+
+// "cannot <verb> <name>: <strerror(errno)>".
+FileError fileError(std::string_view verb, const std::filesystem::path& name, int err);
+
+// Record indexes are 16-bit signed numbers: at most 32768 cases (indexes 0..32767).
+inline constexpr int kMaxCases = 32768;
+
+class VarFile {
+  public:
+    enum class OpenStatus {
+        Opened,
+        Missing,     // the file does not exist (and was not to be created)
+        NotVarFile,  // its size is not a multiple of 1132: left untouched
+        Failed,      // any other error; see error()
+    };
+
+    VarFile() = default;
+    VarFile(const VarFile&) = delete;
+    VarFile& operator=(const VarFile&) = delete;
+    VarFile(VarFile&& other) noexcept;
+    VarFile& operator=(VarFile&& other) noexcept;
+    ~VarFile();
+
+    // Opens `path` for reading and writing; with `create`, a missing file is created empty.
+    OpenStatus open(const std::filesystem::path& path, bool create);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& path() const { return path_; }
+    // The message of the last Failed open.
+    const FileError& error() const { return error_; }
+
+    // Number of whole records in the file (0 when closed).
+    int caseCount() const;
+
+    // Reads record `index` (0 <= index < caseCount(), index < kMaxCases).
+    std::optional<FileError> readCase(int index, RecordBytes& record) const;
+    // Writes record `index` in place, or appends it when index == caseCount(). Refused with an
+    // error for any other index, beyond kMaxCases, or when the file's size is no longer a
+    // whole number of records.
+    std::optional<FileError> writeCase(int index, const RecordBytes& record);
+
+  private:
+    std::optional<std::int64_t> size() const;
+
+    int fd_ = -1;
+    std::filesystem::path path_;
+    FileError error_;
+};
+
+// Size of a file in bytes, or nothing if it cannot be examined (missing, no permission).
+std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path);
+// Whether a file of this size holds whole records.
+inline bool isVarFileSize(std::uintmax_t size) {
+    return size % kRecordSize == 0;
+}
+
+}  // namespace difmix

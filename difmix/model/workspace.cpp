@@ -1,0 +1,208 @@
+// Start-up, switching, Save and Discard on the files of the working folder.
+#include "difmix/model/workspace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace difmix {
+
+namespace {
+
+FileOutcome failed(const FileError& e) {
+    return {FileOutcome::Kind::Failed, {e.message}};
+}
+
+FileOutcome notVarFile() {
+    return {FileOutcome::Kind::NotVarFile, {std::string(kNotVarFileMessage)}};
+}
+
+FileOutcome corrupted() {
+    return {FileOutcome::Kind::Corrupted,
+            {std::string(kCorruptedMessage), std::string(kTerminateMessage)}};
+}
+
+// A file descriptor closed on every way out.
+struct Fd {
+    int fd;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) {
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return fileError("read", from, errno);
+    Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (out.fd < 0) return fileError("write", to, errno);
+    // In-kernel copying first; a plain read/write loop where that is not possible.
+    bool kernel = true;
+    for (;;) {
+        if (kernel) {
+            const ssize_t n = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, 1 << 30, 0);
+            if (n > 0) continue;
+            if (n == 0) break;
+            if (errno == EINTR) continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return fileError("write", to, errno);
+            kernel = false;
+        }
+        static thread_local std::vector<char> buffer(1 << 20);
+        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fileError("read", from, errno);
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out.fd, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return fileError("write", to, errno);
+            done += w;
+        }
+    }
+    if (::close(out.fd) != 0) {
+        out.fd = -1;
+        return fileError("write", to, errno);
+    }
+    out.fd = -1;
+    return std::nullopt;
+}
+
+Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+bool Workspace::isReservedName(std::string_view name) const {
+    // A VAR file by the name of the backup or the setup file would be destroyed by them.
+    const std::filesystem::path p = std::filesystem::path(name).lexically_normal();
+    return p == kBackupFileName || p == kSetupFileName || p == "setup.new";
+}
+
+FileOutcome Workspace::startUp(CellTable& table, Config& config, PreviousValues& previous) {
+    table.outputVariables().clear();
+    const std::optional<SetupData> setup = readSetup(dir_);
+    const SetupData data = setup.value_or(SetupData{});
+    varFileName_ =
+        isReservedName(data.varFileName) ? std::string(kDefaultVarFileName) : data.varFileName;
+    caseIndex_ = data.caseIndex;
+    startCell_ = data.currentCell;
+    table.outputVariables() = data.outputVariables;
+
+    // Say so before anything is rewritten: the setup file still names this file and its case.
+    const auto size = fileSize(dir_ / varFileName_);
+    if (size && !isVarFileSize(*size)) return notVarFile();
+
+    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
+    return openVar(table, config, previous);
+}
+
+FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues& previous) {
+    const std::filesystem::path path = dir_ / varFileName_;
+    VarFile::OpenStatus status = var_.open(path, false);
+    if (status == VarFile::OpenStatus::Missing) status = var_.open(path, true);
+    if (status == VarFile::OpenStatus::NotVarFile) return notVarFile();
+    if (status == VarFile::OpenStatus::Failed) return failed(var_.error());
+
+    table.build();
+    if (var_.caseCount() == 0) {
+        // A new (or empty) file starts with one case holding exactly the defaults.
+        caseIndex_ = 0;
+        table.setTitle("");
+        previous.reset();
+        if (auto e = writeCase(0, table, config, previous)) return failed(*e);
+    } else {
+        if (caseIndex_ < 0 || caseIndex_ >= std::min(var_.caseCount(), kMaxCases)) caseIndex_ = 0;
+        FileOutcome read = readCase(caseIndex_, table, config, previous);
+        if (!read.ok()) return read;
+        restoreCellStates(table);
+    }
+    if (auto e = copyWholeFile(path, dir_ / kBackupFileName)) return failed(*e);
+    clearNonIndependent(table);
+    return {};
+}
+
+Workspace::NameCheck Workspace::checkVarFileName(std::string_view name) const {
+    if (name.empty() || isReservedName(name)) return NameCheck::Invalid;
+    const std::filesystem::path path = dir_ / name;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        const auto size = fileSize(path);
+        if (!size) return NameCheck::Invalid;  // a folder, or unreadable
+        Fd fd{::open(path.c_str(), O_RDWR | O_CLOEXEC)};
+        if (fd.fd < 0) return NameCheck::Invalid;
+        return isVarFileSize(*size) ? NameCheck::Existing : NameCheck::NotVarFile;
+    }
+    Fd fd{::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+    if (fd.fd < 0) return NameCheck::Invalid;
+    ::unlink(path.c_str());
+    return NameCheck::New;
+}
+
+std::vector<std::string> Workspace::varFileNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".var") == 0 && e.is_regular_file(ec))
+            names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileOutcome Workspace::switchTo(std::string_view name, CellTable& table, Config& config,
+                                PreviousValues& previous) {
+    var_.close();
+    varFileName_ = std::string(name);
+    table.outputVariables().clear();
+    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
+    return openVar(table, config, previous);
+}
+
+std::optional<FileError> Workspace::writeCase(int index, const CellTable& table,
+                                              const Config& config,
+                                              const PreviousValues& previous) {
+    const RecordBytes record = encodeCase(table, config, previous, &lastWrite_);
+    return var_.writeCase(index, record);
+}
+
+FileOutcome Workspace::readCase(int index, CellTable& table, Config& config,
+                                PreviousValues& previous) {
+    RecordBytes record;
+    if (auto e = var_.readCase(index, record)) return failed(*e);
+    if (decodeCase(record, table, config, previous) == RecordStatus::Corrupted) return corrupted();
+    return {};
+}
+
+std::optional<FileError> Workspace::saveAndQuit(const CellTable& table, const Config& config,
+                                                const PreviousValues& previous,
+                                                CellNo currentCell) {
+    if (auto e = writeCurrentCase(table, config, previous)) return e;
+    var_.close();
+    SetupData data;
+    data.varFileName = readSetupVarFileName(dir_).value_or(varFileName_);
+    data.caseIndex = caseIndex_;
+    data.currentCell = currentCell;
+    data.outputVariables = table.outputVariables();
+    if (auto e = writeSetup(dir_, fullSetupText(data))) return e;
+    const std::filesystem::path backup = dir_ / kBackupFileName;
+    if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return fileError("delete", backup, errno);
+    return std::nullopt;
+}
+
+std::optional<FileError> Workspace::discardAndQuit() {
+    var_.close();
+    const std::filesystem::path backup = dir_ / kBackupFileName;
+    const std::filesystem::path path = dir_ / varFileName_;
+    // Renaming over the VAR file replaces it in one step: it is never deleted before the
+    // backup is known to be there.
+    if (::rename(backup.c_str(), path.c_str()) != 0) return fileError("restore", path, errno);
+    return std::nullopt;
+}
+
+}  // namespace difmix

@@ -1,0 +1,320 @@
+// The session's files in a scratch folder: start-up, switching, Save, Discard, and what
+// happens with damaged setup and VAR files.
+#include "difmix/model/workspace.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace difmix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& p, std::string_view s) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+class WorkspaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "difmix_model_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A VAR file of `n` default cases titled "case 1", "case 2", ...
+    void makeVarFile(const std::string& name, int n) {
+        CellTable t;
+        t.build();
+        std::string bytes;
+        for (int i = 1; i <= n; ++i) {
+            t.setTitle("case " + std::to_string(i));
+            const RecordBytes r = encodeCase(t, Config{}, PreviousValues{});
+            bytes.append(r.begin(), r.end());
+        }
+        spit(dir / name, bytes);
+    }
+
+    FileOutcome start() { return ws.startUp(table, config, previous); }
+
+    fs::path dir;
+    Workspace ws{"."};
+    CellTable table;
+    Config config;
+    PreviousValues previous;
+};
+
+// The Workspace under test must look at the scratch folder.
+#define USE_DIR() ws = Workspace(dir)
+
+TEST_F(WorkspaceTest, FirstStartInAnEmptyFolderCreatesTheDefaultCase) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
+    EXPECT_EQ(slurp(dir / "setup"), "kqzstuff.var\na\n");
+    EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var"));
+    EXPECT_EQ(ws.caseIndex(), 0);
+    EXPECT_EQ(ws.startCell(), kPdep);
+    EXPECT_EQ(table.independent(), (CellSet{2, 4, 9, 10, 11, 17, 18, 19, 23, 25, 87, 88}));
+    EXPECT_EQ(table.outputVariables(), (CellSet{5, 7, 17, 104, 108}));
+    // The stored record is the default case.
+    CellTable back;
+    back.build();
+    Config c;
+    PreviousValues p;
+    RecordBytes r;
+    ASSERT_FALSE(ws.varFile().readCase(0, r));
+    ASSERT_EQ(decodeCase(r, back, c, p), RecordStatus::Ok);
+    EXPECT_EQ(back.text(kSpc), "1000");
+    EXPECT_EQ(back.title(), "");
+    EXPECT_EQ(r[0], 7);  // empty title plus the flag characters
+}
+
+TEST_F(WorkspaceTest, SetupChoosesFileCaseCellAndOutputs) {
+    USE_DIR();
+    makeVarFile("my.var", 3);
+    spit(dir / "setup", "my.var\r\n2\r\nqt\r\npdep\r\nbogus\r\nx\r\nend table\r\n");
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.varFileName(), "my.var");
+    EXPECT_EQ(ws.caseIndex(), 1);
+    EXPECT_EQ(table.title(), "case 2");
+    EXPECT_EQ(ws.startCell(), kQt);
+    EXPECT_EQ(table.outputVariables(), (CellSet{kPdep, kX}));
+    EXPECT_EQ(slurp(dir / "setup"), "my.var\na\n");
+    EXPECT_EQ(fs::file_size(dir / "oldexn.va"), 3 * 1132u);
+}
+
+TEST_F(WorkspaceTest, SetupWithoutACaseNumberOrCellOpensCaseOneOnCell87) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 3);
+    for (const char* setup : {"kqzstuff.var\na\n", "kqzstuff.var\n7\nnothing\n"}) {
+        spit(dir / "setup", setup);
+        ASSERT_TRUE(start().ok()) << setup;
+        EXPECT_EQ(ws.caseIndex(), 0) << setup;
+        EXPECT_EQ(table.title(), "case 1") << setup;
+        EXPECT_EQ(ws.startCell(), kA) << setup;
+        ws.closeVarFile();
+    }
+}
+
+TEST_F(WorkspaceTest, StateOfTheCaseIsRestored) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    table.setText(kQt, "0.5");
+    table.setValue(kQt, 0.5);
+    table.setCellState(kQt, CellState::Independent);
+    table.setText(kQ, "0.5");
+    table.setCellState(kQ, CellState::Dependent);
+    config.vexlor = 'V';
+    previous[kT] = 15.0;
+    ASSERT_FALSE(ws.writeCurrentCase(table, config, previous));
+    ws.closeVarFile();
+
+    Workspace again(dir);
+    CellTable t;
+    Config c;
+    PreviousValues p;
+    ASSERT_TRUE(again.startUp(t, c, p).ok());
+    EXPECT_EQ(t.value(kQt), 0.5);
+    EXPECT_TRUE(t.independent().contains(kQt));
+    EXPECT_EQ(t.state(kQ), CellState::Empty);  // dependents are cleared, to be re-derived
+    EXPECT_EQ(t.value(kQ), kSentinel);
+    EXPECT_EQ(c.vexlor, 'V');
+    EXPECT_EQ(p[kT], 15.0);
+}
+
+TEST_F(WorkspaceTest, ANonVarFileIsReportedAndNothingIsWritten) {
+    USE_DIR();
+    spit(dir / "kqzstuff.var", std::string(1133, 'x'));
+    const std::string setup = "kqzstuff.var\n1\nqt\nend table\n";
+    spit(dir / "setup", setup);
+    const FileOutcome o = start();
+    EXPECT_EQ(o.kind, FileOutcome::Kind::NotVarFile);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"Probably not a VAR file  ~<key~>"});
+    EXPECT_EQ(slurp(dir / "kqzstuff.var"), std::string(1133, 'x'));
+    EXPECT_EQ(slurp(dir / "setup"), setup);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+}
+
+TEST_F(WorkspaceTest, ACorruptedRecordGivesTheTwoMessages) {
+    USE_DIR();
+    std::string bytes(1132, '\0');
+    for (int k = 0; k < 70; ++k) bytes[62 + 14 * k] = 5;  // no entry ends the list
+    spit(dir / "kqzstuff.var", bytes);
+    const FileOutcome o = start();
+    EXPECT_EQ(o.kind, FileOutcome::Kind::Corrupted);
+    EXPECT_EQ(o.messages,
+              (std::vector<std::string>{"Probable corrupted data file, check setup, and files.",
+                                        "SETUP should be deleted; program to terminate!"}));
+    EXPECT_EQ(slurp(dir / "kqzstuff.var"), bytes);
+}
+
+TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {
+    USE_DIR();
+    spit(dir / "kqzstuff.var", "");
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
+    EXPECT_EQ(ws.caseCount(), 1);
+}
+
+TEST_F(WorkspaceTest, ThreeHundredRecordsAreCopiedWholeToTheBackup) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 300);
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var"));
+    EXPECT_EQ(fs::file_size(dir / "oldexn.va"), 300 * 1132u);
+}
+
+TEST_F(WorkspaceTest, SaveWritesTheFullSetupAndDeletesTheBackup) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    spit(dir / "setup", "kqzstuff.var\n2\nqt\n");
+    ASSERT_TRUE(start().ok());
+    table.setTitle("edited");
+    table.outputVariables() = CellSet{kPdep, depthCell(1), kDil, kX};
+    ASSERT_FALSE(ws.saveAndQuit(table, config, previous, kFard));
+    EXPECT_EQ(slurp(dir / "setup"), "kqzstuff.var\n2\nfard\npdep\n d1\ndil\nx\nend table\n");
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+    EXPECT_FALSE(fs::exists(dir / "setup.new"));
+    // The saved setup reads back to the same state.
+    Workspace again(dir);
+    CellTable t;
+    Config c;
+    PreviousValues p;
+    ASSERT_TRUE(again.startUp(t, c, p).ok());
+    EXPECT_EQ(again.caseIndex(), 1);
+    EXPECT_EQ(t.title(), "edited");
+    EXPECT_EQ(again.startCell(), kFard);
+    EXPECT_EQ(t.outputVariables(), (CellSet{kPdep, depthCell(1), kDil, kX}));
+}
+
+TEST_F(WorkspaceTest, SaveNamesQtForACellOffTheSheet) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    ASSERT_FALSE(ws.saveAndQuit(table, config, previous, kOn));
+    EXPECT_EQ(slurp(dir / "setup"), "kqzstuff.var\n1\nqt\npdep\ndia\nechi\ndil\nx\nend table\n");
+}
+
+TEST_F(WorkspaceTest, DiscardPutsTheBackupInPlaceOfTheVarFile) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    ASSERT_TRUE(start().ok());
+    const std::string before = slurp(dir / "kqzstuff.var");
+    table.setTitle("changed");
+    ASSERT_FALSE(ws.writeCase(2, table, config, previous));  // a new case appended
+    ASSERT_EQ(ws.caseCount(), 3);
+    ASSERT_FALSE(ws.discardAndQuit());
+    EXPECT_EQ(slurp(dir / "kqzstuff.var"), before);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+    EXPECT_EQ(slurp(dir / "setup"), "kqzstuff.var\na\n");
+}
+
+TEST_F(WorkspaceTest, DiscardWithoutABackupKeepsTheVarFile) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    fs::remove(dir / "oldexn.va");
+    const auto e = ws.discardAndQuit();
+    ASSERT_TRUE(e);
+    EXPECT_NE(e->message.find("cannot restore"), std::string::npos);
+    EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
+}
+
+TEST_F(WorkspaceTest, CheckingTypedVarFileNames) {
+    USE_DIR();
+    makeVarFile("good.var", 1);
+    spit(dir / "bad.var", "abc");
+    fs::create_directory(dir / "folder.var");
+    struct Case {
+        const char* name;
+        Workspace::NameCheck expected;
+    };
+    const Case cases[] = {
+        {"good.var", Workspace::NameCheck::Existing},
+        {"new.var", Workspace::NameCheck::New},
+        {"bad.var", Workspace::NameCheck::NotVarFile},
+        {"", Workspace::NameCheck::Invalid},
+        {"oldexn.va", Workspace::NameCheck::Invalid},
+        {"setup", Workspace::NameCheck::Invalid},
+        {"folder.var", Workspace::NameCheck::Invalid},
+        {"nofolder/x.var", Workspace::NameCheck::Invalid},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ws.checkVarFileName(c.name), c.expected) << c.name;
+    EXPECT_FALSE(fs::exists(dir / "new.var"));  // only tried
+    EXPECT_EQ(ws.varFileNames(), (std::vector<std::string>{"bad.var", "good.var"}));
+}
+
+TEST_F(WorkspaceTest, SwitchingKeepsTheCaseIndexWhenTheFileHasIt) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 3);
+    makeVarFile("three.var", 3);
+    makeVarFile("one.var", 1);
+    spit(dir / "setup", "kqzstuff.var\n3\nqt\nqt\nend table\n");
+    ASSERT_TRUE(start().ok());
+    ASSERT_EQ(ws.caseIndex(), 2);
+    EXPECT_EQ(table.outputVariables(), (CellSet{kQt}));
+
+    ASSERT_FALSE(ws.writeCurrentCase(table, config, previous));
+    ws.closeVarFile();
+    ASSERT_TRUE(ws.switchTo("three.var", table, config, previous).ok());
+    EXPECT_EQ(ws.caseIndex(), 2);
+    EXPECT_EQ(table.title(), "case 3");
+    EXPECT_EQ(table.outputVariables(), (CellSet{5, 7, 17, 104, 108}));
+    EXPECT_EQ(slurp(dir / "setup"), "three.var\na\n");
+    EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "three.var"));
+
+    ASSERT_TRUE(ws.switchTo("one.var", table, config, previous).ok());
+    EXPECT_EQ(ws.caseIndex(), 0);
+    ASSERT_TRUE(ws.switchTo("fresh.var", table, config, previous).ok());
+    EXPECT_EQ(fs::file_size(dir / "fresh.var"), 1132u);
+    EXPECT_EQ(table.title(), "");
+}
+
+TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
+    std::string tmpl = (fs::temp_directory_path() / "difmix_var_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    VarFile f;
+    EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::Missing);
+    ASSERT_EQ(f.open(dir / "a.var", true), VarFile::OpenStatus::Opened);
+    RecordBytes r{};
+    r[0] = 1;
+    EXPECT_FALSE(f.writeCase(0, r));
+    r[0] = 2;
+    EXPECT_FALSE(f.writeCase(1, r));
+    EXPECT_TRUE(f.writeCase(3, r));  // would leave a hole
+    EXPECT_TRUE(f.writeCase(-1, r));
+    r[0] = 3;
+    EXPECT_FALSE(f.writeCase(0, r));  // in place
+    EXPECT_EQ(f.caseCount(), 2);
+    RecordBytes back{};
+    ASSERT_FALSE(f.readCase(0, back));
+    EXPECT_EQ(back[0], 3);
+    ASSERT_FALSE(f.readCase(1, back));
+    EXPECT_EQ(back[0], 2);
+    EXPECT_TRUE(f.readCase(2, back));
+    // Something else grew the file by a byte: it is no longer written to.
+    {
+        std::ofstream out(dir / "a.var", std::ios::binary | std::ios::app);
+        out.put('x');
+    }
+    EXPECT_TRUE(f.writeCase(0, r));
+    EXPECT_EQ(fs::file_size(dir / "a.var"), 2 * 1132u + 1);
+    f.close();
+    EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
+    EXPECT_FALSE(f.isOpen());
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace difmix
