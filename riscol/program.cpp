@@ -1,0 +1,412 @@
+// The console program around the plume model: one pass over the UDF, each case
+// read, checked (with corrections at the console), computed and reported, and for
+// interactive cases the change-and-rerun loop.
+#include "riscol/program.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "fixedio/fortran_format.h"
+#include "riscol/checks.h"
+#include "riscol/console.h"
+#include "riscol/plume.h"
+#include "riscol/report.h"
+#include "riscol/udf_reader.h"
+
+namespace riscol {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: riscol [UDF REPORT]\n"
+    "\n"
+    "Computes the rise of a round buoyant plume in a density-stratified, still\n"
+    "ambient for every case of a universal data file (UDF) and writes a printed\n"
+    "report. Without the two file names the program asks for them.\n"
+    "\n"
+    "Corrections of failed input checks, the titles of interactive runs and the\n"
+    "change-and-rerun dialogue are answered on standard input, one answer a line.\n"
+    "\n"
+    "Exit status: 0 done, 1 standard input ended during a question,\n"
+    "2 bad arguments or a file that cannot be read or written.\n";
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+enum class Flow { Next, InputEnded };
+
+enum class CheckOutcome { Passed, Skipped, InputEnded };
+
+class Session {
+  public:
+    Session(Console& console, fixedio::PrintFile& report, std::string udfName)
+        : console_(console), report_(report), udfName_(std::move(udfName)) {}
+
+    Flow processCase(UdfCase& c);
+
+  private:
+    CheckOutcome checkAndCorrect(const UdfCase& c, CaseInputs& in, const AmbientProfile& ambient,
+                                 std::vector<std::pair<CheckItem, std::string>>& changes);
+    bool computeAndReport(const UdfCase& c, const CaseInputs& in, const AmbientProfile& ambient,
+                          bool interactive, const std::string& title,
+                          const std::vector<std::pair<CheckItem, std::string>>& changes);
+    Flow changeDialogue(CaseInputs& in);
+    std::optional<std::string> askTitle();
+
+    Console& console_;
+    fixedio::PrintFile& report_;
+    std::string udfName_;
+};
+
+void recordChange(std::vector<std::pair<CheckItem, std::string>>& changes, CheckItem item,
+                  std::string line) {
+    for (auto& change : changes) {
+        if (change.first == item) {
+            change.second = std::move(line);
+            return;
+        }
+    }
+    changes.emplace_back(item, std::move(line));
+}
+
+// A count typed as a number: the whole part, when it fits an integer.
+std::optional<int> wholePart(float value) {
+    if (!(std::fabs(value) < 1e9f)) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
+                                      const AmbientProfile& ambient,
+                                      std::vector<std::pair<CheckItem, std::string>>& changes) {
+    while (const auto failure = firstFailedCheck(in, ambient)) {
+        for (const auto& line : failure->message) console_.say(line);
+        std::vector<std::string> reason = failure->message;
+        if (failure->item == CheckItem::Surface) {
+            console_.say(" GOING TO NEXT DATA SET IF THERE IS ONE.");
+            writeSkipped(report_, c.id, reason);
+            return CheckOutcome::Skipped;
+        }
+        const auto correct = console_.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", kMistake);
+        if (!correct) return CheckOutcome::InputEnded;
+        if (!*correct) {
+            const std::vector<std::string> declined = {
+                " NECESSARY CORRECTIONS NOT MADE!", " CORRECT THE FOLLOWING AND REENTER DATA.",
+                failure->rule, " GOING TO NEXT DATA SET IF THERE IS ONE."};
+            for (const auto& line : declined) console_.say(line);
+            reason.insert(reason.end(), declined.begin(), declined.end() - 1);
+            writeSkipped(report_, c.id, reason);
+            return CheckOutcome::Skipped;
+        }
+        if (failure->item == CheckItem::EffluentDensity) {
+            if (in.ti != 0.0f) {
+                const auto temp = console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", kMistake);
+                if (!temp) return CheckOutcome::InputEnded;
+                const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", kMistake);
+                if (!sal) return CheckOutcome::InputEnded;
+                in.ti = *temp;
+                in.si = *sal;
+            } else {
+                const auto density = console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", kMistake);
+                if (!density) return CheckOutcome::InputEnded;
+                in.si = *density;
+            }
+            recordChange(changes, failure->item,
+                         " EFFLUENT DENSITY CHANGED TO: " +
+                             numberText(effluentDensity(in.si, in.ti), 11, 5) + " G/CM3");
+            continue;
+        }
+        std::optional<float> value;
+        std::optional<int> count;
+        for (;;) {
+            value = console_.askNumber(" NEW VALUE? ", kMistake);
+            if (!value) return CheckOutcome::InputEnded;
+            if (failure->item != CheckItem::Ports) break;
+            count = wholePart(*value);
+            if (count) break;
+            console_.say(kMistake);
+        }
+        switch (failure->item) {
+            case CheckItem::Flow:
+                in.q = *value;
+                recordChange(changes, failure->item,
+                             " EFFLUENT FLOW CHANGED TO: " + numberText(in.q, 10, 4) + " CMS");
+                break;
+            case CheckItem::Ports:
+                in.np = *count;
+                if (in.np == 1) in.space = kSinglePortSpacing;
+                recordChange(changes, failure->item,
+                             " NUMBER OF PORTS CHANGED TO: " + std::to_string(in.np));
+                break;
+            case CheckItem::Diameter:
+                in.dia = *value;
+                recordChange(changes, failure->item,
+                             " PORT DIAMETER CHANGED TO: " + numberText(in.dia, 10, 4) + " M");
+                break;
+            case CheckItem::PortDepth:
+                in.depth = *value;
+                recordChange(changes, failure->item,
+                             " PORT DEPTH CHANGED TO: " + numberText(in.depth, 8, 2) + " M");
+                break;
+            case CheckItem::Angle:
+                in.angle = *value;
+                recordChange(changes, failure->item,
+                             " DISCHARGE ANGLE CHANGED TO: " + numberText(in.angle, 8, 1) + " DEG");
+                break;
+            case CheckItem::Surface:
+            case CheckItem::EffluentDensity:
+                break;
+        }
+    }
+    return CheckOutcome::Passed;
+}
+
+bool Session::computeAndReport(const UdfCase& c, const CaseInputs& in,
+                               const AmbientProfile& ambient, bool interactive,
+                               const std::string& title,
+                               const std::vector<std::pair<CheckItem, std::string>>& changes) {
+    PlumeInput pi;
+    pi.q = in.q;
+    pi.np = in.np;
+    pi.dia = in.dia;
+    pi.angle = in.angle;
+    pi.depth = in.depth;
+    pi.space = in.space;
+    pi.printInterval = c.printInterval;
+    pi.effluentDensity = effluentDensity(in.si, in.ti);
+    pi.ambient = &ambient;
+    const auto init = initialConditions(pi);
+    if (!init) {
+        const std::vector<std::string> reason = {
+            " THE INITIAL CONDITIONS OF THIS CASE ARE NOT FINITE NUMBERS;",
+            " CHECK THE FLOW, THE PORT DIAMETER AND THE DENSITIES."};
+        for (const auto& line : reason) console_.say(line);
+        writeSkipped(report_, c.id, reason);
+        return false;
+    }
+    const PlumeRun run = runPlume(pi, *init);
+    if (!changes.empty()) {
+        std::vector<std::string> lines;
+        for (const auto& change : changes) lines.push_back(change.second);
+        writeCorrections(report_, c.id, lines);
+    }
+    ReportCase rc;
+    rc.udfName = udfName_;
+    rc.udf = &c;
+    rc.inputs = in;
+    rc.ambient = &ambient;
+    rc.effluentDensity = pi.effluentDensity;
+    rc.interactive = interactive;
+    rc.runTitle = title;
+    writeCaseReport(report_, rc, run);
+    return true;
+}
+
+std::optional<std::string> Session::askTitle() {
+    auto title = console_.ask(" WHAT IS THE TITLE OF THIS INTERACTIVE RUN? ");
+    if (title) *title = fixedio::RecordReader(*title).readA(80);
+    return title;
+}
+
+Flow Session::changeDialogue(CaseInputs& in) {
+    for (;;) {
+        console_.say(" YOUR PRESENT INPUT VARIABLES ARE:");
+        console_.say(" 1. EFFLUENT FLOW (CMS)             Q =" + fixedio::formatF(in.q, 10, 4));
+        console_.say(" 2. NUMBER OF PORTS                NP =" + fixedio::formatI(in.np, 10));
+        console_.say(" 3. PORT DIAMETER (M)             DIA =" + fixedio::formatF(in.dia, 10, 4));
+        console_.say(" 4. PORT SPACING (M)            SPACE =" + fixedio::formatF(in.space, 10, 2));
+        console_.say(" 5. VERTICAL ANGLE W/HORZ (DEG) ANGLE =" + fixedio::formatF(in.angle, 10, 2));
+        console_.say(" 6. PORT DEPTH (M)              DEPTH =" + fixedio::formatF(in.depth, 10, 2));
+        int count = 7;
+        if (in.ti == 0.0f) {
+            console_.say(" 7. EFFLUENT DENSITY (G/CM3)       SI =" +
+                         fixedio::formatF(in.si, 10, 5));
+        } else {
+            console_.say(" 7. EFFLUENT SAL (O/OO)            SI =" +
+                         fixedio::formatF(in.si, 10, 2));
+            console_.say(" 8. EFFLUENT TEMP (DEG C)          TI =" +
+                         fixedio::formatF(in.ti, 10, 2));
+            count = 8;
+        }
+        int which = 0;
+        for (;;) {
+            const auto answer =
+                console_.ask(" ENTER THE NUMBER OF THE VARIABLE YOU WISH TO CHANGE. ");
+            if (!answer) return Flow::InputEnded;
+            const auto number = fixedio::parseInteger(trimmed(*answer));
+            if (number && *number >= 1 && *number <= count) {
+                which = *number;
+                break;
+            }
+            console_.say(kRerunMistake);
+        }
+        for (;;) {
+            const auto value =
+                console_.askNumber(" WHAT IS THE VALUE OF THIS VARIABLE? ", kRerunMistake);
+            if (!value) return Flow::InputEnded;
+            if (which == 2) {
+                const auto np = wholePart(*value);
+                if (!np) {
+                    console_.say(kRerunMistake);
+                    continue;
+                }
+                in.np = *np;
+                if (in.np == 1) in.space = kSinglePortSpacing;
+                break;
+            }
+            float* targets[] = {&in.q,     nullptr,   &in.dia, &in.space,
+                                &in.angle, &in.depth, &in.si,  &in.ti};
+            *targets[which - 1] = *value;
+            break;
+        }
+        const auto another = console_.askYesNo(
+            " DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kRerunMistake);
+        if (!another) return Flow::InputEnded;
+        if (!*another) return Flow::Next;
+    }
+}
+
+Flow Session::processCase(UdfCase& c) {
+    prepareProfile(c.ambient);
+    const AmbientProfile& ambient = c.ambient;
+    CaseInputs in{c.q, c.np, c.dia, c.space, c.angle, c.depth, c.si, c.ti};
+    if (in.np == 1) in.space = kSinglePortSpacing;
+    const bool interactive = c.flags[0] != 0;
+    std::string title;
+    if (interactive) {
+        console_.say(" CASE IDENTIFICATION:");
+        console_.say(" " + printedId(c.id));
+        const auto answer = askTitle();
+        if (!answer) return Flow::InputEnded;
+        title = *answer;
+    }
+    for (;;) {
+        std::vector<std::pair<CheckItem, std::string>> changes;
+        switch (checkAndCorrect(c, in, ambient, changes)) {
+            case CheckOutcome::InputEnded:
+                return Flow::InputEnded;
+            case CheckOutcome::Skipped:
+                return Flow::Next;
+            case CheckOutcome::Passed:
+                break;
+        }
+        computeAndReport(c, in, ambient, interactive, title, changes);
+        if (!interactive) return Flow::Next;
+        console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
+        console_.say(" CASE I.D. " + printedId(c.id));
+        const auto rerun = console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kRerunMistake);
+        if (!rerun) return Flow::InputEnded;
+        if (!*rerun) return Flow::Next;
+        const auto answer = askTitle();
+        if (!answer) return Flow::InputEnded;
+        title = *answer;
+        if (changeDialogue(in) == Flow::InputEnded) return Flow::InputEnded;
+    }
+}
+
+// A file name from the arguments or, when there are none, from the dialogue.
+std::optional<std::string> fileName(Console& console, const std::vector<std::string>& args,
+                                    std::size_t index, const char* prompt) {
+    if (index < args.size()) return args[index];
+    for (;;) {
+        const auto answer = console.ask(prompt);
+        if (!answer) return std::nullopt;
+        std::string name = trimmed(*answer);
+        if (!name.empty()) return name;
+    }
+}
+
+const char* const kInputEnded = " *****END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS*****";
+
+}  // namespace
+
+int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (args.size() > 2 || (!args.empty() && args[0].rfind("-", 0) == 0 && args[0] != "-")) {
+        err << "riscol: unexpected arguments\n" << kUsage;
+        return kExitFailure;
+    }
+    Console console(in, out);
+    console.say(" *****PROGRAM RISCOL, AUGUST 1985*****");
+
+    const auto udfName = fileName(console, args, 0, " ENTER UDF NAME: ");
+    if (!udfName) {
+        console.say(kInputEnded);
+        return kExitInputEnded;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(*udfName, ec)) {
+        err << "riscol: cannot read UDF " << *udfName << ": Is a directory\n";
+        return kExitFailure;
+    }
+    std::ifstream udf(*udfName, std::ios::binary);
+    if (!udf) {
+        err << "riscol: cannot open UDF " << *udfName << ": " << std::strerror(errno) << '\n';
+        return kExitFailure;
+    }
+
+    const auto reportName = fileName(console, args, 1, " ENTER OUTPUT FILE NAME: ");
+    if (!reportName) {
+        console.say(kInputEnded);
+        return kExitInputEnded;
+    }
+    if (std::filesystem::exists(*reportName, ec) &&
+        std::filesystem::equivalent(*udfName, *reportName, ec)) {
+        err << "riscol: the report " << *reportName << " would overwrite the UDF\n";
+        return kExitFailure;
+    }
+    std::ofstream reportFile(*reportName, std::ios::binary | std::ios::trunc);
+    if (!reportFile) {
+        err << "riscol: cannot create " << *reportName << ": " << std::strerror(errno) << '\n';
+        return kExitFailure;
+    }
+
+    fixedio::PrintFile report(reportFile);
+    Session session(console, report, *udfName);
+    UdfReader reader(udf);
+    int status = kExitOk;
+    for (bool more = true; more;) {
+        ReadResult r = reader.next();
+        switch (r.status) {
+            case ReadStatus::End:
+                more = false;
+                break;
+            case ReadStatus::Skipped:
+            case ReadStatus::Fatal:
+                for (const auto& line : r.message) console.say(line);
+                writeReadError(report, r.message);
+                more = r.status == ReadStatus::Skipped;
+                break;
+            case ReadStatus::Case:
+                if (session.processCase(r.udfCase) == Flow::InputEnded) {
+                    console.say(kInputEnded);
+                    report.line(kInputEnded);
+                    status = kExitInputEnded;
+                    more = false;
+                }
+                break;
+        }
+    }
+    if (udf.bad()) {
+        err << "riscol: cannot read UDF " << *udfName << '\n';
+        status = kExitFailure;
+    }
+    reportFile.flush();
+    if (!reportFile) {
+        err << "riscol: cannot write " << *reportName << '\n';
+        return kExitFailure;
+    }
+    return status;
+}
+
+}  // namespace riscol

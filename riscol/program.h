@@ -1,0 +1,23 @@
+// The RISCOL program as a function of its arguments and console streams, so that
+// tests can run it whole: the start dialogue, the files, and the loop over the
+// cases of the UDF with checks, corrections, reruns and the report.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace riscol {
+
+// Exit statuses of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitInputEnded = 1;  // standard input ended while a question waited
+inline constexpr int kExitFailure = 2;     // bad arguments, or a file that cannot be used
+
+// Runs RISCOL with the given arguments (without the program name).
+// Returns the exit status.
+int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace riscol
