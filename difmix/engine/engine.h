@@ -9,6 +9,7 @@
 #include <string>
 
 #include "difmix/engine/alternative.h"
+#include "difmix/engine/catalogue.h"
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/model/cell_set.h"
 #include "difmix/model/cell_table.h"
@@ -46,7 +47,8 @@ inline constexpr std::uint8_t kCheckedState = 2;
 
 class Engine {
   public:
-    Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue);
+    // `catalogue` is replaceable so that the mechanism can be tried on a catalogue of its own.
+    Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue = alternativesOf);
 
     // --- Evaluation -------------------------------------------------------------------------
     // Runs the alternatives of `cell` in `mode`; a value is left in `result`, never stored.
