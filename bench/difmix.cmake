@@ -1,0 +1,5 @@
+# DIFMIX: opening a VAR file of 32768 records, which copies it whole to the backup.
+if(TARGET difmix_model)
+  suite_add_bench(difmix_var_open SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_var_open.cpp
+    LIBS difmix_model)
+endif()

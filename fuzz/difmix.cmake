@@ -1,0 +1,16 @@
+# DIFMIX readers of outside input.
+if(TARGET difmix_model)
+  suite_add_fuzzer(difmix_case_record SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_case_record.cpp
+    LIBS difmix_model)
+  suite_add_fuzzer(difmix_setup SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_setup.cpp
+    LIBS difmix_model)
+endif()
+# Typed number text and keyboard sessions of the line editor.
+if(TARGET difmix_base)
+  suite_add_fuzzer(difmix_number_text SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_number_text.cpp
+    LIBS difmix_base)
+endif()
+if(TARGET difmix_ui)
+  suite_add_fuzzer(difmix_line_editor SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_line_editor.cpp
+    LIBS difmix_ui)
+endif()
