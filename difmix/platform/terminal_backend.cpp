@@ -172,7 +172,7 @@ void TerminalBackend::drawTooSmallNotice() {
     mvaddstr(0, 0, "DIFMIX needs a terminal of at least 80 x 25 characters.");
     mvaddstr(1, 0, ("This one is " + size + ": please make it larger.").c_str());
     curs_set(0);
-    refresh();
+    wrefresh(stdscr);
     fullRedraw_ = true;
 }
 
@@ -221,7 +221,7 @@ void TerminalBackend::render(const TextScreen& screen) {
     shownCursor_ = screen.cursorVisible();
     curs_set(shownCursor_ ? 1 : 0);
     move(shownRow_ - 1, shownCol_ - 1);
-    refresh();
+    wrefresh(stdscr);
     fullRedraw_ = false;
 }
 
@@ -239,7 +239,7 @@ std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
         }
         if (status == KEY_CODE_YES && wc == KEY_RESIZE) {
             fullRedraw_ = true;
-            refresh();
+            wrefresh(stdscr);
             Backend::refresh();
             continue;
         }
@@ -292,7 +292,7 @@ void TerminalBackend::ring() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastRing_ < kRingGap) return;
     lastRing_ = now;
-    beep();
+    ::beep();  // the terminal bell
 }
 
 // A terminal has no speaker of its own: every tone becomes the bell.

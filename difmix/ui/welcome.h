@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 19> kWelcomeLines = {
     "  (e) first order decay,",
     "  (f) and, of course, an interactive spreadsheet input format.",
     "",
-    "Every case you enter is kept in a VAR file, so nothing you type is lost.",
+    "Your cases are kept in VAR files in this folder, one record per case.",
     "",
     "Thank you for using DIFMIX; we hope it serves you well.",
 };

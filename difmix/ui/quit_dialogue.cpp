@@ -1,0 +1,35 @@
+// The quit dialogue.
+#include "difmix/ui/quit_dialogue.h"
+
+#include "difmix/platform/fatal.h"
+#include "difmix/platform/keys.h"
+#include "difmix/ui/message_line.h"
+#include "difmix/ui/session.h"
+
+namespace difmix {
+
+QuitChoice askQuit(Console& console) {
+    const unsigned char key = waitMessage(console, false, kQuitQuestion);
+    if (key == 'S' || key == keych::kSpace) return QuitChoice::Save;
+    if (key != 'D') return QuitChoice::Return;
+    const unsigned char confirm = waitMessage(console, false, kDiscardQuestion);
+    return confirm == keych::kEsc ? QuitChoice::Return : QuitChoice::Discard;
+}
+
+bool quitDialogue(Session& session) {
+    switch (askQuit(session.console)) {
+        case QuitChoice::Save:
+            if (auto err = session.files.saveAndQuit(session.cells, session.config,
+                                                     session.engine.previous, session.currentCell))
+                fatalExit(err->message);
+            return true;
+        case QuitChoice::Discard:
+            if (auto err = session.files.discardAndQuit()) fatalExit(err->message);
+            return true;
+        case QuitChoice::Return:
+            break;
+    }
+    return false;
+}
+
+}  // namespace difmix

@@ -1,0 +1,36 @@
+// Everything one run of DIFMIX works on, created once and passed by reference:
+// the screen and its console, the cell table, the configuration, the files of
+// the working folder, the equation engine and its dialogue, and the cell under
+// the cursor.
+#pragma once
+
+#include <filesystem>
+
+#include "difmix/engine/engine.h"
+#include "difmix/model/cell_table.h"
+#include "difmix/model/config.h"
+#include "difmix/model/workspace.h"
+#include "difmix/platform/backend.h"
+#include "difmix/platform/text_screen.h"
+#include "difmix/ui/console.h"
+#include "difmix/ui/message_dialogue.h"
+
+namespace difmix {
+
+class Session {
+  public:
+    explicit Session(Backend& backend, const std::filesystem::path& dir = ".");
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    TextScreen screen;
+    Console console;
+    CellTable cells;
+    Config config;
+    Workspace files;
+    MessageDialogue dialogue;
+    Engine engine;
+    CellNo currentCell = kPdep;
+};
+
+}  // namespace difmix
