@@ -92,6 +92,12 @@ void setClear(int p, Config& c) {
 
 }  // namespace
 
+std::string recordFullMessage(const RecordWriteReport& report) {
+    if (report.droppedIndependents == 0) return {};
+    return "Only 69 typed cells fit in a case: the last " +
+           std::to_string(report.droppedIndependents) + " were not saved ~<key~>";
+}
+
 std::string encodeTitle(std::string_view title, const Config& config) {
     std::string t(title.substr(0, kMaxTitle));
     const int reversals = std::clamp(config.reversals, 0, 9);

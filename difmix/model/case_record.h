@@ -50,9 +50,15 @@ struct RecordWriteReport {
     bool complete() const { return droppedIndependents == 0 && droppedPrecisions == 0; }
 };
 
+// The message for the user when typed cells were left out of a record (empty when none were:
+// lost precisions of derived cells only change how they are shown and are not worth a word).
+std::string recordFullMessage(const RecordWriteReport& report);
+
 // The title as stored: the configuration set in the high bits of characters 1..16, the title
 // padded with 0 (unflagged) or 128 (flagged) characters up to the last position that must be
-// written. Titles longer than 60 characters are cut.
+// written. Titles longer than 60 characters are cut. A character 128 or above among the flag
+// positions cannot be told from a flag (the format has no room for it): it comes back changed
+// and may change a setting.
 std::string encodeTitle(std::string_view title, const Config& config);
 // The stored title with its flags taken out; the flagged settings are written into `config`.
 // Unflagged positions 1..3 mean "A", "T", "N"; unflagged far-field and reversal positions

@@ -213,6 +213,8 @@ TEST(CaseRecord, MoreThan69IndependentsKeepTheFirst69) {
     RecordWriteReport report;
     const RecordBytes r = encodeCase(t, Config{}, PreviousValues{}, &report);
     EXPECT_EQ(report.droppedIndependents, 6);
+    EXPECT_EQ(recordFullMessage(report),
+              "Only 69 typed cells fit in a case: the last 6 were not saved ~<key~>");
     EXPECT_EQ(entryByte(r, 69, 0), 69);
     EXPECT_EQ(entryByte(r, 70, 0), 103);
 
@@ -233,6 +235,7 @@ TEST(CaseRecord, MoreThan35DependentsKeepTheFirst35Precisions) {
     RecordWriteReport report;
     const RecordBytes r = encodeCase(t, Config{}, PreviousValues{}, &report);
     EXPECT_EQ(report.droppedPrecisions, 5);
+    EXPECT_EQ(recordFullMessage(report), "");
     EXPECT_EQ(report.droppedIndependents, 0);
     EXPECT_EQ(slot(r, 69), 35);
     EXPECT_EQ(slot(r, 70), 2);

@@ -89,7 +89,8 @@ int VarFile::caseCount() const {
 std::optional<FileError> VarFile::readCase(int index, RecordBytes& record) const {
     if (fd_ < 0) return fileError("read", path_, EBADF);
     if (index < 0 || index >= kMaxCases || index >= caseCount())
-        return fileError("read", path_, ERANGE);
+        return FileError{"cannot read " + path_.string() + ": no case " +
+                         std::to_string(index + 1)};
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {
@@ -108,9 +109,14 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
     const auto s = size();
     if (!s) return fileError("write", path_, errno);
     // Never write into something that is not a whole number of records.
-    if (!isVarFileSize(static_cast<std::uintmax_t>(*s))) return fileError("write", path_, EINVAL);
-    if (index < 0 || index >= kMaxCases || index > caseCount())
-        return fileError("write", path_, ERANGE);
+    if (!isVarFileSize(static_cast<std::uintmax_t>(*s)))
+        return FileError{"cannot write " + path_.string() + ": not a VAR file any more"};
+    if (index >= kMaxCases)
+        return FileError{"cannot write " + path_.string() + ": a VAR file holds at most " +
+                         std::to_string(kMaxCases) + " cases"};
+    if (index < 0 || index > caseCount())
+        return FileError{"cannot write " + path_.string() + ": no case " +
+                         std::to_string(index + 1)};
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {

@@ -55,8 +55,9 @@ class VarFile {
     // Reads record `index` (0 <= index < caseCount(), index < kMaxCases).
     std::optional<FileError> readCase(int index, RecordBytes& record) const;
     // Writes record `index` in place, or appends it when index == caseCount(). Refused with an
-    // error for any other index, beyond kMaxCases, or when the file's size is no longer a
-    // whole number of records.
+    // error for any other index, for index >= kMaxCases (a caller that appends should check
+    // caseCount() < kMaxCases first), or when the file's size is no longer a whole number of
+    // records.
     std::optional<FileError> writeCase(int index, const RecordBytes& record);
 
   private:

@@ -294,6 +294,9 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     EXPECT_FALSE(f.writeCase(1, r));
     EXPECT_TRUE(f.writeCase(3, r));  // would leave a hole
     EXPECT_TRUE(f.writeCase(-1, r));
+    const auto full = f.writeCase(kMaxCases, r);  // record indexes are 16-bit
+    ASSERT_TRUE(full);
+    EXPECT_NE(full->message.find("at most 32768 cases"), std::string::npos);
     r[0] = 3;
     EXPECT_FALSE(f.writeCase(0, r));  // in place
     EXPECT_EQ(f.caseCount(), 2);
