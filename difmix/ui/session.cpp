@@ -7,8 +7,11 @@ namespace difmix {
 
 Session::Session(Backend& backend, const std::filesystem::path& dir)
     : console(screen, backend, dir),
+      cellObserver(screen, cells),
       files(dir),
       dialogue(console),
-      engine(cells, dialogue, &alternativesOf) {}
+      engine(cells, dialogue, &alternativesOf) {
+    cells.setObserver(&cellObserver);
+}
 
 }  // namespace difmix

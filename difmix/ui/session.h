@@ -1,7 +1,6 @@
 // Everything one run of DIFMIX works on, created once and passed by reference:
-// the screen and its console, the cell table, the configuration, the files of
-// the working folder, the equation engine and its dialogue, and the cell under
-// the cursor.
+// the screen and its console, the cell table (and the sheet watching it), the configuration, the
+// files of the working folder, the equation engine and its dialogue, and the cell under the cursor.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "difmix/platform/text_screen.h"
 #include "difmix/ui/console.h"
 #include "difmix/ui/message_dialogue.h"
+#include "difmix/ui/sheet_cells.h"
 
 namespace difmix {
 
@@ -26,6 +26,7 @@ class Session {
     TextScreen screen;
     Console console;
     CellTable cells;
+    SheetCellObserver cellObserver;  // redraws the fields the table empties
     Config config;
     Workspace files;
     MessageDialogue dialogue;

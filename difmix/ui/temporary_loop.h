@@ -1,5 +1,5 @@
-// A stand-in for the main command loop until the spreadsheet screen exists: it
-// shows the current case as a plain list of cells and offers only the quit
+// A stand-in for the main command loop until editing and the commands exist: it
+// shows the current case on the spreadsheet screen and offers only the quit
 // dialogue (Esc) and the screen dump ("~").
 #pragma once
 
@@ -7,10 +7,9 @@ namespace difmix {
 
 class Session;
 
-// The case as a list: short name and text of every cell 1..102, five to a row,
-// typed cells in yellow, the others in white; the case counter on row 1 and the
-// VAR file name on row 25.
-void drawCaseList(Session& session);
+// The whole spreadsheet screen of the current case, with the status line of the
+// current cell and the help line.
+void drawCurrentCase(Session& session);
 
 // Returns when the user has saved or discarded.
 void temporaryMainLoop(Session& session);

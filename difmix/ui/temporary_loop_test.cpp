@@ -7,7 +7,7 @@
 namespace difmix {
 namespace {
 
-TEST(TemporaryLoop, ListsTheCaseAndQuitsOnlyThroughTheDialogue) {
+TEST(TemporaryLoop, ShowsTheCaseAndQuitsOnlyThroughTheDialogue) {
     TempDir dir;
     HeadlessBackend backend;
     Session session(backend, dir.path());
@@ -19,14 +19,14 @@ TEST(TemporaryLoop, ListsTheCaseAndQuitsOnlyThroughTheDialogue) {
     backend.pushChar('S');
     EXPECT_EQ(runDifmix(session), 0);
     EXPECT_EQ(backend.keysLeft(), 0u);
-    const TextScreen& list = backend.screensAtKeys().at(1);
-    EXPECT_EQ(list.text(64, 1, 12), "Case: 1 of 1");
-    // Cell 2 (np, default text "1") is typed: yellow; cell 1 (qt) is empty: white.
-    EXPECT_EQ(list.text(17, 3, 16), "np   1          ");
-    EXPECT_EQ(list.attrAt(22, 3), makeAttr(colour::kYellow, colour::kBlack));
-    EXPECT_EQ(list.text(1, 3, 16), "qt              ");
-    EXPECT_EQ(list.attrAt(1, 3), makeAttr(colour::kWhite, colour::kBlack));
-    EXPECT_EQ(list.text(1, 25, 33), "Quit: <esc>.  FILE: kqzstuff.var;");
+    const TextScreen& sheet = backend.screensAtKeys().at(1);
+    EXPECT_EQ(sheet.text(64, 1, 16), "Case:   1 of   1");
+    EXPECT_EQ(sheet.text(2, 3, 39), " tot flow   # ports port flow   spacing");
+    EXPECT_EQ(sheet.text(31, 4, 10), "      1000");  // the default spacing, typed: yellow
+    EXPECT_EQ(sheet.attrAt(40, 4), makeAttr(colour::kYellow, colour::kBlack));
+    EXPECT_NE(sheet.rowText(25).find("FILE: kqzstuff.var;"), std::string::npos);
+    // After Esc and Esc the case is shown again before the second question.
+    EXPECT_EQ(backend.screensAtKeys().at(3).text(2, 3, 9), " tot flow");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "oldexn.va"));
 }
 
