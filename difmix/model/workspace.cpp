@@ -35,6 +35,14 @@ struct Fd {
     }
 };
 
+// "*.var" as the user means it: the extension in any letter case.
+bool hasVarExtension(std::string_view n) {
+    if (n.size() <= 4) return false;
+    const std::string_view ext = n.substr(n.size() - 4);
+    return ext[0] == '.' && (ext[1] | 0x20) == 'v' && (ext[2] | 0x20) == 'a' &&
+           (ext[3] | 0x20) == 'r';
+}
+
 }  // namespace
 
 std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
@@ -148,8 +156,7 @@ std::vector<std::string> Workspace::varFileNames() const {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
         const std::string n = e.path().filename().string();
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".var") == 0 && e.is_regular_file(ec))
-            names.push_back(n);
+        if (hasVarExtension(n) && e.is_regular_file(ec)) names.push_back(n);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -201,7 +208,11 @@ std::optional<FileError> Workspace::discardAndQuit() {
     const std::filesystem::path path = dir_ / varFileName_;
     // Renaming over the VAR file replaces it in one step: it is never deleted before the
     // backup is known to be there.
-    if (::rename(backup.c_str(), path.c_str()) != 0) return fileError("restore", path, errno);
+    if (::rename(backup.c_str(), path.c_str()) == 0) return std::nullopt;
+    if (errno != EXDEV) return fileError("restore", path, errno);
+    // The VAR file lives on another file system: copy the backup over it instead.
+    if (auto e = copyWholeFile(backup, path)) return e;
+    if (::unlink(backup.c_str()) != 0) return fileError("delete", backup, errno);
     return std::nullopt;
 }
 

@@ -234,6 +234,8 @@ TEST_F(WorkspaceTest, CheckingTypedVarFileNames) {
     USE_DIR();
     makeVarFile("good.var", 1);
     spit(dir / "bad.var", "abc");
+    spit(dir / "UPPER.VAR", "");
+    spit(dir / "notes.txt", "");
     fs::create_directory(dir / "folder.var");
     struct Case {
         const char* name;
@@ -251,7 +253,7 @@ TEST_F(WorkspaceTest, CheckingTypedVarFileNames) {
     };
     for (const Case& c : cases) EXPECT_EQ(ws.checkVarFileName(c.name), c.expected) << c.name;
     EXPECT_FALSE(fs::exists(dir / "new.var"));  // only tried
-    EXPECT_EQ(ws.varFileNames(), (std::vector<std::string>{"bad.var", "good.var"}));
+    EXPECT_EQ(ws.varFileNames(), (std::vector<std::string>{"UPPER.VAR", "bad.var", "good.var"}));
 }
 
 TEST_F(WorkspaceTest, SwitchingKeepsTheCaseIndexWhenTheFileHasIt) {
