@@ -1,0 +1,287 @@
+// Whole cases through the program with in-memory files: the report of a computed case
+// against an independent calculation, skipped and corrected cases, the interactive
+// rerun, and data files that stop the run.
+#include "treva/program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace treva {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string udf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const std::string& l : lines) s += l + "\r\n";
+    return s;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+struct ProgramRun {
+    RunEnd end;
+    std::vector<std::string> report;
+    std::string console;
+};
+
+ProgramRun run(const std::string& udfText, const std::string& answers = "") {
+    std::istringstream file(udfText);
+    std::ostringstream reportText;
+    fixedio::PrintFile report(reportText);
+    std::istringstream in(answers);
+    std::ostringstream out;
+    Console console(in, out);
+    const RunEnd end = processCases(file, "cases.udf", report, console);
+    return {end, splitLines(reportText.str()), out.str()};
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The index of the first line starting with `prefix`, or the number of lines.
+std::size_t find(const std::vector<std::string>& lines, const std::string& prefix,
+                 std::size_t from = 0) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) == 0) return i;
+    }
+    return lines.size();
+}
+
+// The numbers after "=" in a result line.
+std::vector<double> numbersIn(const std::string& line) {
+    std::vector<double> out;
+    for (std::size_t at = line.find('='); at != std::string::npos; at = line.find('=', at + 1)) {
+        out.push_back(std::strtod(line.c_str() + at + 1, nullptr));
+    }
+    return out;
+}
+
+// Diffuser of 11 ports 10 m apart, 1 m3/s, port at 40 m, current 0.1 m/s across it;
+// effluent of density 1.000 in water of 1.020 at the surface and 1.024 at the bottom.
+const std::vector<std::string> kWorkedCase = {
+    "WORKED CASE",
+    " 0 1 0 0 0 0 0 0",
+    "       1.0        11       0.1       0.0      40.0",
+    "       0.1      90.0      10.0",
+    "         2       1.0       0.0",
+    "      40.0    1.0240       0.0       0.1",
+    "       0.0    1.0200       0.0       0.1",
+};
+
+TEST(Program, WorkedCaseReportsTheTrappingLevelOfAnIndependentCalculation) {
+    const ProgramRun r = run(udf(kWorkedCase));
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    // The copy of the case's lines on its own page, then the heading on the next.
+    EXPECT_THAT(std::vector<std::string>(r.report.begin(), r.report.begin() + 5),
+                ElementsAre("1", " ", " UNIVERSAL DATA FILE : cases.udf", " ", " WORKED CASE"));
+    const std::size_t head = find(r.report, "1", 1);
+    ASSERT_LT(head + 6, r.report.size());
+    EXPECT_EQ(head, 4u + kWorkedCase.size());
+    EXPECT_EQ(r.report[head + 1],
+              " TREVA VERSION 2.0 AUGUST 1985     A LINE SOURCE OF BUOYANCY FLUX ONLY");
+    EXPECT_EQ(r.report[head + 2],
+              "  ...............  ...............  ...............  ...............  ");
+    EXPECT_EQ(r.report[head + 3], " UNIVERSAL DATA FILE: cases.udf");
+    EXPECT_EQ(r.report[head + 4], "  CASE I.D. WORKED CASE");
+    const std::vector<std::string> summary(r.report.begin() + head + 5, r.report.end() - 2);
+    EXPECT_THAT(summary,
+                ElementsAre(" ",  //
+                            "  TOVANEK FACTOR SA/SM                =     1.41    (DEFAULT)",
+                            "  INTEGRATION STEP SIZE               =     0.10    (DEFAULT)",
+                            " ",  //
+                            "  INITIAL DENSITY OF THE PLUME        =     1.00000 G/CM3",
+                            "  TOVANEK FROUDE NUMBER               =     0.42",  // 0.42474
+                            " ",                                                 //
+                            "   DEPTH   DENSITY     U",                          //
+                            "    (M)     (G/CM3)  (M/S)",                        //
+                            "    0.00   1.02000   0.100",                        //
+                            "   40.00   1.02400   0.100",                        //
+                            " ",                                                 //
+                            "  TOTAL EFFLUENT FLOW                 =     1.0000  CMS",
+                            "  NUMBER OF PORTS                     =    11",
+                            "  PORT SPACING                        =    10.000   M",
+                            "  HORIZONTAL ANGLE                    =    90.0     DEGREES",
+                            "  PORT DEPTH                          =    40.00    M"));
+    EXPECT_EQ(r.report[r.report.size() - 2], " ");
+    const std::string& result = r.report.back();
+    ASSERT_EQ(result.rfind(" TRAPPING LEVEL =", 0), 0u) << result;
+    EXPECT_THAT(result, HasSubstr(" M BELOW WATER SURFACE, DILUTION ="));
+
+    // Second method: with the same current at every height sigma is constant and the
+    // trapping height solves sigma z^2 + z = 2 (rho_port - rho0) / G (see line_plume_test).
+    const double q = 1.0 / (10.0 * 10.0);
+    const double b = 9.81 * (1.024 - 1.0) / 1.0 * q;
+    const double f = 0.5879 * std::pow(0.1 * 0.1 * 0.1 / b, -0.0067);
+    const double sigma = 1.41 * 0.1 * f / q;
+    const double gradient = 0.004 / 40.0;
+    const double z = (-1.0 + std::sqrt(1.0 + 8.0 * sigma * 0.024 / gradient)) / (2.0 * sigma);
+    const std::vector<double> printed = numbersIn(result);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_NEAR(printed[0], 40.0 - z, 0.015);                // 32.472 m
+    EXPECT_NEAR(printed[1], sigma * z, 0.0015 * sigma * z);  // 62.76
+}
+
+// A case in sea water given by salinity and temperature, with the angle as given.
+std::vector<std::string> seawaterCase(const char* hang) {
+    return {"SEAWATER " + std::string(hang),
+            " 0 0 0 0 0 0 0 0",
+            "       0.5        21       0.1       0.0      30.0",
+            "       0.2" + std::string(hang) + "       2.5",
+            "         3       0.0      25.0",
+            "       0.0      30.0      20.0      0.05",
+            "      15.0      32.0      15.0      0.10",
+            "      30.0      34.0      10.0      0.15"};
+}
+
+TEST(Program, CurrentAt135DegreesActsLikeAt45) {
+    std::vector<std::string> lines = seawaterCase("      45.0");
+    const std::vector<std::string> other = seawaterCase("     135.0");
+    lines.insert(lines.end(), other.begin(), other.end());
+    const ProgramRun r = run(udf(lines));
+    const std::size_t first = find(r.report, " TRAPPING LEVEL");
+    const std::size_t second = find(r.report, " TRAPPING LEVEL", first + 1);
+    ASSERT_LT(second, r.report.size());
+    EXPECT_EQ(r.report[first], r.report[second]);
+    // The summary shows salinity, temperature and the computed densities.
+    EXPECT_TRUE(contains(r.report,
+                         "  INITIAL TEMPERATURE OF THE PLUME    =    25.00    DEGREES CENTIGRADE"));
+    EXPECT_TRUE(contains(r.report, "  INITIAL SALINITY OF THE PLUME       =     0.0000  PPT"));
+    EXPECT_TRUE(contains(r.report, "   DEPTH    SALIN     TEMP    DENSITY      U"));
+    EXPECT_TRUE(contains(r.report, "    (M)     (PPT)     (C)      (G/CM3)   (M/S)"));
+    EXPECT_TRUE(contains(r.report, "   15.00    32.00    15.00    1.02369    0.100"));  // 1.023693
+    EXPECT_TRUE(contains(r.report, "  HORIZONTAL ANGLE                    =   135.0     DEGREES"));
+}
+
+TEST(Program, CaseWithoutSurfaceDataIsSkippedAndTheNextOneComputed) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[0] = "NO SURFACE";
+    lines[6] = "       1.0    1.0200       0.0       0.1";
+    lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.end());
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    EXPECT_THAT(std::vector<std::string>(r.report.begin(), r.report.begin() + 12),
+                ElementsAre("1", " COMPUTATIONS CEASE FOR", " CASE I.D. NO SURFACE",
+                            " NO SURFACE DATA FOR THE AMBIENT DENSITY/CURRENT PROFILE.",
+                            " WITHOUT THESE DATA, COMPUTATIONAL ERRORS MAY OCCUR.",
+                            " MAKE CORRECTIONS TO DATA SET(S) AND REENTER.",
+                            " GOING TO NEXT DATA SET IF THERE IS ONE.",
+                            // The copy follows on the same page.
+                            " ", " UNIVERSAL DATA FILE : cases.udf", " ", " NO SURFACE",
+                            "  0 1 0 0 0 0 0 0"));
+    EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
+    EXPECT_THAT(r.console, HasSubstr(" NO SURFACE DATA FOR THE AMBIENT"));
+}
+
+TEST(Program, DeclinedCorrectionListsTheRuleAndCorrectionsAreReported) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[1] = " 0 0 0 0 0 0 0 0";
+    lines[2] = "       1.0         1       0.1       0.0      40.0";
+    std::vector<std::string> both = lines;
+    both.insert(both.end(), lines.begin(), lines.end());
+    const ProgramRun r = run(udf(both), "N\nY\n6\n");
+    EXPECT_THAT(
+        std::vector<std::string>(r.report.begin(), r.report.begin() + 7),
+        ElementsAre("1", " COMPUTATIONS CEASE FOR", " CASE I.D. WORKED CASE",
+                    " NECESSARY CORRECTIONS NOT MADE!", " GOING TO NEXT DATA SET IF THERE IS ONE.",
+                    " CORRECT THE FOLLOWING AND REENTER DATA.",
+                    " MODEL REQUIRES TWO OR MORE PORTS"));
+    const std::size_t cont = find(r.report, " COMPUTATIONS CONTINUE FOR");
+    ASSERT_LT(cont + 5, r.report.size());
+    EXPECT_EQ(r.report[cont - 1], "1");
+    EXPECT_THAT(std::vector<std::string>(r.report.begin() + cont + 1, r.report.begin() + cont + 5),
+                ElementsAre(" CASE I.D. WORKED CASE",
+                            " CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:", " ",
+                            " NUMBER OF PORTS CHANGED TO:    6"));
+    // The computed case: 6 ports make a 50 m diffuser.
+    EXPECT_TRUE(contains(r.report, "  NUMBER OF PORTS                     =     6"));
+    EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
+}
+
+TEST(Program, ConversionErrorStopsTheRun) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[1] = " 1 0 0 0 0 0 0 0";
+    lines[3] = "       0.1      9O.0      10.0";
+    lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.end());
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::DataError);
+    EXPECT_THAT(r.report, ElementsAre("1", " COMPUTATIONS CEASE FOR:", "  CASE I.D. WORKED CASE",
+                                      " INPUT CONVERSION ERROR, CHECK DATA FILE"));
+    // Interactive: also on the console.
+    EXPECT_THAT(r.console, HasSubstr(" COMPUTATIONS CEASE FOR:\n  CASE I.D. WORKED CASE\n"
+                                     " INPUT CONVERSION ERROR, CHECK DATA FILE\n"));
+}
+
+TEST(Program, FileEndingInsideACaseNamesTheCase) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.begin() + 5);
+    lines[7] = "CUT SHORT";
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::DataError);
+    EXPECT_THAT(r.console, HasSubstr("  CASE I.D. CUT SHORT\n"
+                                     " INPUT DATA FILE ENDS INSIDE THIS CASE (AFTER   5 LINES),"
+                                     " CHECK DATA FILE\n"));
+    // The case before it was computed; the message ends the report.
+    EXPECT_LT(find(r.report, " TRAPPING LEVEL"), find(r.report, " COMPUTATIONS CEASE FOR:"));
+    EXPECT_EQ(r.report.back(),
+              " INPUT DATA FILE ENDS INSIDE THIS CASE (AFTER   5 LINES), CHECK DATA FILE");
+}
+
+// An interactive case with a rerun that changes the port depth.
+ProgramRun interactiveRun(const char* flag8, const std::string& answers) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[1] = std::string(" 1 0 0 0 0 0 0") + flag8;
+    return run(udf(lines), answers);
+}
+
+TEST(Program, RerunWithFlag8Of2PrintsTheShortForm) {
+    const ProgramRun r = interactiveRun(" 2", "FIRST RUN\nY\nSECOND RUN\n8\n5\n30\nN\nN\n");
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    const std::size_t x = find(r.report, "  XXXX");
+    ASSERT_EQ(x + 13, r.report.size());
+    EXPECT_EQ(r.report[x], "  " + std::string(66, 'X'));
+    EXPECT_THAT(std::vector<std::string>(r.report.begin() + x + 1, r.report.begin() + x + 6),
+                ElementsAre(" ", "  RUN TITLE:  SECOND RUN", " ",
+                            // At 30 m: rho_port 1.023, b = 0.0022563, F = 0.4432.
+                            "  TOVANEK FROUDE NUMBER               =     0.44", " "));
+    EXPECT_EQ(r.report[x + 10], "  PORT DEPTH                          =    30.00    M");
+    EXPECT_EQ(find(r.report, "1", 1), r.report.size());  // one heading only
+    // The first run's title is in its heading; variable 8 is not offered with T = 0.
+    EXPECT_TRUE(contains(r.report, "  RUN TITLE:  FIRST RUN"));
+    EXPECT_THAT(r.console, HasSubstr(" 6. EFFLUENT DENSITY (G/CM3)        S =    1.00000\n"));
+    EXPECT_THAT(r.console, HasSubstr(" ***** YOU MADE A MISTAKE, TRY AGAIN *****"));
+    // Both results are on the console.
+    const std::size_t one = r.console.find(" TRAPPING LEVEL =");
+    EXPECT_NE(r.console.find(" TRAPPING LEVEL =", one + 1), std::string::npos);
+}
+
+TEST(Program, RerunWithoutFlag8RepeatsTheFullReport) {
+    const ProgramRun r = interactiveRun(" 0", "FIRST RUN\nY\nSECOND RUN\n5\n30\nN\nN\n");
+    EXPECT_EQ(find(r.report, "  XXXX"), r.report.size());
+    const std::size_t second = find(r.report, "1", 1);
+    ASSERT_LT(second, r.report.size());
+    EXPECT_EQ(r.report[second + 5], "  RUN TITLE:  SECOND RUN");
+}
+
+TEST(Program, EndOfConsoleInputEndsAnInteractiveCase) {
+    const ProgramRun r = interactiveRun(" 0", "TITLE\nmaybe\n");
+    EXPECT_EQ(r.end, RunEnd::ConsoleEnded);
+    EXPECT_LT(r.console.size(), 2000u);  // one mistake message, no loop
+}
+
+}  // namespace
+}  // namespace treva
