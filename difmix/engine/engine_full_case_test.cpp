@@ -105,6 +105,21 @@ TEST_F(FullCaseTest, DerivesTheDiffuserFromItsTypedCells) {
     EXPECT_EQ(engine.bracket.depthBelow, depthCell(3));
 }
 
+TEST_F(FullCaseTest, UniformAmbientLeavesStratificationScalesPending) {
+    // The port density interpolated between two equal table densities is stored as exactly
+    // that density, so N = 0 and the stratification length scales cannot be formed.
+    typeCase();
+    for (int row = 1; row <= 3; ++row) {
+        edit(salinityCell(row), 34);
+        edit(tempCell(row), 12);
+    }
+    EXPECT_EQ(value(kDena), value(densityCell(1)));
+    EXPECT_EQ(value(kN), 0.0);
+    EXPECT_EQ(state(kLms), CellState::Pending);
+    EXPECT_EQ(state(kLbs), CellState::Pending);
+    EXPECT_THAT(dialogue.notes, ::testing::Contains(" Note: division by 0?  Eqn  1 of jet-strat"));
+}
+
 TEST_F(FullCaseTest, ConsistencyCheckFindsAConsistentCaseConsistent) {
     // Ports tilted up 30 degrees: with horizontal ports the square-root alternatives of v
     // compare rounding noise (sqrt of vel^2 - u^2) with 0 and rightly report it.
