@@ -1,0 +1,132 @@
+// End to end: the built riscol program with its dialogue on standard input, in a
+// scratch folder, as a user at a console would run it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "riscol/test_udf.h"
+
+namespace riscol {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class RiscolExecutable : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "riscol-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program in the scratch folder with the answers on stdin; returns the exit status.
+    int run(const std::string& args, const std::string& answers) {
+        std::ofstream(dir_ / "answers.txt", std::ios::binary) << answers;
+        const std::string command = "cd '" + dir_.string() + "' && '" RISCOL_EXE "' " + args +
+                                    " < answers.txt > console.txt 2> errors.txt";
+        const int status = std::system(command.c_str());
+        console = readFile(dir_ / "console.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+    std::string console;
+};
+
+TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
+    testing::CaseSpec c;
+    c.title = "HARBOUR OUTFALL";
+    c.flags[0] = 1;   // interactive
+    c.depth = "60.";  // deeper than the profile: must be corrected
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({c});
+
+    const std::string answers =
+        "udf.in\n"
+        "harbour.out\n"
+        "FIRST RUN\n"
+        "Y\n"   // make the correction
+        "45\n"  // the port depth
+        "y\n"   // rerun
+        "DOUBLE FLOW\n"
+        "1\n"  // effluent flow
+        "0.5\n"
+        "N\n"   // no other change
+        "N\n";  // next case (there is none)
+    ASSERT_EQ(run("", answers), 0) << console;
+
+    EXPECT_THAT(console, HasSubstr(" *****PROGRAM RISCOL, AUGUST 1985*****\n ENTER UDF NAME: "
+                                   " ENTER OUTPUT FILE NAME: "));
+    EXPECT_THAT(console, HasSubstr(" PORT DEPTH (60.00 M) IS DEEPER THAN\n"));
+    EXPECT_THAT(console, HasSubstr(" 1. EFFLUENT FLOW (CMS)             Q =    0.2500\n"));
+    EXPECT_THAT(console, HasSubstr(" 6. PORT DEPTH (M)              DEPTH =     45.00\n"));
+
+    const auto lines = linesOf(readFile(dir_ / "harbour.out"));
+    auto at = [&](const std::string& text) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] == text) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    // The first computation: the corrections note, then the heading with the run title.
+    ASSERT_EQ(lines.at(0), "1 COMPUTATIONS CONTINUE FOR");
+    EXPECT_EQ(lines.at(1), "  CASE I.D. HARBOUR OUTFALL");
+    EXPECT_EQ(lines.at(2), "  CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:");
+    EXPECT_EQ(lines.at(3), "  PORT DEPTH CHANGED TO: 45.00 M");
+    EXPECT_EQ(lines.at(4), "1 RISCOL VERSION 1.0 AUGUST 1985 (BASED ON KR7 VERSION 2.3 9/12/77)");
+    const long first = at(" RUN TITLE:  FIRST RUN");
+    const long second = at(" RUN TITLE:  DOUBLE FLOW");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    // The rerun keeps the corrected depth, makes no new corrections and uses the new flow.
+    EXPECT_EQ(at("1 COMPUTATIONS CONTINUE FOR"), 0);
+    long flows[2] = {-1, -1};
+    int n = 0;
+    for (std::size_t i = 0; i < lines.size() && n < 2; ++i) {
+        if (lines[i].rfind(" FLOWRATE ", 0) == 0) flows[n++] = static_cast<long>(i);
+    }
+    ASSERT_EQ(n, 2);
+    EXPECT_THAT(lines[flows[0]], HasSubstr("     0.2500 CMS"));
+    EXPECT_THAT(lines[flows[1]], HasSubstr("     0.5000 CMS"));
+    EXPECT_GT(flows[1], second);
+    int depthLines = 0;
+    for (const auto& l : lines)
+        depthLines += l == " PORT DEPTH  . . . . . . . . . . . . . .    45.00 M";
+    EXPECT_EQ(depthLines, 4);  // summary and model report of both runs
+    int ends = 0;
+    for (const auto& l : lines) ends += l.rfind("  COMPUTATIONS CEASE:", 0) == 0;
+    EXPECT_EQ(ends, 2);
+}
+
+TEST_F(RiscolExecutable, ScriptWithoutEnoughAnswersEndsCleanly) {
+    testing::CaseSpec c;
+    c.flags[0] = 1;
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({c});
+    EXPECT_EQ(run("udf.in out.rep", "TITLE\n"), 1);
+    EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
+    EXPECT_THAT(console, ::testing::Not(HasSubstr("MISTAKE")));
+    EXPECT_THAT(readFile(dir_ / "out.rep"), HasSubstr("RUN TITLE:  TITLE\n"));
+}
+
+}  // namespace
+}  // namespace riscol

@@ -1,0 +1,284 @@
+// The whole program run in-process on temporary files: the start dialogue, cases
+// without dialogue, failed checks with and without corrections, the rerun
+// dialogue, unreadable cases and the end of standard input.
+#include "riscol/program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "riscol/test_udf.h"
+
+namespace riscol {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CaseSpec;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::udfText;
+
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "riscol-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    void writeUdf(const std::vector<CaseSpec>& cases) {
+        std::ofstream(path("case.udf"), std::ios::binary) << udfText(cases);
+    }
+
+    // Runs with the UDF and report names as arguments and the given answers on stdin.
+    int run(const std::string& answers) {
+        return runWith({path("case.udf"), path("case.rep")}, answers);
+    }
+
+    int runWith(const std::vector<std::string>& args, const std::string& answers) {
+        std::istringstream in(answers);
+        std::ostringstream out, err;
+        const int status = runRiscol(args, in, out, err);
+        console = out.str();
+        errors = err.str();
+        std::ifstream rep(path("case.rep"), std::ios::binary);
+        std::ostringstream text;
+        text << rep.rdbuf();
+        report = text.str();
+        return status;
+    }
+
+    int count(const std::string& text, const std::string& what) const {
+        int n = 0;
+        for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) {
+            ++n;
+        }
+        return n;
+    }
+
+    fs::path dir_;
+    std::string console, errors, report;
+};
+
+CaseSpec singlePortUniform() {
+    CaseSpec c;
+    c.title = "UNIFORM ONE PORT";
+    c.q = "0.1";
+    c.np = "1";
+    c.dia = "0.2";
+    c.angle = "0.";
+    c.depth = "30.";
+    c.space = "0.";
+    c.ambient = {{"0.0", "33.", "12."}, {"40.", "33.", "12."}};
+    return c;
+}
+
+TEST_F(ProgramTest, DifmixUdfRunsWithoutDialogue) {
+    CaseSpec first;
+    first.title = "STRATIFIED FOUR PORTS";
+    writeUdf({first, singlePortUniform()});
+    EXPECT_EQ(run(""), kExitOk) << errors;
+    EXPECT_EQ(console, " *****PROGRAM RISCOL, AUGUST 1985*****\n");
+    EXPECT_EQ(
+        count(report, "1 RISCOL VERSION 1.0 AUGUST 1985 (BASED ON KR7 VERSION 2.3 9/12/77)\n"), 2);
+    EXPECT_THAT(report, HasSubstr("\n CASE I.D. STRATIFIED FOUR PORTS\n"));
+    EXPECT_THAT(report,
+                HasSubstr("\n  CASE NO.  1 WITHIN THE UDF, UNITS: MKS, INITIAL CONDITIONS....\n"));
+    EXPECT_THAT(report, HasSubstr("\n  CASE NO.  2 WITHIN THE UDF"));
+    EXPECT_THAT(report, HasSubstr("\n  UNIVERSAL DATA FILE: " + path("case.udf") + "\n"));
+    // Every line starts with its carriage control, pages with "1".
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_TRUE(line[0] == ' ' || line[0] == '1') << line;
+    }
+    // The single port: the default spacing line, and no merging however small the spacing.
+    const std::string second = report.substr(report.find("CASE NO.  2"));
+    EXPECT_THAT(second, HasSubstr("\n PORT SPACING . . . . . . . . . . . . 1000.0 (DEFAULT)\n"));
+    EXPECT_THAT(second, Not(HasSubstr("MERG")));
+    EXPECT_THAT(second, HasSubstr("\n  COMPUTATIONS CEASE: PLUME SURFACES\n"));
+    EXPECT_THAT(second,
+                HasSubstr("\n  PLUME HITS SURFACE\n  HEIGHT OF RISE=100.0 PERCENT OF DEPTH\n"));
+    // The uniform ambient's step: 30 m / 177 = 0.169 m.
+    EXPECT_THAT(second, HasSubstr("INTEGRATION STEP LENGTH . . . . . . . .     0.169 M\n"));
+}
+
+TEST_F(ProgramTest, AsksForTheFileNamesWithoutArguments) {
+    writeUdf({CaseSpec{}});
+    const int status = runWith({}, path("case.udf") + "\r\n  " + path("case.rep") + "  \n");
+    EXPECT_EQ(status, kExitOk) << errors;
+    EXPECT_EQ(console,
+              " *****PROGRAM RISCOL, AUGUST 1985*****\n ENTER UDF NAME:  ENTER OUTPUT FILE NAME: ");
+    EXPECT_THAT(report, HasSubstr("KR7 PLUME VERSION 2.3"));
+}
+
+TEST_F(ProgramTest, DeclinedCorrectionSkipsTheCase) {
+    CaseSpec deep;
+    deep.title = "TOO DEEP";
+    deep.depth = "60.";
+    writeUdf({deep, CaseSpec{}});
+    EXPECT_EQ(run("N\n"), kExitOk);
+    EXPECT_THAT(console, HasSubstr(" PORT DEPTH (60.00 M) IS DEEPER THAN\n"
+                                   " THE PROFILE DEPTH (50.00 M), CHANGE PORT DEPTH.\n"
+                                   " WANT TO MAKE CORRECTION? YES/NO "
+                                   " NECESSARY CORRECTIONS NOT MADE!\n"
+                                   " CORRECT THE FOLLOWING AND REENTER DATA.\n"));
+    EXPECT_THAT(console, HasSubstr(" GOING TO NEXT DATA SET IF THERE IS ONE.\n"));
+    EXPECT_THAT(report, HasSubstr("1 COMPUTATIONS CEASE FOR\n  CASE I.D. TOO DEEP\n"));
+    EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
+    EXPECT_THAT(report, Not(HasSubstr("CASE NO.  1 WITHIN")));
+}
+
+TEST_F(ProgramTest, CorrectionsAreCheckedAgainAndReported) {
+    CaseSpec c;
+    c.title = "FIX ME";
+    c.depth = "60.";
+    c.angle = "95.";
+    writeUdf({c});
+    // A wrong answer, then the depth (a 0 first, which fails its own check), then the angle.
+    EXPECT_EQ(run("maybe\nY\n0\nY\n45\ny\n  60\n"), kExitOk);
+    EXPECT_EQ(count(console, " *****YOU MADE A MISTAKE, TRY AGAIN*****\n"), 1);
+    EXPECT_THAT(console, HasSubstr(" ZERO DISCHARGE DEPTH NOT ALLOWED, CHANGE PORT DEPTH.\n"));
+    EXPECT_THAT(console,
+                HasSubstr(" DISCHARGE ANGLE (95.0) IS NOT IN THE RANGE OF -5 TO 90 DEG\n"));
+    EXPECT_EQ(count(console, " NEW VALUE? "), 3);
+    EXPECT_THAT(report, HasSubstr("1 COMPUTATIONS CONTINUE FOR\n  CASE I.D. FIX ME\n"
+                                  "  CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:\n"
+                                  "  PORT DEPTH CHANGED TO: 45.00 M\n"
+                                  "  DISCHARGE ANGLE CHANGED TO: 60.0 DEG\n"));
+    EXPECT_THAT(report, HasSubstr("PORT DEPTH  . . . . . . . . . . . . . .    45.00 M\n"));
+    EXPECT_THAT(report, HasSubstr("PORT ANGLE  . . . . . . . . . . . . . .    60.0 DEG\n"));
+}
+
+TEST_F(ProgramTest, HeavyEffluentAsksForTemperatureThenSalinity) {
+    CaseSpec c;
+    c.si = "40.";
+    c.ti = "5.";
+    writeUdf({c});
+    EXPECT_EQ(run("Y\n20\n0\n"), kExitOk);
+    EXPECT_THAT(console,
+                HasSubstr(" G/CM3) MUST BE\n LESS THAN THE AMBIENT DENSITY (1.02619 G/CM3)\n"));
+    EXPECT_THAT(console, HasSubstr(" NEW EFFLUENT TEMP VALUE?  NEW EFFLUENT SAL VALUE? "));
+    EXPECT_THAT(report, HasSubstr("  EFFLUENT DENSITY CHANGED TO: 0.99827 G/CM3\n"));
+}
+
+TEST_F(ProgramTest, MissingSurfaceLineSkipsWithoutAQuestion) {
+    CaseSpec c;
+    c.ambient[0][0] = "5.";
+    writeUdf({c, CaseSpec{}});
+    EXPECT_EQ(run(""), kExitOk);
+    EXPECT_THAT(console, HasSubstr(" NO SURFACE DATA FOR THE AMBIENT DENSITY/CURRENT PROFILE.\n"
+                                   " WITHOUT THESE DATA, COMPUTATIONAL ERRORS MAY OCCUR.\n"
+                                   "MAKE CORRECTIONS TO DATA SET(S) AND REENTER.\n"));
+    EXPECT_THAT(console, Not(HasSubstr("WANT TO MAKE CORRECTION")));
+    EXPECT_THAT(report, HasSubstr("1 COMPUTATIONS CEASE FOR\n"));
+    EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
+}
+
+TEST_F(ProgramTest, EndOfInputDuringAQuestionStopsCleanly) {
+    CaseSpec c;
+    c.depth = "60.";
+    writeUdf({c});
+    EXPECT_EQ(run("what\n"), kExitInputEnded);
+    EXPECT_EQ(count(console, "YOU MADE A MISTAKE"), 1);
+    EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
+    EXPECT_THAT(report, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
+}
+
+TEST_F(ProgramTest, UnreadableCaseIsReportedAndTheNextOneComputed) {
+    CaseSpec bad;
+    bad.title = "BROKEN";
+    bad.q = "0.2.5";
+    writeUdf({bad, CaseSpec{}});
+    EXPECT_EQ(run(""), kExitOk);
+    const std::string expected =
+        " UDF ERROR IN CASE NO.   1:\n LINE  3 OF THE CASE, COLUMNS 1-10: \"     0.2.5\" IS NOT A "
+        "NUMBER.\n CASE I.D. BROKEN\n";
+    EXPECT_THAT(console, HasSubstr(expected));
+    EXPECT_THAT(report, HasSubstr("1 UDF ERROR IN CASE NO.   1:\n"));
+    EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
+}
+
+TEST_F(ProgramTest, ModelReportOnlyFormAndCopyOfTheUdfLines) {
+    CaseSpec c;
+    c.flags[3] = 1;  // model report only, short event messages
+    CaseSpec copy;
+    copy.flags[1] = 1;  // copy the case's lines into the report
+    copy.title = "COPIED";
+    writeUdf({c, copy});
+    EXPECT_EQ(run(""), kExitOk);
+    EXPECT_EQ(count(report, "RISCOL VERSION 1.0"), 1);  // only the second case has a heading
+    EXPECT_EQ(report.rfind("1KR7 PLUME VERSION 2.3  9/12/77 (MODIFIED FOR UNIVERSAL DATA FILE", 0),
+              0u);
+    EXPECT_THAT(report, HasSubstr("\n  PLUMES MERGED\n"));
+    EXPECT_THAT(report, HasSubstr("\n  PLUMES MERGED, PARAMETERS AT THAT TIME WERE:\n"));
+    for (const auto& line : testing::caseLines(copy)) {
+        EXPECT_THAT(report, HasSubstr("\n " + line + "\n"));
+    }
+    EXPECT_THAT(report, Not(HasSubstr("NOTE, THIS IS THE ORIGINAL FILE")));
+}
+
+TEST_F(ProgramTest, RerunWithChangedVariables) {
+    CaseSpec c;
+    c.title = "ASK ME";
+    c.flags[0] = 1;
+    c.flags[1] = 1;
+    writeUdf({c});
+    const std::string answers =
+        "FIRST TITLE\n"
+        "Y\n"  // rerun
+        "SECOND TITLE\n"
+        "9\n"  // no such variable
+        "2\n"  // NP
+        "1\n"
+        "YES\n"  // another
+        "8\n"    // TI
+        "15\n"
+        "N\n"
+        "perhaps\n"  // rerun? a mistake
+        "N\n";
+    EXPECT_EQ(run(answers), kExitOk) << console;
+    EXPECT_THAT(console, HasSubstr(" CASE IDENTIFICATION:\n ASK ME\n"
+                                   " WHAT IS THE TITLE OF THIS INTERACTIVE RUN? "));
+    EXPECT_EQ(count(console, " CASE IDENTIFICATION:"), 1);  // not asked again on a rerun
+    EXPECT_THAT(console, HasSubstr(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?\n"
+                                   " CASE I.D. ASK ME\n YES TO RERUN OR NO FOR NEXT CASE: "));
+    EXPECT_THAT(console, HasSubstr(" 2. NUMBER OF PORTS                NP =         4\n"));
+    EXPECT_THAT(console, HasSubstr(" 2. NUMBER OF PORTS                NP =         1\n"
+                                   " 3. PORT DIAMETER (M)             DIA =    0.1500\n"
+                                   " 4. PORT SPACING (M)            SPACE =   1000.00\n"));
+    EXPECT_THAT(console, HasSubstr(" 8. EFFLUENT TEMP (DEG C)          TI =     20.00\n"));
+    EXPECT_EQ(count(console, " ***** YOU MADE A MISTAKE, TRY AGAIN *****\n"), 2);
+    EXPECT_EQ(count(report, "RUN TITLE:  FIRST TITLE\n"), 1);
+    EXPECT_EQ(count(report, "RUN TITLE:  SECOND TITLE\n"), 1);
+    EXPECT_EQ(count(report, " *    NOTE, THIS IS THE ORIGINAL FILE.                    *\n"), 2);
+    const std::string second = report.substr(report.find("SECOND TITLE"));
+    EXPECT_THAT(second, HasSubstr("INITIAL TEMPERATURE OF THE PLUME  . . .    15.00 DEG C\n"));
+    EXPECT_THAT(second, HasSubstr("PORT SPACING . . . . . . . . . . . . 1000.0 (DEFAULT)\n"));
+}
+
+TEST_F(ProgramTest, ArgumentsAndFilesThatCannotBeUsed) {
+    EXPECT_EQ(runWith({"--help"}, ""), kExitOk);
+    EXPECT_THAT(console, HasSubstr("Usage: riscol [UDF REPORT]"));
+    EXPECT_EQ(runWith({"a", "b", "c"}, ""), kExitFailure);
+    EXPECT_EQ(runWith({path("missing.udf"), path("case.rep")}, ""), kExitFailure);
+    EXPECT_THAT(errors, HasSubstr("cannot open UDF"));
+    writeUdf({CaseSpec{}});
+    const std::string before = udfText({CaseSpec{}});
+    EXPECT_EQ(runWith({path("case.udf"), path("case.udf")}, ""), kExitFailure);
+    EXPECT_THAT(errors, HasSubstr("would overwrite the UDF"));
+    std::ifstream udf(path("case.udf"), std::ios::binary);
+    std::ostringstream kept;
+    kept << udf.rdbuf();
+    EXPECT_EQ(kept.str(), before);
+    EXPECT_EQ(runWith({}, ""), kExitInputEnded);  // no UDF name at all
+}
+
+}  // namespace
+}  // namespace riscol
