@@ -1,0 +1,159 @@
+// The real treva executable with its dialogue on standard input, in a scratch folder:
+// what the user sees on the console and the report file it leaves behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class TrevaProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("treva_e2e_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::vector<std::string> lines(const std::string& name) {
+        std::vector<std::string> out;
+        std::istringstream in(read(name));
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+
+    // Runs treva in the scratch folder with `input` on standard input; the exit status.
+    int treva(const std::string& args, const std::string& input) {
+        write("stdin.txt", input);
+        const std::string cmd = "cd '" + dir_.string() + "' && '" TREVA_EXE "' " + args +
+                                " < stdin.txt > stdout.txt 2> stderr.txt";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+};
+
+// An interactive case with one port (to be corrected) and the short report on reruns.
+const char* const kInteractiveUdf =
+    "HARBOUR OUTFALL\r\n"
+    " 1 1 0 0 0 0 0 2\r\n"
+    "       1.0         1       0.1       0.0      40.0\r\n"
+    "       0.1      90.0      10.0\r\n"
+    "         2       1.0       0.0\r\n"
+    "       0.0    1.0200       0.0       0.1\r\n"
+    "      40.0    1.0240       0.0       0.1\r\n";
+
+TEST_F(TrevaProgram, InteractiveCaseWithACorrectionAndAShortRerun) {
+    write("harbour.udf", kInteractiveUdf);
+    const int status = treva("",
+                             "harbour.udf\n"
+                             "harbour.out\n"
+                             "FIRST TRY\n"
+                             "Y\n"
+                             "  11\n"  // ports: 11, so the diffuser is 100 m long
+                             "Y\n"     // rerun
+                             "DEEPER\n"
+                             "5\n"
+                             "30\n"
+                             "N\n"
+                             "N\n");
+    EXPECT_EQ(status, 0);
+    const std::string console = read("stdout.txt");
+    EXPECT_THAT(console, HasSubstr("\n *****PROGRAM TREVA, AUGUST 1985*****\n"
+                                   " A LINE SOURCE OF BUOYANCY FLUX ONLY\n"
+                                   " ENTER UDF NAME:  ENTER OUTPUT FILE NAME: "));
+    EXPECT_THAT(console, HasSubstr(" CASE IDENTIFICATION:\n  HARBOUR OUTFALL\n"));
+    EXPECT_THAT(console, HasSubstr(" MODEL REQUIRES TWO OR MORE PORTS\n"));
+    EXPECT_THAT(console, HasSubstr(" NUMBER OF PORTS CHANGED TO:   11\n"));
+    EXPECT_THAT(console, HasSubstr(" 2. NUMBER OF PORTS                NP =   11\n"));
+    EXPECT_THAT(console, EndsWith("END OF INPUT DATA FILE ... STOP\n"));
+
+    const std::vector<std::string> report = lines("harbour.out");
+    auto has = [&](const std::string& l) {
+        return std::find(report.begin(), report.end(), l) != report.end();
+    };
+    // The correction on its own page, then the copy of the original lines with the note.
+    ASSERT_GE(report.size(), 20u);
+    EXPECT_EQ(report[0], "1");
+    EXPECT_EQ(report[1], " COMPUTATIONS CONTINUE FOR");
+    EXPECT_EQ(report[3], " RUN TITLE: FIRST TRY");
+    EXPECT_TRUE(has(" *    NOTE, THIS IS THE ORIGINAL FILE.                    *"));
+    EXPECT_TRUE(has("  1 1 0 0 0 0 0 2"));
+    EXPECT_TRUE(has("        1.0         1       0.1       0.0      40.0"));
+    EXPECT_TRUE(has("  RUN TITLE:  FIRST TRY"));
+    EXPECT_TRUE(has("  NUMBER OF PORTS                     =    11"));
+    // First run at 40 m: the worked case of the unit tests (32.47 m, dilution about 62.8).
+    const auto first = std::find_if(report.begin(), report.end(), [](const std::string& l) {
+        return l.rfind(" TRAPPING LEVEL =  32.47 M BELOW WATER SURFACE, DILUTION =  62.", 0) == 0;
+    });
+    EXPECT_NE(first, report.end());
+    // The rerun in the short form: no second heading, the new title and port depth.
+    EXPECT_EQ(std::count(report.begin(), report.end(), "1"), 2);
+    EXPECT_TRUE(has("  " + std::string(66, 'X')));
+    EXPECT_TRUE(has("  RUN TITLE:  DEEPER"));
+    EXPECT_TRUE(has("  PORT DEPTH                          =    30.00    M"));
+    EXPECT_THAT(report.back(), HasSubstr(" M BELOW WATER SURFACE, DILUTION ="));
+    EXPECT_NE(report.back(), *first);
+}
+
+TEST_F(TrevaProgram, FileNamesOnTheCommandLineSkipTheQuestions) {
+    write("a.udf", kInteractiveUdf);
+    EXPECT_EQ(treva("a.udf a.out", "T\nN\nN\n"), 0);
+    const std::string console = read("stdout.txt");
+    EXPECT_THAT(console, Not(HasSubstr("ENTER UDF NAME")));
+    EXPECT_THAT(console, HasSubstr(" NECESSARY CORRECTIONS NOT MADE!\n"));
+    EXPECT_THAT(read("a.out"), HasSubstr(" MODEL REQUIRES TWO OR MORE PORTS\n"));
+}
+
+TEST_F(TrevaProgram, HelpAndBadArguments) {
+    EXPECT_EQ(treva("--help", ""), 0);
+    EXPECT_THAT(read("stdout.txt"), HasSubstr("usage: treva [UDF REPORT]"));
+    EXPECT_EQ(treva("only-one", ""), 2);
+    EXPECT_THAT(read("stderr.txt"), HasSubstr("usage: treva"));
+    EXPECT_EQ(treva("missing.udf out.txt", ""), 2);
+    EXPECT_THAT(read("stderr.txt"), HasSubstr("missing.udf"));
+}
+
+TEST_F(TrevaProgram, EndOfInputDuringAQuestionEndsCleanly) {
+    write("a.udf", kInteractiveUdf);
+    EXPECT_EQ(treva("", "nothere.udf\na.udf\na.out\nTITLE\nperhaps\n"), 1);
+    const std::string console = read("stdout.txt");
+    EXPECT_THAT(console, HasSubstr(" FILE nothere.udf CANNOT BE OPENED, TRY AGAIN\n"));
+    EXPECT_THAT(console, EndsWith("END OF CONSOLE INPUT ... STOP\n"));
+    EXPECT_LT(console.size(), 3000u);
+}
+
+TEST_F(TrevaProgram, RefusesToWriteTheReportOverTheDataFile) {
+    write("a.udf", kInteractiveUdf);
+    EXPECT_EQ(treva("", "a.udf\n./a.udf\n"), 1);
+    EXPECT_THAT(read("stdout.txt"), HasSubstr(" FILE ./a.udf IS THE UDF ITSELF, TRY AGAIN\n"));
+    EXPECT_EQ(read("a.udf"), kInteractiveUdf);
+    EXPECT_EQ(treva("a.udf a.udf", ""), 2);
+    EXPECT_EQ(read("a.udf"), kInteractiveUdf);
+}
+
+}  // namespace
