@@ -1,0 +1,107 @@
+// DIFMIX started for real in a terminal: the welcome screen, the files it
+// creates, Save and Discard, raw keys, signals and a terminal that is too small.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "tmux_driver.h"
+
+namespace difmix::e2e {
+namespace {
+
+constexpr std::size_t kRecord = 1132;
+
+TEST(DifmixEndToEnd, FirstStartSaveThenSecondStartDiscard) {
+    ScratchDir work("work");
+    const fs::path var = work.path() / "kqzstuff.var";
+    const fs::path setup = work.path() / "setup";
+    const fs::path backup = work.path() / "oldexn.va";
+    std::string saved;
+    {
+        TmuxDifmix difmix(work.path());
+        ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+        EXPECT_TRUE(difmix.waitFor(" <key>"));
+        EXPECT_TRUE(fs::is_empty(work.path()));  // nothing is written before the key
+        difmix.send("x", true);
+        ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+        EXPECT_TRUE(difmix.waitFor(" tot flow   # ports port flow   spacing"));
+        EXPECT_EQ(fs::file_size(var), kRecord);
+        EXPECT_EQ(readFile(setup), "kqzstuff.var\na\n");
+        EXPECT_EQ(readFile(backup), readFile(var));
+
+        difmix.send("Escape");
+        ASSERT_TRUE(
+            difmix.waitFor("Save (also <spacebar>), Discard work, or <esc> to return to DIFMIX"));
+        difmix.send("S", true);
+        EXPECT_EQ(difmix.waitExit(), 0);
+        EXPECT_FALSE(fs::exists(backup));
+        const std::string full = readFile(setup);
+        EXPECT_TRUE(full.starts_with("kqzstuff.var\n1\npdep\n")) << full;
+        EXPECT_TRUE(full.ends_with("\nend table\n")) << full;
+        saved = readFile(var);
+        EXPECT_EQ(saved.size(), kRecord);
+    }
+    {
+        TmuxDifmix difmix(work.path());
+        ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+        difmix.send("x", true);
+        ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+        ASSERT_TRUE(fs::exists(backup));
+        // Work done in this session: the VAR file has grown by a case.
+        std::ofstream(var, std::ios::binary | std::ios::app) << std::string(kRecord, '\0');
+        ASSERT_EQ(fs::file_size(var), 2 * kRecord);
+        const std::string setupBefore = readFile(setup);
+
+        difmix.send("Escape");
+        ASSERT_TRUE(difmix.waitFor("Discard work"));
+        difmix.send("D", true);
+        ASSERT_TRUE(difmix.waitFor("Work will be lost with <key>, <esc> to cancel"));
+        difmix.send("x", true);
+        EXPECT_EQ(difmix.waitExit(), 0);
+        EXPECT_EQ(readFile(var), saved);  // back as it was opened
+        EXPECT_FALSE(fs::exists(backup));
+        EXPECT_EQ(readFile(setup), setupBefore);
+    }
+}
+
+TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndSigtermRestoresTheTerminal) {
+    ScratchDir work("work");
+    TmuxDifmix difmix(work.path());
+    ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+    EXPECT_TRUE(difmix.alternateScreenOn());
+    difmix.send("C-c");  // in raw mode ^C is a key like any other
+    ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+
+    difmix.send("~", true);  // the screen dump, as UTF-8 text
+    const fs::path dump = work.path() / "dumpall";
+    for (int i = 0; i < 100 && !fs::exists(dump); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string text = readFile(dump);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
+    EXPECT_NE(text.find(" tot flow   # ports"), std::string::npos);
+
+    const std::optional<pid_t> pid = difmix.pid();
+    ASSERT_TRUE(pid);
+    ASSERT_EQ(::kill(*pid, SIGTERM), 0);
+    EXPECT_EQ(difmix.waitExit(), 128 + SIGTERM);
+    EXPECT_FALSE(difmix.alternateScreenOn());
+    // An abnormal end leaves the backup and the short setup for the next start.
+    EXPECT_TRUE(fs::exists(work.path() / "oldexn.va"));
+    EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n");
+}
+
+TEST(DifmixEndToEnd, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
+    ScratchDir work("work");
+    TmuxDifmix difmix(work.path(), 70, 20);
+    ASSERT_TRUE(difmix.waitFor("DIFMIX needs a terminal of at least 80 x 25 characters."))
+        << difmix.screen();
+    EXPECT_TRUE(difmix.waitFor("This one is 70 x 20"));
+    difmix.resize(80, 25);
+    ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+    difmix.send("x", true);
+    EXPECT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+}
+
+}  // namespace
+}  // namespace difmix::e2e
