@@ -3,8 +3,7 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <istream>
 #include <system_error>
 #include <vector>
 
@@ -12,19 +11,50 @@ namespace difmix {
 
 namespace {
 
-// The lines of a text, without their LF or CR LF; a final line without a line end counts.
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+// Lines of a setup file, without their LF or CR LF; a final line without a line end counts.
+// Only the first kKeep characters of a line are kept (no field reads more than 77), so a
+// file of any size is read in little memory.
+constexpr std::size_t kKeep = 128;
+
+class TextLines {
+  public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+    bool next(std::string& line) {
+        if (text_.empty()) return false;
+        const std::size_t end = text_.find('\n');
+        std::string_view l = text_.substr(0, end);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        line.assign(l.substr(0, kKeep));
+        text_.remove_prefix(end == std::string_view::npos ? text_.size() : end + 1);
+        return true;
     }
-    return lines;
-}
+
+  private:
+    std::string_view text_;
+};
+
+class StreamLines {
+  public:
+    explicit StreamLines(std::istream& in) : in_(in) {}
+    bool next(std::string& line) {
+        line.clear();
+        std::size_t length = 0;
+        bool any = false;
+        char last = 0;
+        for (int c; (c = in_.get()) != std::char_traits<char>::eof();) {
+            any = true;
+            if (c == '\n') break;
+            if (line.size() < kKeep) line.push_back(static_cast<char>(c));
+            last = static_cast<char>(c);
+            ++length;
+        }
+        if (last == '\r' && length == line.size()) line.pop_back();
+        return any;
+    }
+
+  private:
+    std::istream& in_;
+};
 
 std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -61,40 +91,42 @@ std::optional<long long> wholeNumber(std::string_view s) {
     return n;
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+template <class Lines>
+SetupData parseLines(Lines& lines) {
+    SetupData d;
+    std::string line;
+    d.varFileName = varFileNameFrom(lines.next(line) ? std::string_view(line) : "");
+    const std::optional<long long> n = lines.next(line) ? wholeNumber(line) : std::nullopt;
+    d.caseIndex = (n && *n >= 1) ? static_cast<int>(*n - 1) : 0;
+    const bool hasCell = lines.next(line);
+    const std::string_view cellName = hasCell ? std::string_view(line).substr(0, kMaxCellText) : "";
+    d.currentCell = findVariable(cellName, kFirstCell, kLastCell).value_or(kA);
+    // The output list up to "end table"; a line is used only once another follows it, so a
+    // last line that ends the file without "end table" is not used.
+    std::string pending;
+    if (!hasCell || !lines.next(pending)) return d;
+    for (;;) {
+        const std::string_view name = std::string_view(pending).substr(0, 77);
+        if (name == "end table") break;
+        if (!lines.next(line)) break;
+        if (const auto v = findVariable(name)) d.outputVariables.insert(*v);
+        pending.swap(line);
+    }
+    return d;
 }
 
 }  // namespace
 
 SetupData parseSetup(std::string_view contents) {
-    SetupData d;
-    const std::vector<std::string_view> lines = splitLines(contents);
-    d.varFileName = varFileNameFrom(lines.empty() ? std::string_view{} : lines[0]);
-    const std::optional<long long> n = lines.size() > 1 ? wholeNumber(lines[1]) : std::nullopt;
-    d.caseIndex = (n && *n >= 1) ? static_cast<int>(*n - 1) : 0;
-    const std::string_view cellName =
-        lines.size() > 2 ? lines[2].substr(0, kMaxCellText) : std::string_view{};
-    d.currentCell = findVariable(cellName, kFirstCell, kLastCell).value_or(kA);
-    // The output list: a last line without "end table" after it is not used.
-    for (std::size_t i = 3; i < lines.size(); ++i) {
-        const std::string_view line = lines[i].substr(0, 77);
-        if (line == "end table") break;
-        if (i + 1 == lines.size()) break;
-        if (const auto v = findVariable(line)) d.outputVariables.insert(*v);
-    }
-    return d;
+    TextLines lines(contents);
+    return parseLines(lines);
 }
 
 std::optional<SetupData> readSetup(const std::filesystem::path& dir) {
-    const auto text = readWholeFile(dir / kSetupFileName);
-    if (!text) return std::nullopt;
-    return parseSetup(*text);
+    std::ifstream in(dir / kSetupFileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    StreamLines lines(in);
+    return parseLines(lines);
 }
 
 std::optional<std::string> readSetupVarFileName(const std::filesystem::path& dir) {

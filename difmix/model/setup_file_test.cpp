@@ -2,6 +2,9 @@
 #include "difmix/model/setup_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
 
 namespace difmix {
 namespace {
@@ -49,6 +52,13 @@ TEST(SetupFile, ParsesAnyContents) {
         {"blanks around the name", "  a.var \n", "a.var", 0, kA, {}},
         {"empty name", "\n2\nqt\n", "kqzstuff.var", 1, kQt, {}},
         {"control character in name", std::string("a\0b.var\n2\n", 10), "kqzstuff.var", 1, kA, {}},
+        {"long lines",
+         "a.var\r\n1\r\nqt\r\n" + std::string(300000, 'p') + "\r\npdep\r\n" + "x" +
+             std::string(100, ' ') + "\r\nx\r\nend table\r\n",
+         "a.var",
+         0,
+         kQt,
+         {kPdep, kX}},
         {"binary garbage",
          std::string("\xff\xfe\x01\n\x80\x81\n\x00\x00\n\xff\n\n", 13),
          "kqzstuff.var",
@@ -56,13 +66,27 @@ TEST(SetupFile, ParsesAnyContents) {
          kA,
          {}},
     };
+    // Each case is read from the text and from a file of the same bytes.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "difmix_setup_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
     for (const Case& c : cases) {
-        const SetupData d = parseSetup(c.contents);
-        EXPECT_EQ(d.varFileName, c.name) << c.what;
-        EXPECT_EQ(d.caseIndex, c.caseIndex) << c.what;
-        EXPECT_EQ(d.currentCell, c.cell) << c.what;
-        EXPECT_EQ(d.outputVariables, c.outputs) << c.what;
+        {
+            std::ofstream out(dir / "setup", std::ios::binary | std::ios::trunc);
+            out << c.contents;
+        }
+        const std::optional<SetupData> fromFile = readSetup(dir);
+        ASSERT_TRUE(fromFile) << c.what;
+        for (const SetupData& d : {parseSetup(c.contents), *fromFile}) {
+            EXPECT_EQ(d.varFileName, c.name) << c.what;
+            EXPECT_EQ(d.caseIndex, c.caseIndex) << c.what;
+            EXPECT_EQ(d.currentCell, c.cell) << c.what;
+            EXPECT_EQ(d.outputVariables, c.outputs) << c.what;
+        }
     }
+    std::filesystem::remove(dir / "setup");
+    EXPECT_EQ(readSetup(dir), std::nullopt);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SetupFile, WrittenFormsReadBack) {
