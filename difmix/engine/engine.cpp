@@ -140,7 +140,7 @@ CellNo Engine::resolve(InputRef ref, CellNo target) const {
         case kSameRowTemperature:
             return sameRow(target, tempCell(1));
         default:
-            return ref < CellSet::kSize ? ref : kNoRow;
+            return ref < kVariableCount ? ref : kNoRow;
     }
 }
 
