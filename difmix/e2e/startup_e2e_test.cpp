@@ -65,14 +65,13 @@ TEST(DifmixEndToEnd, FirstStartSaveThenSecondStartDiscard) {
     }
 }
 
-TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndSigtermRestoresTheTerminal) {
+TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndTheTildeDumpsTheScreen) {
     ScratchDir work("work");
     TmuxDifmix difmix(work.path());
     ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
-    EXPECT_TRUE(difmix.alternateScreenOn());
     difmix.send("C-c");  // in raw mode ^C is a key like any other
     ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
-
+    difmix.send("C-z");
     difmix.send("~", true);  // the screen dump, as UTF-8 text
     const fs::path dump = work.path() / "dumpall";
     for (int i = 0; i < 100 && !fs::exists(dump); ++i)
@@ -80,20 +79,57 @@ TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndSigtermRestoresTheTerminal) {
     const std::string text = readFile(dump);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
     EXPECT_NE(text.find(" tot flow   # ports"), std::string::npos);
+    difmix.send("Escape");
+    ASSERT_TRUE(difmix.waitFor("Discard work"));
+    difmix.send("Space");
+    EXPECT_EQ(difmix.waitExit(), 0);  // ^Z did not stop the program
+}
 
-    const std::optional<pid_t> pid = difmix.pid();
-    ASSERT_TRUE(pid);
-    ASSERT_EQ(::kill(*pid, SIGTERM), 0);
-    EXPECT_EQ(difmix.waitExit(), 128 + SIGTERM);
+TEST(DifmixEndToEnd, SignalsRestoreTheTerminalAndLeaveTheBackup) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        ScratchDir work("work");
+        TmuxDifmix difmix(work.path());
+        ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+        difmix.send("x", true);
+        ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+        EXPECT_TRUE(difmix.alternateScreenOn());
+        const std::optional<pid_t> pid = difmix.pid();
+        ASSERT_TRUE(pid);
+        ASSERT_EQ(::kill(*pid, sig), 0);
+        EXPECT_EQ(difmix.waitExit(), 128 + sig) << sig;
+        EXPECT_FALSE(difmix.alternateScreenOn()) << sig;
+        // An abnormal end leaves the backup and the short setup for the next start.
+        EXPECT_TRUE(fs::exists(work.path() / "oldexn.va")) << sig;
+        EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n") << sig;
+    }
+}
+
+TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestored) {
+    ScratchDir work("work");
+    fs::create_directory(work.path() / "kqzstuff.var");  // cannot be opened as a file
+    TmuxDifmix difmix(work.path());
+    ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+    difmix.send("x", true);
+    EXPECT_EQ(difmix.waitExit(), 2);
     EXPECT_FALSE(difmix.alternateScreenOn());
-    // An abnormal end leaves the backup and the short setup for the next start.
-    EXPECT_TRUE(fs::exists(work.path() / "oldexn.va"));
-    EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n");
+    const std::string shown = difmix.screen();
+    EXPECT_NE(shown.find("difmix: cannot open"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("kqzstuff.var: Is a directory"), std::string::npos) << shown;
+}
+
+TEST(DifmixEndToEnd, TheWelcomeBeepRingsTheBellUnlessQuiet) {
+    for (bool quiet : {false, true}) {
+        ScratchDir work("work");
+        TmuxDifmix difmix(work.path(), {.quiet = quiet});
+        ASSERT_TRUE(difmix.waitFor(" <key>")) << difmix.screen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(difmix.bellRang(), !quiet) << "quiet " << quiet;
+    }
 }
 
 TEST(DifmixEndToEnd, ATooSmallTerminalGetsANoticeUntilItIsEnlarged) {
     ScratchDir work("work");
-    TmuxDifmix difmix(work.path(), 70, 20);
+    TmuxDifmix difmix(work.path(), {.cols = 70, .rows = 20});
     ASSERT_TRUE(difmix.waitFor("DIFMIX needs a terminal of at least 80 x 25 characters."))
         << difmix.screen();
     EXPECT_TRUE(difmix.waitFor("This one is 70 x 20"));

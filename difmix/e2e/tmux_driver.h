@@ -66,21 +66,29 @@ class TmuxDifmix {
   public:
     static constexpr auto kTimeout = std::chrono::seconds(15);
 
-    TmuxDifmix(const fs::path& workDir, int cols = 80, int rows = 25) : control_("ctl") {
+    struct Options {
+        int cols = 80;
+        int rows = 25;
+        bool quiet = true;  // DIFMIX_QUIET=1
+    };
+
+    explicit TmuxDifmix(const fs::path& workDir) : TmuxDifmix(workDir, Options{}) {}
+    TmuxDifmix(const fs::path& workDir, const Options& options) : control_("ctl") {
+        const std::string quiet = options.quiet ? "DIFMIX_QUIET=1" : "DIFMIX_QUIET=";
         std::random_device rd;
         socket_ = "difmix-e2e-" + std::to_string(rd());
         const fs::path script = control_.path() / "run.sh";
         std::ofstream(script) << "cd " << shellQuote(workDir.string()) << " || exit 1\n"
                               << "sh -c 'echo $$ > \"$0/pid\"; exec env LANG=C.UTF-8 "
-                                 "LC_ALL=C.UTF-8 DIFMIX_QUIET=1 \"$1\"' "
-                              << shellQuote(control_.path().string()) << " "
+                                 "LC_ALL=C.UTF-8 "
+                              << quiet << " \"$1\"' " << shellQuote(control_.path().string()) << " "
                               << shellQuote(DIFMIX_EXE) << "\n"
                               << "echo $? > " << shellQuote((control_.path() / "st").string())
                               << " && mv " << shellQuote((control_.path() / "st").string()) << " "
                               << shellQuote((control_.path() / "status").string()) << "\n"
                               << "sleep 600\n";
-        run("-f /dev/null new-session -d -s t -x " + std::to_string(cols) + " -y " +
-            std::to_string(rows) + " " + shellQuote("sh " + shellQuote(script.string())));
+        run("-f /dev/null new-session -d -s t -x " + std::to_string(options.cols) + " -y " +
+            std::to_string(options.rows) + " " + shellQuote("sh " + shellQuote(script.string())));
     }
     ~TmuxDifmix() { run("kill-server"); }
     TmuxDifmix(const TmuxDifmix&) = delete;
@@ -99,9 +107,9 @@ class TmuxDifmix {
     void resize(int cols, int rows) const {
         run("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
     }
-    bool alternateScreenOn() const {
-        return output("display-message -p -t t '#{alternate_on}'").starts_with("1");
-    }
+    bool alternateScreenOn() const { return flag("alternate_on"); }
+    // Whether the terminal bell rang in the window.
+    bool bellRang() const { return flag("window_bell_flag"); }
     std::optional<pid_t> pid() const {
         std::optional<pid_t> found;
         poll([&] {
@@ -125,6 +133,9 @@ class TmuxDifmix {
     }
 
   private:
+    bool flag(std::string_view name) const {
+        return output("display-message -p -t t '#{" + std::string(name) + "}'").starts_with("1");
+    }
     template <class Pred>
     static bool poll(Pred pred) {
         const auto end = std::chrono::steady_clock::now() + kTimeout;
