@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -216,6 +217,34 @@ TEST(Catalogue, EveryFormulaReproducesAConsistentCase) {
         }
     }
     EXPECT_EQ(evaluated.size(), 113u - 9u) << "every alternative with a formula is reached";
+}
+
+// Whatever the cells hold (zeros, signs, the extremes a Real can take), a formula gives either
+// no value or a finite value that a Real can hold.
+TEST(Catalogue, AnyInputsGiveAFiniteValueOrNone) {
+    const double extremes[] = {0.0,    1.0,  -1.0,  0.5,        -2.5,        1000.0, -1000.0, 1e-30,
+                               -1e-30, 1e30, -1e30, kReal48Max, -kReal48Max, 3e-39,  90.0};
+    constexpr int kCount = sizeof(extremes) / sizeof(extremes[0]);
+    unsigned state = 12345;  // a fixed pseudo-random walk, so a failure repeats
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % kCount);
+    };
+    for (const CatalogueList& list : catalogueLists()) {
+        for (const Alternative& a : list.alternatives) {
+            if (a.formula == nullptr) continue;
+            for (int trial = 0; trial < 300; ++trial) {
+                test::Values v = test::emptyValues();
+                for (int c = kFirstCell; c <= kLastCell; ++c) v[c] = extremes[next()];
+                test::FakeContext x(v, list.first, Rows{2, 3});
+                const std::optional<double> value = a.formula(x);
+                if (!value) continue;
+                EXPECT_TRUE(std::isfinite(*value) && std::fabs(*value) <= kReal48Max)
+                    << kCatalogue[list.first].shortName << " alternative " << int(a.number)
+                    << " gave " << *value;
+            }
+        }
+    }
 }
 
 }  // namespace
