@@ -122,6 +122,13 @@ FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues&
         caseIndex_ = 0;
         table.setTitle("");
         previous.reset();
+        // The build keeps texts without a default (the halt value): only defaults stay.
+        for (int c = kFirstCell; c <= kLastCell; ++c) {
+            const auto cell = static_cast<CellNo>(c);
+            if (!kCatalogue[c].defaultText.empty()) continue;
+            table.setCellState(cell, CellState::Empty);
+            table.clearValue(cell);
+        }
         if (auto e = writeCase(0, table, config, previous)) return failed(*e);
     } else {
         if (caseIndex_ < 0 || caseIndex_ >= std::min(var_.caseCount(), kMaxCases)) caseIndex_ = 0;

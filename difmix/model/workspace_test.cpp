@@ -277,9 +277,15 @@ TEST_F(WorkspaceTest, SwitchingKeepsTheCaseIndexWhenTheFileHasIt) {
 
     ASSERT_TRUE(ws.switchTo("one.var", table, config, previous).ok());
     EXPECT_EQ(ws.caseIndex(), 0);
+    table.setText(kHalt, "50");
+    table.setValue(kHalt, 50);
+    table.setCellState(kHalt, CellState::Independent);
+    previous[kU] = 1.0;
     ASSERT_TRUE(ws.switchTo("fresh.var", table, config, previous).ok());
     EXPECT_EQ(fs::file_size(dir / "fresh.var"), 1132u);
     EXPECT_EQ(table.title(), "");
+    EXPECT_EQ(table.independent(), (CellSet{2, 4, 9, 10, 11, 17, 18, 19, 23, 25, 87, 88}));
+    EXPECT_EQ(previous[kU], kSentinel);
 }
 
 TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
