@@ -167,6 +167,10 @@ bool TerminalBackend::tooSmall() const {
 }
 
 void TerminalBackend::drawTooSmallNotice() {
+    // Drawn once per size: the program polls the keyboard every millisecond.
+    if (noticeCols_ == COLS && noticeRows_ == LINES) return;
+    noticeCols_ = COLS;
+    noticeRows_ = LINES;
     erase();
     const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
     mvaddstr(0, 0, "DIFMIX needs a terminal of at least 80 x 25 characters.");
@@ -182,6 +186,7 @@ void TerminalBackend::render(const TextScreen& screen) {
         drawTooSmallNotice();
         return;
     }
+    noticeCols_ = noticeRows_ = 0;
     const ScreenImage image = screen.save();
     const bool same = !fullRedraw_ && shown_ && *shown_ == image &&
                       shownCol_ == screen.cursorCol() && shownRow_ == screen.cursorRow() &&

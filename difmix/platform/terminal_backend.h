@@ -53,6 +53,7 @@ class TerminalBackend : public Backend {
     int pairBase_ = 1;
     bool quiet_ = false;
     bool fullRedraw_ = true;
+    int noticeCols_ = 0, noticeRows_ = 0;  // size the too-small notice was drawn for
     std::optional<Key> pending_;
     std::optional<ScreenImage> shown_;
     int shownCol_ = 0, shownRow_ = 0;

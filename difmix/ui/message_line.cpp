@@ -1,7 +1,6 @@
 // The message line and the notes-history screen.
 #include "difmix/ui/message_line.h"
 
-
 #include "difmix/platform/keys.h"
 #include "difmix/ui/console.h"
 #include "difmix/ui/screen_dump.h"
@@ -24,13 +23,12 @@ std::string stripMarkup(std::string_view text) {
 void showMessage(Console& console, bool beep, std::string_view text) {
     console.notes().add(text);
     TextScreen& s = console.screen();
-    s.fullWindow();
-    s.gotoXY(1, kMessageRow);
     s.setColours(colour::kYellow, colour::kBlue);
     if (beep) console.messageBeep();
-    s.clearToEol();
+    // Row 24 is cleared whole, whatever window a caller has set.
     const std::uint8_t normal = makeAttr(colour::kYellow, colour::kBlue);
     const std::uint8_t marked = makeAttr(colour::kLightRed, colour::kBlue);
+    for (int c = 1; c <= kScreenCols; ++c) s.putCell(c, kMessageRow, ' ', normal);
     int col = 1;
     bool mark = false;
     for (unsigned char c : text) {

@@ -28,6 +28,14 @@ TEST_F(MessageLine, TildeMarksTheNextCharacterLightRedAndIsNotShown) {
     EXPECT_EQ(backend.tones(), (std::vector<HeadlessBackend::Tone>{{225, 25}}));
 }
 
+TEST_F(MessageLine, WritesRow24WhateverWindowIsSetAndKeepsTheWindow) {
+    screen.window(1, 2, 80, 22);  // as the model output scrolls rows 2..22
+    screen.write(1, 24, std::string(80, 'x'));
+    showMessage(console, false, "Leaving defined depth range");
+    EXPECT_EQ(screen.rowText(24), "Leaving defined depth range" + std::string(53, ' '));
+    EXPECT_EQ(screen.currentWindow(), (ScreenWindow{1, 2, 80, 22}));
+}
+
 TEST_F(MessageLine, WaitReturnsTheKeyUpperCasedAndExtendedKeysAsTheirScanCode) {
     backend.pushChar('s');
     backend.pushExtended(scan::kDown);
