@@ -138,4 +138,15 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
     return std::nullopt;
 }
 
+std::optional<FileError> VarFile::truncate(int count) {
+    if (fd_ < 0) return fileError("truncate", path_, EBADF);
+    if (count < 0 || count > caseCount())
+        return FileError{"cannot truncate " + path_.string() + ": no case " +
+                         std::to_string(count)};
+    const off_t length = static_cast<off_t>(count) * static_cast<off_t>(kRecordSize);
+    while (::ftruncate(fd_, length) != 0)
+        if (errno != EINTR) return fileError("truncate", path_, errno);
+    return std::nullopt;
+}
+
 }  // namespace difmix

@@ -60,6 +60,10 @@ class VarFile {
     // records.
     std::optional<FileError> writeCase(int index, const RecordBytes& record);
 
+    // Cuts the file after its first `caseCount` records (0 empties it); refused for a count
+    // below 0 or above caseCount().
+    std::optional<FileError> truncate(int caseCount);
+
   private:
     std::optional<std::int64_t> size() const;
 

@@ -314,13 +314,19 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     ASSERT_FALSE(f.readCase(1, back));
     EXPECT_EQ(back[0], 2);
     EXPECT_TRUE(f.readCase(2, back));
+    EXPECT_TRUE(f.truncate(3));
+    ASSERT_FALSE(f.truncate(1));  // purge after the first case
+    EXPECT_EQ(f.caseCount(), 1);
+    ASSERT_FALSE(f.readCase(0, back));
+    EXPECT_EQ(back[0], 3);
+    EXPECT_FALSE(f.writeCase(1, r));
     // Something else grew the file by a byte: it is no longer written to.
     {
         std::ofstream out(dir / "a.var", std::ios::binary | std::ios::app);
         out.put('x');
     }
     EXPECT_TRUE(f.writeCase(0, r));
-    EXPECT_EQ(fs::file_size(dir / "a.var"), 2 * 1132u + 1);
+    EXPECT_EQ(fs::file_size(dir / "a.var"), 2 * 1132u + 1);  // truncated to 1, appended 1
     f.close();
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
     EXPECT_FALSE(f.isOpen());
