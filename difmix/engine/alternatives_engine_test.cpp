@@ -164,6 +164,32 @@ TEST_F(CatalogueEngineTest, TableRowsOutsideTheBracketStayEmpty) {
         EXPECT_EQ(state(c), CellState::Empty) << kCatalogue[c].shortName;
 }
 
+TEST(CatalogueThroughEngine, ConsistencyCheckOfTypedFlows) {
+    // qt, np and q all typed: qt against np q, np against qt / q, q against qt / np. Within
+    // 0.1 % nothing is reported; the defaults of a fresh case have nothing to compare.
+    struct Case {
+        double qt;
+        int messages;
+    };
+    for (const Case c : {Case{1.1, 3}, Case{1.0009, 0}}) {
+        EngineFixture f(alternativesOf);
+        f.type(kQt, c.qt);
+        f.type(kNp, 4);
+        f.type(kQ, 0.25);
+        f.engine.checkConsistency();
+        ASSERT_EQ(static_cast<int>(f.dialogue.questions.size()), c.messages) << c.qt;
+        if (c.messages == 0) continue;
+        EXPECT_EQ(f.dialogue.questions[0],
+                  "Inconsistency at  tot flow: " + formatNumber(1.1, 12, 4) + " vs. " +
+                      formatNumber(1.0, 12, 4) + " ~<key~>");
+        EXPECT_EQ(f.dialogue.questions[1], "Inconsistency at   # ports: " + formatNumber(4, 12, 4) +
+                                               " vs. " + formatNumber(4.4, 12, 4) + " ~<key~>");
+        EXPECT_EQ(f.dialogue.questions[2],
+                  "Inconsistency at port flow: " + formatNumber(0.25, 12, 4) + " vs. " +
+                      formatNumber(0.275, 12, 4) + " ~<key~>");
+    }
+}
+
 TEST_F(CatalogueEngineTest, NonFiniteResultsNeverReachACell) {
     // gp from q, vel and Fr = 0 divides by zero, and no check guards it: gp stays empty.
     derive({{{kQ, 0.05}, {kVel, 2}, {kFr, 0}}});
