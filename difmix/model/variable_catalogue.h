@@ -221,7 +221,8 @@ constexpr bool hasHighlightedLabel(CellNo c) {
            c == 11 || c == 12 || c == 17 || c == 18 || c == 19 || c == 23 || (c >= 25 && c <= 44) ||
            (c >= 55 && c <= 84) || c == 87 || c == 88;
 }
-// Black labels: not required for estimating initial dilution. Wins over the yellow set (23).
+// Black labels: not required for estimating initial dilution. Cell 23 is in both sets; the
+// sheet applies the black set last.
 constexpr bool hasBlackLabel(CellNo c) {
     return c == 23 || c == 24 || c == 85 || c == 86 || c == 89;
 }
