@@ -123,6 +123,10 @@ SetupData parseSetup(std::string_view contents) {
 }
 
 std::optional<SetupData> readSetup(const std::filesystem::path& dir) {
+    // Only a plain file: a folder or a pipe by that name cannot be a setup file (and reading
+    // a pipe could wait for ever).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dir / kSetupFileName, ec)) return std::nullopt;
     std::ifstream in(dir / kSetupFileName, std::ios::binary);
     if (!in) return std::nullopt;
     StreamLines lines(in);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -86,6 +87,9 @@ TEST(SetupFile, ParsesAnyContents) {
     }
     std::filesystem::remove(dir / "setup");
     EXPECT_EQ(readSetup(dir), std::nullopt);
+    ASSERT_EQ(::mkfifo((dir / "setup").c_str(), 0600), 0);
+    EXPECT_EQ(readSetup(dir), std::nullopt);  // and does not wait for a writer
+    std::filesystem::remove(dir / "setup");
     std::filesystem::remove_all(dir);
 }
 
