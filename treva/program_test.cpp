@@ -212,6 +212,50 @@ TEST(Program, DeclinedCorrectionListsTheRuleAndCorrectionsAreReported) {
     EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
 }
 
+TEST(Program, DeclinedCorrectionPrintsTheRuleOfItsItem) {
+    struct Case {
+        std::size_t line;
+        const char* text;
+        std::vector<std::string> rule;
+    };
+    const Case cases[] = {
+        {2,
+         "       1.0        11       0.1       0.0       0.0",
+         {" PORT DEPTH WAS ENTERED AS   0.00 METERS:",
+          " THE PORT DEPTH MUST BE GREATER THAN ZERO BUT",
+          " LESS THAN OR EQUAL TO THE PROFILE  DEPTH."}},
+        {3,
+         "       0.1     200.0      10.0",
+         {" CURRENT ANGLE RELATIVE TO THE DIFFUSER MUST BE .GE. 0 BUT .LE. 180 DEG"}},
+        {4,
+         "         2      1.03       0.0",
+         {" EFFLUENT DENSITY MUST BE .LE. AMBIENT DENSITY AT THE DISCHARGE DEPTH"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = kWorkedCase;
+        lines[1] = " 0 0 0 0 0 0 0 0";
+        lines[c.line] = c.text;
+        const ProgramRun r = run(udf(lines), "N\n");
+        ASSERT_EQ(r.report.size(), 6 + c.rule.size()) << c.text;
+        EXPECT_EQ(r.report[3], " NECESSARY CORRECTIONS NOT MADE!") << c.text;
+        EXPECT_EQ(std::vector<std::string>(r.report.begin() + 6, r.report.end()), c.rule) << c.text;
+    }
+}
+
+TEST(Program, SurfacingPlumeReportsTheDilutionAtTheSurface) {
+    // Still, nearly uniform water 10 m deep: sigma = 0.27 x 1.41 x b^(1/3) / q with
+    // b = 9.81 x 0.0201 x 0.01, so the dilution at the surface is 10 sigma = 47.75.
+    const ProgramRun r = run(udf(
+        {"SURFACING", " 0 0 0 0 0 0 0 0", "       1.0        11       0.1       0.0      10.0",
+         "       0.0       0.0      10.0", "         2       1.0       0.0",
+         "       0.0    1.0200       0.0       0.0", "      10.0    1.0201       0.0       0.0"}));
+    const double sigma = 0.27 * 1.41 * std::cbrt(9.81 * 0.0201 * 0.01) / 0.01;
+    ASSERT_EQ(r.report.back().rfind(" PLUME SURFACES, DILUTION =", 0), 0u) << r.report.back();
+    EXPECT_EQ(r.report.back().size(), 34u);  // F7.2
+    EXPECT_NEAR(numbersIn(r.report.back())[0], 10.0 * sigma, 0.01);
+    EXPECT_TRUE(contains(r.report, "  TOVANEK FROUDE NUMBER               =     0.00"));
+}
+
 TEST(Program, ConversionErrorStopsTheRun) {
     std::vector<std::string> lines = kWorkedCase;
     lines[1] = " 1 0 0 0 0 0 0 0";
