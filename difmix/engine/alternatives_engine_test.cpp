@@ -190,6 +190,51 @@ TEST(CatalogueThroughEngine, ConsistencyCheckOfTypedFlows) {
     }
 }
 
+TEST(CatalogueThroughEngine, HorizontalVelocityFromTheSquareRootKeepsOrAsksItsSign) {
+    // vang unknown, so u comes from alternative 12, sqrt(vel^2 - v^2) with v = 0.
+    struct Case {
+        double previous;
+        double vel;
+        const char* key;
+        double expected;
+        bool asked;
+    };
+    const Case cases[] = {
+        {-2.0, 2.0, "", -2.0, false},  // same magnitude: the previous sign stays
+        {-2.0, 3.0, "C", -3.0, true},
+        {-2.0, 3.0, "x", 3.0, true},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f(alternativesOf);
+        f.erase(kVang);
+        f.engine.previous[kU] = c.previous;
+        f.dialogue.pressKeys(c.key);
+        f.type(kVel, c.vel);
+        f.type(kV, 0);
+        f.engine.deriveAll();
+        EXPECT_EQ(f.value(kU), c.expected) << c.vel << " " << c.key;
+        EXPECT_EQ(f.engine.previous[kU], c.expected);
+        ASSERT_EQ(f.dialogue.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(f.dialogue.questions[0], "At horiz vel ~Change sign or ~<key~> to accept " +
+                                                   formatNumber(3.0, 10, 4) + "m/s");
+        }
+    }
+}
+
+TEST_F(CatalogueEngineTest, ChosenEffluentTemperatureRootIsKept) {
+    // Fresh water of sigma-t -0.01 is that dense at 1.5345 and at 6.4697 degrees: asked once,
+    // the choice is the previous value, and deriving again takes it without asking.
+    dialogue.pressKeys("A");
+    derive({{{kS, 0}, {kDen, -0.01}}});
+    EXPECT_NEAR(value(kT), 1.5345, 1e-4);
+    ASSERT_EQ(dialogue.questions.size(), 1u);
+    engine.clearDependents();
+    engine.deriveAll();
+    EXPECT_NEAR(value(kT), 1.5345, 1e-4);
+    EXPECT_EQ(dialogue.questions.size(), 1u);
+}
+
 TEST_F(CatalogueEngineTest, NonFiniteResultsNeverReachACell) {
     // gp from q, vel and Fr = 0 divides by zero, and no check guards it: gp stays empty.
     derive({{{kQ, 0.05}, {kVel, 2}, {kFr, 0}}});
