@@ -117,6 +117,26 @@ TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestore
     EXPECT_NE(shown.find("kqzstuff.var: Is a directory"), std::string::npos) << shown;
 }
 
+TEST(DifmixEndToEnd, ColoursReachTheTerminalBrightAsBoldWhereThereAreOnlyEight) {
+    struct Case {
+        const char* term;
+        const char* yellowOnMagenta;  // the " tot flow" label
+    };
+    for (const Case c : {Case{"tmux-256color", "\x1b[93m\x1b[45m tot flow"},
+                         Case{"screen", "\x1b[1m\x1b[33m\x1b[45m tot flow"}}) {
+        ScratchDir work("work");
+        TmuxDifmix difmix(work.path(), {.term = c.term});
+        ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+        EXPECT_NE(difmix.screenWithColours().find("\x1b[44m Welcome to DIFMIX"), std::string::npos)
+            << c.term;
+        difmix.send("x", true);
+        ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+        EXPECT_NE(difmix.screenWithColours().find(c.yellowOnMagenta), std::string::npos)
+            << c.term << "\n"
+            << difmix.screenWithColours();
+    }
+}
+
 TEST(DifmixEndToEnd, TheWelcomeBeepRingsTheBellUnlessQuiet) {
     for (bool quiet : {false, true}) {
         ScratchDir work("work");

@@ -69,12 +69,14 @@ class TmuxDifmix {
     struct Options {
         int cols = 80;
         int rows = 25;
-        bool quiet = true;  // DIFMIX_QUIET=1
+        bool quiet = true;      // DIFMIX_QUIET=1
+        std::string term = "";  // TERM for difmix; empty: tmux's own
     };
 
     explicit TmuxDifmix(const fs::path& workDir) : TmuxDifmix(workDir, Options{}) {}
     TmuxDifmix(const fs::path& workDir, const Options& options) : control_("ctl") {
-        const std::string quiet = options.quiet ? "DIFMIX_QUIET=1" : "DIFMIX_QUIET=";
+        std::string quiet = options.quiet ? "DIFMIX_QUIET=1" : "DIFMIX_QUIET=";
+        if (!options.term.empty()) quiet += " TERM=" + options.term;
         std::random_device rd;
         socket_ = "difmix-e2e-" + std::to_string(rd());
         const fs::path script = control_.path() / "run.sh";
@@ -96,6 +98,8 @@ class TmuxDifmix {
 
     // What the terminal shows, one line per row.
     std::string screen() const { return output("capture-pane -p -t t"); }
+    // The same with the colour and attribute escape sequences.
+    std::string screenWithColours() const { return output("capture-pane -p -e -t t"); }
     // Waits until the screen shows `text`.
     bool waitFor(std::string_view text) const {
         return poll([&] { return screen().find(text) != std::string::npos; });
