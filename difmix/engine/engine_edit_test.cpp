@@ -33,10 +33,16 @@ std::optional<double> pdepFromN(FormulaContext& x) {
 std::optional<double> velFromDia(FormulaContext& x) {
     return 2.0 * x[kDia];
 }
+std::optional<double> qFromVelocity(FormulaContext& x) {
+    return x[kDia] * x[kVel];
+}
 
 constexpr Alternative kQtAlts[] = {{.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts}};
 constexpr Alternative kNpAlts[] = {{.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows}};
-constexpr Alternative kQAlts[] = {{.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotal}};
+constexpr Alternative kQAlts[] = {
+    {.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotal},
+    {.number = 2, .inputs = {kDia, kVel}, .formula = qFromVelocity},
+};
 constexpr Alternative kPdepAlts[] = {{.number = 12, .inputs = {kN}, .formula = pdepFromN}};
 constexpr Alternative kVelAlts[] = {{.number = 12, .inputs = {kDia}, .formula = velFromDia}};
 
@@ -132,6 +138,25 @@ TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
     EXPECT_EQ(state(kNp), CellState::Dependent);
     EXPECT_EQ(value(kNp), 2.0);
     EXPECT_EQ(state(kQ), CellState::Independent);
+}
+
+TEST_F(AfterEditTest, ConflictRepeatsWhileTheCellIsStillDerivable) {
+    flowCase();
+    edit(kVel, "5", 5.0);  // dia and vel typed too: q has a second way back
+    edit(kDia, "0.05", 0.05);
+    ASSERT_EQ(value(kQ), 0.25);  // still from qt / np, the first alternative
+    dialogue = RecordingDialogue{};
+    // First round: qt goes, but q comes back from dia and vel (and qt from np and q). The
+    // second round offers the independents left, np, q, dia, vel: skip two, delete dia.
+    dialogue.pressKeys("dxxd");
+    const auto cursor = edit(kQ, "0.5", 0.5);
+    EXPECT_EQ(dialogue.shown.size(), 2u);
+    EXPECT_EQ(cursor, kDia);
+    EXPECT_EQ(state(kQ), CellState::Independent);
+    EXPECT_EQ(value(kQ), 0.5);
+    EXPECT_EQ(value(kQt), 2.0);
+    EXPECT_EQ(state(kDia), CellState::Empty);
+    EXPECT_EQ(state(kVel), CellState::Independent);
 }
 
 TEST_F(AfterEditTest, EscDropsTheTypedValue) {
