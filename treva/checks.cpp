@@ -49,6 +49,8 @@ bool check(CheckItem item, CheckOutcome& out, Console& console, Fails fails, Rep
     return true;
 }
 
+// The checks that offer a correction, in their order; stops at the first declined one.
+// Returns whether all of them passed (the outcome records why not).
 bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
     const float profileDepth = k.ambient.back().depth;
     auto readPortDepth = [&] {
@@ -130,8 +132,7 @@ CheckOutcome runChecks(TrevaCase& kase, Console& console) {
         out.noSurfaceData = true;
         return out;
     }
-    runCorrectableChecks(kase, console, out);
-    if (out.consoleEnded) return out;
+    if (!runCorrectableChecks(kase, console, out) && out.consoleEnded) return out;
     if (kase.ambient.front().depth != 0.0f) {
         out.anyFailed = true;
         out.noSurfaceData = true;

@@ -256,6 +256,17 @@ TEST(Program, SurfacingPlumeReportsTheDilutionAtTheSurface) {
     EXPECT_TRUE(contains(r.report, "  TOVANEK FROUDE NUMBER               =     0.00"));
 }
 
+TEST(Program, NeutrallyBuoyantEffluentPassesTheChecksButDoesNotRise) {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[4] = "         2     1.024       0.0";  // the ambient density at the port
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    EXPECT_TRUE(contains(r.report, "  TOVANEK FROUDE NUMBER               = Infinity"));
+    EXPECT_THAT(std::vector<std::string>(r.report.end() - 3, r.report.end()),
+                ElementsAre(" ", " THE EFFLUENT IS NOT LIGHTER THAN THE AMBIENT WATER AT THE PORT:",
+                            " THERE IS NO BUOYANCY FLUX, SO NO RISE OR DILUTION IS COMPUTED."));
+}
+
 TEST(Program, ConversionErrorStopsTheRun) {
     std::vector<std::string> lines = kWorkedCase;
     lines[1] = " 1 0 0 0 0 0 0 0";
