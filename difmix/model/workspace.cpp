@@ -83,7 +83,11 @@ std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
     return std::nullopt;
 }
 
-Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {}
+Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {
+    // The current folder is kept as an empty path, so that file names (and the messages that
+    // name them) come out as "kqzstuff.var" rather than "./kqzstuff.var".
+    if (dir_ == ".") dir_.clear();
+}
 
 bool Workspace::isReservedName(std::string_view name) const {
     // A VAR file by the name of the backup or the setup file would be destroyed by them.
@@ -161,7 +165,7 @@ Workspace::NameCheck Workspace::checkVarFileName(std::string_view name) const {
 std::vector<std::string> Workspace::varFileNames() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir_, ec)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir_.empty() ? "." : dir_, ec)) {
         const std::string n = e.path().filename().string();
         if (hasVarExtension(n) && e.is_regular_file(ec)) names.push_back(n);
     }

@@ -104,6 +104,7 @@ class Workspace {
     // is left as it is and the error says so.
     std::optional<FileError> discardAndQuit();
 
+    // The working folder (empty for the current folder).
     const std::filesystem::path& dir() const { return dir_; }
 
   private:

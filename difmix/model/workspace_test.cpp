@@ -160,6 +160,17 @@ TEST_F(WorkspaceTest, ACorruptedRecordGivesTheTwoMessages) {
     EXPECT_EQ(slurp(dir / "kqzstuff.var"), bytes);
 }
 
+TEST_F(WorkspaceTest, AFileErrorIsOneLineNamingTheFile) {
+    fs::create_directory(dir / "kqzstuff.var");
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    Workspace here(".");
+    const FileOutcome o = here.startUp(table, config, previous);
+    fs::current_path(cwd);
+    EXPECT_EQ(o.kind, FileOutcome::Kind::Failed);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"cannot open kqzstuff.var: Is a directory"});
+}
+
 TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {
     USE_DIR();
     spit(dir / "kqzstuff.var", "");
