@@ -204,7 +204,11 @@ TEST(Catalogue, EveryFormulaReproducesAConsistentCase) {
 
                 ASSERT_TRUE(value.has_value()) << where;
                 const double expected = truth[target];
-                EXPECT_NEAR(*value, expected, 2e-6 * std::max(1.0, std::fabs(expected))) << where;
+                // The catalogue's constants are 7-digit decimals of pi, pi/4, ...; uw from FTov and
+                // bflu takes a cube root with the exponent 0.333333, which is off by 2e-6.
+                const double relative = target == kUw && a.number == 12 ? 3e-6 : 1e-7;
+                EXPECT_NEAR(*value, expected, relative * std::max(1.0, std::fabs(expected)))
+                    << where;
                 for (const auto& c : x.checks) EXPECT_TRUE(c.passed) << where << ": a check failed";
                 EXPECT_FALSE(x.pending) << where;
                 EXPECT_TRUE(x.recorder.cursorText.empty()) << where;
