@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace difmix {
 namespace {
@@ -56,6 +57,20 @@ TEST(Real48, EveryRealSurvivesARoundTripThroughDouble) {
                 EXPECT_EQ(roundToReal48(d), d);
             }
         }
+    }
+}
+
+TEST(Real48, RandomValuesRoundToTheNearestReal) {
+    std::mt19937_64 gen(12345);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-120, 120);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = std::ldexp(mantissa(gen), exponent(gen)) * (i % 2 ? -1 : 1);
+        const double r = roundToReal48(x);
+        const double halfUlp = std::ldexp(1.0, std::ilogb(x) - 40);
+        ASSERT_LE(std::fabs(x - r), halfUlp) << x;
+        ASSERT_EQ(Real48::fromDouble(x).toDouble(), r) << x;
+        ASSERT_EQ(roundToReal48(r), r) << x;
     }
 }
 
