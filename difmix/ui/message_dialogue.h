@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "difmix/engine/engine_dialogue.h"
+#include "difmix/model/cell_table.h"
+#include "difmix/platform/text_screen.h"
 
 namespace difmix {
 
@@ -19,6 +21,21 @@ class FieldPainter {
     virtual void drawField(std::uint8_t cell, FieldLook look) = 0;
     virtual void redrawFields() = 0;
     virtual void highlightLabel(std::uint8_t cell, bool on) = 0;
+};
+
+// The spreadsheet's way of showing what the engine is doing: fields in the
+// colours of their look, labels striped while they mark the inputs of a cell.
+class SheetFieldPainter : public FieldPainter {
+  public:
+    SheetFieldPainter(TextScreen& screen, const CellTable& table)
+        : screen_(screen), table_(table) {}
+    void drawField(std::uint8_t cell, FieldLook look) override;
+    void redrawFields() override;
+    void highlightLabel(std::uint8_t cell, bool on) override;
+
+  private:
+    TextScreen& screen_;
+    const CellTable& table_;
 };
 
 class MessageDialogue : public EngineDialogue {

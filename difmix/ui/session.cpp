@@ -9,9 +9,11 @@ Session::Session(Backend& backend, const std::filesystem::path& dir)
     : console(screen, backend, dir),
       cellObserver(screen, cells),
       files(dir),
+      painter(screen, cells),
       dialogue(console),
       engine(cells, dialogue, &alternativesOf) {
     cells.setObserver(&cellObserver);
+    dialogue.setPainter(&painter);
 }
 
 }  // namespace difmix

@@ -29,6 +29,7 @@ class Session {
     SheetCellObserver cellObserver;  // redraws the fields the table empties
     Config config;
     Workspace files;
+    SheetFieldPainter painter;  // how the engine's dialogue draws fields and labels
     MessageDialogue dialogue;
     Engine engine;
     CellNo currentCell = kPdep;
