@@ -277,6 +277,10 @@ TEST_F(ProgramTest, ArgumentsAndFilesThatCannotBeUsed) {
     std::ostringstream kept;
     kept << udf.rdbuf();
     EXPECT_EQ(kept.str(), before);
+    if (fs::exists("/dev/full")) {  // a report that cannot be written is an error
+        EXPECT_EQ(runWith({path("case.udf"), "/dev/full"}, ""), kExitFailure);
+        EXPECT_THAT(errors, HasSubstr("cannot write /dev/full"));
+    }
     EXPECT_EQ(runWith({}, ""), kExitInputEnded);  // no UDF name at all
 }
 
