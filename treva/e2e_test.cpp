@@ -138,6 +138,20 @@ TEST_F(TrevaProgram, HelpAndBadArguments) {
     EXPECT_THAT(read("stderr.txt"), HasSubstr("missing.udf"));
 }
 
+TEST_F(TrevaProgram, AReportThatCannotBeWrittenEndsWithOneLine) {
+    // Batch cases that need no answer; enough of them to fill the file buffer.
+    std::string batch = kInteractiveUdf;
+    batch.replace(batch.find(" 1 1 0"), 6, " 0 1 0");
+    batch.replace(batch.find("         1       0.1"), 20, "        11       0.1");
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += batch;
+    write("a.udf", many);
+    EXPECT_EQ(treva("a.udf /dev/full", ""), 2);
+    EXPECT_EQ(read("stderr.txt"), "treva: cannot write /dev/full\n");
+    // It stops at the first case whose lines are lost, not at the end of the file.
+    EXPECT_THAT(read("stdout.txt"), Not(HasSubstr("END OF INPUT DATA FILE")));
+}
+
 TEST_F(TrevaProgram, EndOfInputDuringAQuestionEndsCleanly) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("", "nothere.udf\na.udf\na.out\nTITLE\nperhaps\n"), 1);

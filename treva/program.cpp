@@ -23,6 +23,13 @@ constexpr std::string_view kEndOfData = "END OF INPUT DATA FILE ... STOP";
 constexpr std::string_view kEndOfConsole = "END OF CONSOLE INPUT ... STOP";
 constexpr std::size_t kMaxFileName = 20;
 
+// The 80-column identification without its padding.
+std::string unpadded(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
+}
+
+// A typed file name without blanks around it.
 std::string trimmed(std::string_view text) {
     const auto begin = text.find_first_not_of(' ');
     if (begin == std::string_view::npos) return {};
@@ -117,7 +124,7 @@ class CaseRunner {
         RunTitle title;
         if (k.interactive()) {
             console_.say(" CASE IDENTIFICATION:");
-            console_.say("  " + trimmed(k.id));
+            console_.say("  " + unpadded(k.id));
             title = console_.askText(kTitleQuestion, 80);
             if (!title) return false;
         }
@@ -170,7 +177,7 @@ class CaseRunner {
 
     std::optional<bool> askRerun(const TrevaCase& k) {
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
-        console_.say(" CASE I.D. " + trimmed(k.id));
+        console_.say(" CASE I.D. " + unpadded(k.id));
         return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kDialogueMistake);
     }
 
@@ -282,6 +289,8 @@ RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintF
                 if (!runner.run(r.kase)) return RunEnd::ConsoleEnded;
                 break;
         }
+        // Going on would only ask questions whose answers cannot be recorded.
+        if (!report.good()) return RunEnd::ReportFailed;
     }
 }
 
@@ -329,7 +338,7 @@ int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& 
     fixedio::PrintFile report(f.report);
     const RunEnd end = processCases(f.udf, f.udfName, report, console);
     f.report.flush();
-    if (!f.report.good()) {
+    if (end == RunEnd::ReportFailed || !f.report.good()) {
         err << "treva: cannot write " << f.reportName << '\n';
         return 2;
     }

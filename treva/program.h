@@ -19,6 +19,7 @@ enum class RunEnd {
     EndOfData,     // all cases done
     DataError,     // stopped on a case that cannot be read
     ConsoleEnded,  // the console input ended during a question
+    ReportFailed,  // the report could not be written
 };
 
 // Processes every case of `udf` (named `udfName` in the report), writing the report and
