@@ -6,6 +6,7 @@
 #include "difmix/platform/cp437.h"
 #include "difmix/ui/console.h"
 #include "difmix/ui/message_line.h"
+#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 
@@ -16,6 +17,11 @@ std::string screenDumpText(const TextScreen& screen) {
         out += '\n';
     }
     return out;
+}
+
+std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
+    writeNonlinearIndicator(screen, nonlinear);
+    return screenDumpText(screen);
 }
 
 bool appendScreenDump(const TextScreen& screen, const std::filesystem::path& path) {

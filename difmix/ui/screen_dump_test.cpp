@@ -17,6 +17,15 @@ TEST(ScreenDump, TwentyFiveLinesOfEightyCharactersInUtf8) {
     EXPECT_EQ(text.find('\n'), 9u + 77u);
 }
 
+TEST(ScreenDump, ForTheOutputTheIndicatorIsWrittenFirst) {
+    TextScreen s;
+    for (bool nonlinear : {true, false}) {
+        const std::string text = screenDumpForOutput(s, nonlinear);
+        EXPECT_EQ(text.substr(81 + 70, 10), nonlinear ? "nonlinear " : "  linear  ");
+        EXPECT_EQ(s.text(71, 2, 9), nonlinear ? "nonlinear" : "  linear ");
+    }
+}
+
 TEST(ScreenDump, AppendsToAnExistingFile) {
     TempDir dir;
     TextScreen s;
