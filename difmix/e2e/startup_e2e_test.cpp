@@ -35,6 +35,7 @@ TEST(DifmixEndToEnd, FirstStartSaveThenSecondStartDiscard) {
             difmix.waitFor("Save (also <spacebar>), Discard work, or <esc> to return to DIFMIX"));
         difmix.send("S", true);
         EXPECT_EQ(difmix.waitExit(), 0);
+        EXPECT_FALSE(difmix.alternateScreenOn());  // the terminal is back as it was
         EXPECT_FALSE(fs::exists(backup));
         const std::string full = readFile(setup);
         EXPECT_TRUE(full.starts_with("kqzstuff.var\n1\npdep\n")) << full;
