@@ -30,7 +30,7 @@ const std::vector<std::string> kWithOptional = {
     "      15.0      32.0      15.0      0.02",
 };
 
-TEST(ReadCase, ReadsTheFixedColumnsOfEveryLine) {
+TEST(TrevaReadCase, ReadsTheFixedColumnsOfEveryLine) {
     std::istringstream in(file(kWithOptional));
     ReadResult r = readCase(in);
     ASSERT_EQ(r.status, ReadStatus::Ok);
@@ -60,7 +60,7 @@ TEST(ReadCase, ReadsTheFixedColumnsOfEveryLine) {
     EXPECT_EQ(k.udfLines, kWithOptional);
 }
 
-TEST(ReadCase, LeavesTheFileAtTheNextCase) {
+TEST(TrevaReadCase, LeavesTheFileAtTheNextCase) {
     std::vector<std::string> two = kWithOptional;
     two.insert(two.end(), {"SECOND", " 0 0 0 0 0 0 0 0", "       1.0         2", "", "         1",
                            "       0.0      1.02"});
@@ -74,7 +74,7 @@ TEST(ReadCase, LeavesTheFileAtTheNextCase) {
     EXPECT_EQ(readCase(in).status, ReadStatus::EndOfFile);
 }
 
-TEST(PrepareCase, DefaultsSaSmAndStepAndMarksThem) {
+TEST(TrevaPrepareCase, DefaultsSaSmAndStepAndMarksThem) {
     struct Case {
         const char* flags;
         const char* optional;  // nullptr: no optional line
@@ -106,7 +106,7 @@ TEST(PrepareCase, DefaultsSaSmAndStepAndMarksThem) {
     }
 }
 
-TEST(PrepareCase, SortKeepsLinesOfEqualDepthInFileOrder) {
+TEST(TrevaPrepareCase, SortKeepsLinesOfEqualDepthInFileOrder) {
     TrevaCase k;
     k.ambient = {{10, 1, 0, 0}, {0, 2, 0, 0}, {10, 3, 0, 0}, {5, 4, 0, 0}, {0, 5, 0, 0}};
     prepareCase(k);
@@ -115,7 +115,7 @@ TEST(PrepareCase, SortKeepsLinesOfEqualDepthInFileOrder) {
     EXPECT_EQ(order, (std::vector<float>{2, 5, 4, 1, 3}));
 }
 
-TEST(ReadCase, ReportsAFieldThatDoesNotConvert) {
+TEST(TrevaReadCase, ReportsAFieldThatDoesNotConvert) {
     // Each entry spoils one field of the case with the optional line.
     struct Case {
         std::size_t line;
@@ -140,7 +140,7 @@ TEST(ReadCase, ReportsAFieldThatDoesNotConvert) {
     }
 }
 
-TEST(ReadCase, NamesTheProblemOfACaseThatCannotBeRead) {
+TEST(TrevaReadCase, NamesTheProblemOfACaseThatCannotBeRead) {
     auto withCount = [](const char* count, int ambientLines) {
         std::vector<std::string> lines{"BAD COUNT", " 0 1 0 0 0 0 0 0", "", "", count};
         for (int i = 0; i < ambientLines; ++i) lines.emplace_back("       1.0");

@@ -45,7 +45,7 @@ CheckRun check(TrevaCase& k, const std::string& answers) {
     return r;
 }
 
-TEST(Checks, AGoodCasePassesWithoutAQuestion) {
+TEST(TrevaChecks, AGoodCasePassesWithoutAQuestion) {
     TrevaCase k = goodCase();
     const CheckRun r = check(k, "");
     EXPECT_FALSE(r.outcome.anyFailed);
@@ -53,7 +53,7 @@ TEST(Checks, AGoodCasePassesWithoutAQuestion) {
     EXPECT_EQ(r.output, "");
 }
 
-TEST(Checks, OnePortFailsAndCanBeCorrectedAfterAMistake) {
+TEST(TrevaChecks, OnePortFailsAndCanBeCorrectedAfterAMistake) {
     TrevaCase k = goodCase();
     k.np = 1;
     const CheckRun r = check(k, "maybe\nY\n   4\n");
@@ -65,7 +65,7 @@ TEST(Checks, OnePortFailsAndCanBeCorrectedAfterAMistake) {
     EXPECT_FALSE(r.outcome.skipped());
 }
 
-TEST(Checks, PortDepthIsCheckedAgainstSurfaceAndProfileUntilBothHold) {
+TEST(TrevaChecks, PortDepthIsCheckedAgainstSurfaceAndProfileUntilBothHold) {
     TrevaCase k = goodCase();
     k.pdep = 50.0f;
     // Too deep, corrected to 0 (refused again), then to 35.
@@ -78,7 +78,7 @@ TEST(Checks, PortDepthIsCheckedAgainstSurfaceAndProfileUntilBothHold) {
     EXPECT_FALSE(r.outcome.skipped());
 }
 
-TEST(Checks, AngleOutsideZeroTo180Fails) {
+TEST(TrevaChecks, AngleOutsideZeroTo180Fails) {
     const struct {
         float hang;
         bool fails;
@@ -95,7 +95,7 @@ TEST(Checks, AngleOutsideZeroTo180Fails) {
     }
 }
 
-TEST(Checks, HeavyEffluentAsksTemperatureAndSalinityOrTheDensity) {
+TEST(TrevaChecks, HeavyEffluentAsksTemperatureAndSalinityOrTheDensity) {
     TrevaCase k = goodCase();
     k.s = 40.0f;
     k.t = 5.0f;
@@ -117,14 +117,14 @@ TEST(Checks, HeavyEffluentAsksTemperatureAndSalinityOrTheDensity) {
     EXPECT_FLOAT_EQ(d.s, 1.0f);
 }
 
-TEST(Checks, EffluentAsDenseAsTheAmbientPasses) {
+TEST(TrevaChecks, EffluentAsDenseAsTheAmbientPasses) {
     TrevaCase k = goodCase();
     k.t = 0.0f;
     k.s = checkDensityAtPort(k.ambient, k.pdep);
     EXPECT_FALSE(check(k, "").outcome.anyFailed);
 }
 
-TEST(Checks, DeclinedCorrectionSkipsTheOtherChecksButNotTheSurfaceCheck) {
+TEST(TrevaChecks, DeclinedCorrectionSkipsTheOtherChecksButNotTheSurfaceCheck) {
     TrevaCase k = goodCase();
     k.pdep = 0.0f;
     k.hang = 200.0f;
@@ -140,7 +140,7 @@ TEST(Checks, DeclinedCorrectionSkipsTheOtherChecksButNotTheSurfaceCheck) {
                                     " MAKE CORRECTIONS TO DATA SET(S) AND REENTER.\n"));
 }
 
-TEST(Checks, ProfileWithoutSurfaceLineIsSkippedEvenAfterCorrections) {
+TEST(TrevaChecks, ProfileWithoutSurfaceLineIsSkippedEvenAfterCorrections) {
     TrevaCase k = goodCase();
     k.np = 1;
     k.ambient[0].depth = 1.0f;
@@ -150,7 +150,7 @@ TEST(Checks, ProfileWithoutSurfaceLineIsSkippedEvenAfterCorrections) {
     EXPECT_TRUE(r.outcome.skipped());
 }
 
-TEST(Checks, NegativePortDepthIsRefusedLikeZero) {
+TEST(TrevaChecks, NegativePortDepthIsRefusedLikeZero) {
     TrevaCase k = goodCase();
     k.pdep = -5.0f;
     const CheckRun r = check(k, "N\n");
@@ -158,7 +158,7 @@ TEST(Checks, NegativePortDepthIsRefusedLikeZero) {
     EXPECT_THAT(r.output, HasSubstr(" ZERO DISCHARGE DEPTH NOT ALLOWED.\n"));
 }
 
-TEST(Checks, EndOfInputDuringAQuestionEndsTheChecks) {
+TEST(TrevaChecks, EndOfInputDuringAQuestionEndsTheChecks) {
     TrevaCase k = goodCase();
     k.np = 1;
     EXPECT_TRUE(check(k, "").outcome.consoleEnded);

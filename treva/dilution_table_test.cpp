@@ -16,7 +16,7 @@ struct ColumnCase {
     float e;
 };
 
-TEST(DilutionColumn, TakesThePieceThatEndsAtOrAboveF) {
+TEST(TrevaDilutionColumn, TakesThePieceThatEndsAtOrAboveF) {
     using D = CurrentDirection;
     const ColumnCase cases[] = {
         {D::Parallel, 0.1f, 0.27f, 0.3333f},
@@ -43,7 +43,7 @@ TEST(DilutionColumn, TakesThePieceThatEndsAtOrAboveF) {
     }
 }
 
-TEST(DilutionFunction, FoldsTheAngleAndInterpolatesBetweenDirections) {
+TEST(TrevaDilutionFunction, FoldsTheAngleAndInterpolatesBetweenDirections) {
     const float froudes[] = {0.05f, 0.5f, 5.0f, 150.0f};
     for (const float f : froudes) {
         const float f1 = dilutionColumn(CurrentDirection::Parallel, f);

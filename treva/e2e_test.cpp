@@ -18,7 +18,7 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class TrevaProgram : public ::testing::Test {
+class TrevaExecutable : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
@@ -67,7 +67,7 @@ const char* const kInteractiveUdf =
     "       0.0    1.0200       0.0       0.1\r\n"
     "      40.0    1.0240       0.0       0.1\r\n";
 
-TEST_F(TrevaProgram, InteractiveCaseWithACorrectionAndAShortRerun) {
+TEST_F(TrevaExecutable, InteractiveCaseWithACorrectionAndAShortRerun) {
     write("harbour.udf", kInteractiveUdf);
     const int status = treva("",
                              "harbour.udf\n"
@@ -120,7 +120,7 @@ TEST_F(TrevaProgram, InteractiveCaseWithACorrectionAndAShortRerun) {
     EXPECT_NE(report.back(), *first);
 }
 
-TEST_F(TrevaProgram, FileNamesOnTheCommandLineSkipTheQuestions) {
+TEST_F(TrevaExecutable, FileNamesOnTheCommandLineSkipTheQuestions) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("a.udf a.out", "T\nN\nN\n"), 0);
     const std::string console = read("stdout.txt");
@@ -129,7 +129,7 @@ TEST_F(TrevaProgram, FileNamesOnTheCommandLineSkipTheQuestions) {
     EXPECT_THAT(read("a.out"), HasSubstr(" MODEL REQUIRES TWO OR MORE PORTS\n"));
 }
 
-TEST_F(TrevaProgram, HelpAndBadArguments) {
+TEST_F(TrevaExecutable, HelpAndBadArguments) {
     EXPECT_EQ(treva("--help", ""), 0);
     EXPECT_THAT(read("stdout.txt"), HasSubstr("usage: treva [UDF REPORT]"));
     EXPECT_EQ(treva("only-one", ""), 2);
@@ -138,7 +138,7 @@ TEST_F(TrevaProgram, HelpAndBadArguments) {
     EXPECT_THAT(read("stderr.txt"), HasSubstr("missing.udf"));
 }
 
-TEST_F(TrevaProgram, AReportThatCannotBeWrittenEndsWithOneLine) {
+TEST_F(TrevaExecutable, AReportThatCannotBeWrittenEndsWithOneLine) {
     // Batch cases that need no answer; enough of them to fill the file buffer.
     std::string batch = kInteractiveUdf;
     batch.replace(batch.find(" 1 1 0"), 6, " 0 1 0");
@@ -152,7 +152,7 @@ TEST_F(TrevaProgram, AReportThatCannotBeWrittenEndsWithOneLine) {
     EXPECT_THAT(read("stdout.txt"), Not(HasSubstr("END OF INPUT DATA FILE")));
 }
 
-TEST_F(TrevaProgram, EndOfInputDuringAQuestionEndsCleanly) {
+TEST_F(TrevaExecutable, EndOfInputDuringAQuestionEndsCleanly) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("", "nothere.udf\na.udf\na.out\nTITLE\nperhaps\n"), 1);
     const std::string console = read("stdout.txt");
@@ -161,7 +161,7 @@ TEST_F(TrevaProgram, EndOfInputDuringAQuestionEndsCleanly) {
     EXPECT_LT(console.size(), 3000u);
 }
 
-TEST_F(TrevaProgram, RefusesToWriteTheReportOverTheDataFile) {
+TEST_F(TrevaExecutable, RefusesToWriteTheReportOverTheDataFile) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("", "a.udf\n./a.udf\n"), 1);
     EXPECT_THAT(read("stdout.txt"), HasSubstr(" FILE ./a.udf IS THE UDF ITSELF, TRY AGAIN\n"));

@@ -49,7 +49,7 @@ double trapHeight(double sigma, double deltaRho, double gradient) {
     return (-1.0 + std::sqrt(1.0 + 8.0 * sigma * deltaRho / gradient)) / (2.0 * sigma);
 }
 
-TEST(LinePlume, PerpendicularCurrentTrapsWhereTheClosedFormDoes) {
+TEST(TrevaLinePlume, PerpendicularCurrentTrapsWhereTheClosedFormDoes) {
     // Port at 40 m in 1.020 (surface) to 1.024 (bottom), effluent 1.000, current 0.1 m/s
     // across the diffuser. By hand: g' = 9.81 x 0.024 = 0.23544, b = 0.0023544,
     // F = 0.001 / b = 0.42474, f = 0.5879 F^-0.0067 = 0.59128 (90 degrees),
@@ -63,7 +63,7 @@ TEST(LinePlume, PerpendicularCurrentTrapsWhereTheClosedFormDoes) {
     EXPECT_NEAR(r.dilution, 62.762f, 0.0015f * 62.762f);
 }
 
-TEST(LinePlume, ZeroCurrentUsesTheStagnantGradientAndGivesFroudeZero) {
+TEST(TrevaLinePlume, ZeroCurrentUsesTheStagnantGradientAndGivesFroudeZero) {
     const Profile p = densityProfile({{0.0f, 1.020f, 0.0f}, {40.0f, 1.024f, 0.0f}});
     const PlumeResult r = computeLinePlume(diffuser(40.0f, 30.0f, 1.0f), p.lines, p.density);
     ASSERT_EQ(r.outcome, PlumeOutcome::Trapped);
@@ -75,7 +75,7 @@ TEST(LinePlume, ZeroCurrentUsesTheStagnantGradientAndGivesFroudeZero) {
     EXPECT_NEAR(r.dilution, sigma * z, 0.0015 * sigma * z);
 }
 
-TEST(LinePlume, SurfacingPlumeReportsTheDilutionFromZeroAtThePort) {
+TEST(TrevaLinePlume, SurfacingPlumeReportsTheDilutionFromZeroAtThePort) {
     // Nearly uniform water: trapping would need about 29 m of rise, the port is at 10 m.
     // The dilution integral starts at 0, so the surface dilution is sigma x 10 m
     // (starting at 1 would give one more).
@@ -87,7 +87,7 @@ TEST(LinePlume, SurfacingPlumeReportsTheDilutionFromZeroAtThePort) {
     EXPECT_NEAR(r.dilution, sigma * 10.0, 1e-3 * sigma * 10.0);
 }
 
-TEST(LinePlume, CurrentAgainstTheProfileDirectionCountsAsNoCurrent) {
+TEST(TrevaLinePlume, CurrentAgainstTheProfileDirectionCountsAsNoCurrent) {
     const Profile still = densityProfile({{0.0f, 1.020f, 0.0f}, {40.0f, 1.024f, 0.0f}});
     const Profile reverse = densityProfile({{0.0f, 1.020f, -0.1f}, {40.0f, 1.024f, -0.1f}});
     const PlumeInput in = diffuser(40.0f, 90.0f, 1.0f);
@@ -98,7 +98,7 @@ TEST(LinePlume, CurrentAgainstTheProfileDirectionCountsAsNoCurrent) {
     EXPECT_EQ(a.dilution, b.dilution);
 }
 
-TEST(LinePlume, ThinLayerTakesOneSubStepAndAThickOneFiveHundred) {
+TEST(TrevaLinePlume, ThinLayerTakesOneSubStepAndAThickOneFiveHundred) {
     // Port at 100 m; a line 0.05 m above it and the rest of the column in one layer of
     // nearly 1000 steps.
     const Profile p =
@@ -119,7 +119,7 @@ TEST(LinePlume, ThinLayerTakesOneSubStepAndAThickOneFiveHundred) {
     }
 }
 
-TEST(LinePlume, TrappingInTheFirstSubStepStaysInsideIt) {
+TEST(TrevaLinePlume, TrappingInTheFirstSubStepStaysInsideIt) {
     // A 10 m step in a steep gradient: the plume is trapped in the very first sub-step,
     // and the interpolation from the start values (pure effluent, dilution 0) must place
     // the level inside that sub-step.
@@ -134,7 +134,7 @@ TEST(LinePlume, TrappingInTheFirstSubStepStaysInsideIt) {
     EXPECT_GT(r.dilution, 0.0f);
 }
 
-TEST(LinePlume, NoComputationWithoutBuoyancyOrFlow) {
+TEST(TrevaLinePlume, NoComputationWithoutBuoyancyOrFlow) {
     const Profile p = densityProfile({{0.0f, 1.020f, 0.1f}, {40.0f, 1.024f, 0.1f}});
     PlumeInput equal = diffuser(40.0f, 90.0f, 1.024f);
     EXPECT_EQ(computeLinePlume(equal, p.lines, p.density).outcome, PlumeOutcome::NoBuoyancy);
@@ -148,7 +148,7 @@ TEST(LinePlume, NoComputationWithoutBuoyancyOrFlow) {
     EXPECT_EQ(computeLinePlume(above, p.lines, p.density).outcome, PlumeOutcome::BadProfile);
 }
 
-TEST(AmbientDensity, CheckInterpolatesSalinityAndTemperatureButTheModelTheDensity) {
+TEST(TrevaAmbientDensity, CheckInterpolatesSalinityAndTemperatureButTheModelTheDensity) {
     const std::vector<AmbientLine> lines{{0.0f, 30.0f, 20.0f, 0.1f}, {20.0f, 34.0f, 10.0f, 0.1f}};
     EXPECT_FLOAT_EQ(checkDensityAtPort(lines, 10.0f), seawaterDensity(32.0f, 15.0f));
 
@@ -165,7 +165,7 @@ TEST(AmbientDensity, CheckInterpolatesSalinityAndTemperatureButTheModelTheDensit
     EXPECT_EQ(ambientDensities(direct), (std::vector<float>{1.020f, 1.024f}));
 }
 
-TEST(Seawater, MatchesPublishedSigmaT) {
+TEST(TrevaSeawater, MatchesPublishedSigmaT) {
     EXPECT_NEAR(sigmaT(35.0f, 0.0f), 28.13f, 0.01f);   // Knudsen sigma-0 of S = 35
     EXPECT_NEAR(sigmaT(35.0f, 20.0f), 24.77f, 0.03f);  // tables: 24.76 .. 24.78
     EXPECT_NEAR(sigmaT(0.0f, 3.98f), 0.039f, 0.002f);  // fresh water at its densest

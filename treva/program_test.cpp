@@ -83,7 +83,7 @@ const std::vector<std::string> kWorkedCase = {
     "       0.0    1.0200       0.0       0.1",
 };
 
-TEST(Program, WorkedCaseReportsTheTrappingLevelOfAnIndependentCalculation) {
+TEST(TrevaProgram, WorkedCaseReportsTheTrappingLevelOfAnIndependentCalculation) {
     const ProgramRun r = run(udf(kWorkedCase));
     EXPECT_EQ(r.end, RunEnd::EndOfData);
     // The copy of the case's lines on its own page, then the heading on the next.
@@ -148,7 +148,7 @@ std::vector<std::string> seawaterCase(const char* hang) {
             "      30.0      34.0      10.0      0.15"};
 }
 
-TEST(Program, CurrentAt135DegreesActsLikeAt45) {
+TEST(TrevaProgram, CurrentAt135DegreesActsLikeAt45) {
     std::vector<std::string> lines = seawaterCase("      45.0");
     const std::vector<std::string> other = seawaterCase("     135.0");
     lines.insert(lines.end(), other.begin(), other.end());
@@ -167,7 +167,7 @@ TEST(Program, CurrentAt135DegreesActsLikeAt45) {
     EXPECT_TRUE(contains(r.report, "  HORIZONTAL ANGLE                    =   135.0     DEGREES"));
 }
 
-TEST(Program, CaseWithoutSurfaceDataIsSkippedAndTheNextOneComputed) {
+TEST(TrevaProgram, CaseWithoutSurfaceDataIsSkippedAndTheNextOneComputed) {
     std::vector<std::string> lines = kWorkedCase;
     lines[0] = "NO SURFACE";
     lines[6] = "       1.0    1.0200       0.0       0.1";
@@ -187,7 +187,7 @@ TEST(Program, CaseWithoutSurfaceDataIsSkippedAndTheNextOneComputed) {
     EXPECT_THAT(r.console, HasSubstr(" NO SURFACE DATA FOR THE AMBIENT"));
 }
 
-TEST(Program, DeclinedCorrectionListsTheRuleAndCorrectionsAreReported) {
+TEST(TrevaProgram, DeclinedCorrectionListsTheRuleAndCorrectionsAreReported) {
     std::vector<std::string> lines = kWorkedCase;
     lines[1] = " 0 0 0 0 0 0 0 0";
     lines[2] = "       1.0         1       0.1       0.0      40.0";
@@ -212,7 +212,7 @@ TEST(Program, DeclinedCorrectionListsTheRuleAndCorrectionsAreReported) {
     EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
 }
 
-TEST(Program, DeclinedCorrectionPrintsTheRuleOfItsItem) {
+TEST(TrevaProgram, DeclinedCorrectionPrintsTheRuleOfItsItem) {
     struct Case {
         std::size_t line;
         const char* text;
@@ -242,7 +242,7 @@ TEST(Program, DeclinedCorrectionPrintsTheRuleOfItsItem) {
     }
 }
 
-TEST(Program, SurfacingPlumeReportsTheDilutionAtTheSurface) {
+TEST(TrevaProgram, SurfacingPlumeReportsTheDilutionAtTheSurface) {
     // Still, nearly uniform water 10 m deep: sigma = 0.27 x 1.41 x b^(1/3) / q with
     // b = 9.81 x 0.0201 x 0.01, so the dilution at the surface is 10 sigma = 47.75.
     const ProgramRun r = run(udf(
@@ -256,7 +256,7 @@ TEST(Program, SurfacingPlumeReportsTheDilutionAtTheSurface) {
     EXPECT_TRUE(contains(r.report, "  TOVANEK FROUDE NUMBER               =     0.00"));
 }
 
-TEST(Program, NeutrallyBuoyantEffluentPassesTheChecksButDoesNotRise) {
+TEST(TrevaProgram, NeutrallyBuoyantEffluentPassesTheChecksButDoesNotRise) {
     std::vector<std::string> lines = kWorkedCase;
     lines[4] = "         2     1.024       0.0";  // the ambient density at the port
     const ProgramRun r = run(udf(lines));
@@ -267,7 +267,7 @@ TEST(Program, NeutrallyBuoyantEffluentPassesTheChecksButDoesNotRise) {
                             " THERE IS NO BUOYANCY FLUX, SO NO RISE OR DILUTION IS COMPUTED."));
 }
 
-TEST(Program, ConversionErrorStopsTheRun) {
+TEST(TrevaProgram, ConversionErrorStopsTheRun) {
     std::vector<std::string> lines = kWorkedCase;
     lines[1] = " 1 0 0 0 0 0 0 0";
     lines[3] = "       0.1      9O.0      10.0";
@@ -281,7 +281,7 @@ TEST(Program, ConversionErrorStopsTheRun) {
                                      " INPUT CONVERSION ERROR, CHECK DATA FILE\n"));
 }
 
-TEST(Program, FileEndingInsideACaseNamesTheCase) {
+TEST(TrevaProgram, FileEndingInsideACaseNamesTheCase) {
     std::vector<std::string> lines = kWorkedCase;
     lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.begin() + 5);
     lines[7] = "CUT SHORT";
@@ -303,7 +303,7 @@ ProgramRun interactiveRun(const char* flag8, const std::string& answers) {
     return run(udf(lines), answers);
 }
 
-TEST(Program, RerunWithFlag8Of2PrintsTheShortForm) {
+TEST(TrevaProgram, RerunWithFlag8Of2PrintsTheShortForm) {
     const ProgramRun r = interactiveRun(" 2", "FIRST RUN\nY\nSECOND RUN\n8\n5\n30\nN\nN\n");
     EXPECT_EQ(r.end, RunEnd::EndOfData);
     const std::size_t x = find(r.report, "  XXXX");
@@ -324,7 +324,7 @@ TEST(Program, RerunWithFlag8Of2PrintsTheShortForm) {
     EXPECT_NE(r.console.find(" TRAPPING LEVEL =", one + 1), std::string::npos);
 }
 
-TEST(Program, RerunWithoutFlag8RepeatsTheFullReport) {
+TEST(TrevaProgram, RerunWithoutFlag8RepeatsTheFullReport) {
     const ProgramRun r = interactiveRun(" 0", "FIRST RUN\nY\nSECOND RUN\n5\n30\nN\nN\n");
     EXPECT_EQ(find(r.report, "  XXXX"), r.report.size());
     const std::size_t second = find(r.report, "1", 1);
@@ -332,7 +332,7 @@ TEST(Program, RerunWithoutFlag8RepeatsTheFullReport) {
     EXPECT_EQ(r.report[second + 5], "  RUN TITLE:  SECOND RUN");
 }
 
-TEST(Program, EndOfConsoleInputEndsAnInteractiveCase) {
+TEST(TrevaProgram, EndOfConsoleInputEndsAnInteractiveCase) {
     const ProgramRun r = interactiveRun(" 0", "TITLE\nmaybe\n");
     EXPECT_EQ(r.end, RunEnd::ConsoleEnded);
     EXPECT_LT(r.console.size(), 2000u);  // one mistake message, no loop
