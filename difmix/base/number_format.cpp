@@ -24,13 +24,42 @@ struct Decimal {
     int point = 0;
 };
 
-// The shortest decimal that reads back as |v|.
+// Cell values are 6-byte Reals: a 40-bit mantissa and magnitudes from 2^-128 to about 1.7E38.
+constexpr int kRealMantissaBits = 40;
+constexpr double kRealMin = 0x1p-128;
+constexpr double kRealMax = 0x1.fffffffffep+126;
+
+// `v` rounded to a 40-bit mantissa, ties to even.
+double nearestRealMantissa(double v) {
+    int e = 0;
+    const double m = std::frexp(v, &e);
+    return std::ldexp(std::nearbyint(std::ldexp(m, kRealMantissaBits)), e - kRealMantissaBits);
+}
+
+bool isExactReal(double v) {
+    return v >= kRealMin && v <= kRealMax && nearestRealMantissa(v) == v;
+}
+
+// The shortest decimal that reads back as |v|. A value that is exactly a Real reads back
+// through a Real: 10.45 held as a Real is 10.4499999999971 as a double, but "10.45" reads
+// back as the same Real, and that is the decimal the rounding must start from (to "10.5").
 Decimal shortestDecimal(double v) {
     Decimal d;
     v = std::fabs(v);
     if (v == 0.0) return d;
     std::array<char, 64> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
+    std::to_chars_result res{};
+    if (isExactReal(v)) {
+        for (int precision = 0; precision <= 16; ++precision) {
+            res = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                std::chars_format::scientific, precision);
+            double back = 0.0;
+            std::from_chars(buf.data(), res.ptr, back);
+            if (nearestRealMantissa(back) == v) break;
+        }
+    } else {
+        res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
+    }
     std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
     std::size_t e = s.find('e');
     for (std::size_t i = 0; i < e; ++i)

@@ -1,6 +1,8 @@
 // Numbers to text and text to numbers, the way the suite's Pascal heritage does it:
 // real-to-text takes the shortest decimal that reads back as the same value and rounds that
 // decimal half away from zero (so 84.125 to two decimals is "84.13", not printf's "84.12").
+// A value that is exactly a 6-byte Real (every cell value is) starts from the shortest decimal
+// that reads back as that Real.
 #pragma once
 
 #include <optional>

@@ -55,6 +55,22 @@ TEST(FormatNumber, Table) {
     }
 }
 
+TEST(FormatNumber, ValuesHeldAsRealsRoundFromTheirOwnDecimal) {
+    // 10.45 and 0.45 stored in a 6-byte Real (40-bit mantissa) are a little below the decimal
+    // as doubles; written they still read "10.45" and "0.45" and round up from there.
+    const double real1045 = 0x1.4e66666666000p+3;  // 10.449999999997090
+    const double real045 = 0x1.cccccccccc000p-2;   // 0.449999999999818
+    EXPECT_EQ(formatNumber(real1045, 10, 3), "      10.5");
+    EXPECT_EQ(formatNumber(-real1045, 10, 3), "     -10.5");
+    EXPECT_EQ(formatNumber(-real1045, 10, 2), "       -11");  // -10.45 -> -10.5 -> -11
+    EXPECT_EQ(pascalFixed(real1045, 0, 1), "10.5");
+    EXPECT_EQ(pascalFixed(real045, 0, 1), "0.5");
+    EXPECT_EQ(pascalScientific(real045, 7), " 4.5E-01");
+    // A double that is not a Real keeps its own shortest decimal: 10.4499999999 rounds down.
+    EXPECT_EQ(pascalFixed(10.4499999999, 0, 1), "10.4");
+    EXPECT_EQ(formatNumber(10.4499999999, 10, 3), "      10.4");
+}
+
 TEST(FormatNumber, NonFiniteValuesDoNotCrash) {
     EXPECT_EQ(formatNumber(std::numeric_limits<double>::infinity(), 10, 4), "       Inf");
     EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity(), 6, 4), "  -Inf");
