@@ -76,13 +76,42 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
 
+// Whether a line reads as the eight I2 flags of a case. Numbers written by DIFMIX always
+// carry a point within the first 16 columns, so an ambient line never passes for a flags line.
+bool readsAsFlags(const std::string& line) {
+    fixedio::RecordReader r(line);
+    for (int i = 0; i < 8; ++i) {
+        if (!r.readI(2)) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool UdfReader::readLine(std::string& line) {
+    if (!ahead_.empty()) {
+        line = std::move(ahead_.front());
+        ahead_.pop_front();
+        return true;
+    }
+    return fixedio::readRecord(in_, line);
+}
+
+bool UdfReader::peekLine(std::string& line) {
+    if (ahead_.empty()) {
+        std::string next;
+        if (!fixedio::readRecord(in_, next)) return false;
+        ahead_.push_back(std::move(next));
+    }
+    line = ahead_.front();
+    return true;
+}
 
 ReadResult UdfReader::next() {
     ReadResult result;
     if (finished_) return result;
     std::string line;
-    if (!fixedio::readRecord(in_, line)) {
+    if (!readLine(line)) {
         finished_ = true;
         return result;
     }
@@ -102,7 +131,7 @@ ReadResult UdfReader::next() {
     };
     auto nextLine = [&]() -> std::optional<std::string> {
         std::string text;
-        if (!fixedio::readRecord(in_, text)) return std::nullopt;
+        if (!readLine(text)) return std::nullopt;
         c.lines.push_back(text);
         return text;
     };
@@ -124,6 +153,19 @@ ReadResult UdfReader::next() {
     {
         LineFields f(*flagsLine, 2);
         for (int& flag : c.flags) flag = f.integer(2);
+        std::string after;
+        if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
+            // The "title" was a line too many of the case before (its ambient line count is
+            // smaller than its lines): the case starts one line later.
+            result.status = ReadStatus::Skipped;
+            result.message = {" UDF ERROR BEFORE" + caseName(c.number) + ":",
+                              " A LINE THAT BELONGS TO NO CASE WAS PASSED OVER: \"" +
+                                  trimRight(printable(line)) + "\"",
+                              " (THE AMBIENT LINE COUNT OF THE CASE BEFORE IS TOO SMALL?)"};
+            ahead_.push_front(*flagsLine);
+            --caseCount_;
+            return result;
+        }
         if (!f.ok()) {
             return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + f.error(),
                           " WITHOUT THE FLAGS THE NEXT CASE CANNOT BE FOUND."});
@@ -197,20 +239,30 @@ ReadResult UdfReader::next() {
     for (int k = 0; k < nl; ++k, ++lineInCase) {
         auto ambient = nextLine();
         if (!ambient) return truncated(lineInCase);
-        if (k >= kMaxAmbientLines) continue;  // read past, reported below
         LineFields f(*ambient, lineInCase);
         AmbientLine a;
         a.depth = f.real(10);
         a.salinity = f.real(10);
         a.temperature = f.real(10);
+        std::string after;
+        if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
+            // A title followed by flags: the next case has begun, the count was too large.
+            c.lines.pop_back();
+            ahead_.push_front(*ambient);
+            errors.insert(errors.begin(), " THE CASE SAYS" + fixedio::formatI(nl, 5) +
+                                              " AMBIENT LINES, BUT ONLY" + fixedio::formatI(k, 3) +
+                                              " ARE PRESENT.");
+            nl = k;
+            break;
+        }
         if (!f.ok()) errors.push_back(f.error());
-        c.ambient.lines.push_back(a);
+        if (k < kMaxAmbientLines) c.ambient.lines.push_back(a);  // more are reported below
     }
 
     if (nl > kMaxAmbientLines) {
         errors.push_back(" THE CASE HAS" + fixedio::formatI(nl, 5) +
                          " AMBIENT LINES; AT MOST 30 CAN BE USED.");
-    } else if (nl <= 0) {
+    } else if (nl <= 0 && errors.empty()) {
         errors.push_back(" THE CASE HAS NO AMBIENT LINES.");
     }
     if (!errors.empty()) {

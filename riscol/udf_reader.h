@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <istream>
 #include <string>
 #include <vector>
@@ -59,7 +60,11 @@ class UdfReader {
     ReadResult next();
 
   private:
+    bool readLine(std::string& line);
+    bool peekLine(std::string& line);
+
     std::istream& in_;
+    std::deque<std::string> ahead_;  // lines read ahead that belong to the next case
     int caseCount_ = 0;
     bool finished_ = false;
 };

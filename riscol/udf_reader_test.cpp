@@ -127,6 +127,41 @@ TEST(UdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     }
 }
 
+TEST(UdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
+    CaseSpec tooMany;
+    tooMany.title = "SAYS FIVE";
+    tooMany.nl = 5;  // three lines follow, then the next case
+    CaseSpec tooFew;
+    tooFew.title = "SAYS TWO";
+    tooFew.nl = 2;  // a third line follows
+    CaseSpec last;
+    last.title = "LAST";
+    std::istringstream in(udfText({tooMany, tooFew, last}));
+    UdfReader reader(in);
+
+    ReadResult r = reader.next();
+    ASSERT_EQ(r.status, ReadStatus::Skipped);
+    EXPECT_THAT(joined(r.message), HasSubstr("THE CASE SAYS    5 AMBIENT LINES, BUT ONLY  3 ARE"));
+    EXPECT_EQ(r.udfCase.lines.size(), 8u);  // the next case's title is not part of it
+
+    r = reader.next();
+    ASSERT_EQ(r.status, ReadStatus::Case) << joined(r.message);
+    EXPECT_EQ(r.udfCase.number, 2);
+    EXPECT_EQ(r.udfCase.id.substr(0, 8), "SAYS TWO");
+    EXPECT_EQ(r.udfCase.ambient.lines.size(), 2u);
+
+    // Its third ambient line stands where the next title should be and is passed over.
+    r = reader.next();
+    ASSERT_EQ(r.status, ReadStatus::Skipped);
+    EXPECT_THAT(joined(r.message), HasSubstr("A LINE THAT BELONGS TO NO CASE WAS PASSED OVER"));
+
+    r = reader.next();
+    ASSERT_EQ(r.status, ReadStatus::Case) << joined(r.message);
+    EXPECT_EQ(r.udfCase.number, 3);
+    EXPECT_EQ(r.udfCase.id.substr(0, 4), "LAST");
+    EXPECT_EQ(reader.next().status, ReadStatus::End);
+}
+
 TEST(UdfReader, ACaseCutShortEndsTheReading) {
     CaseSpec spec;
     spec.title = "SHORT";
