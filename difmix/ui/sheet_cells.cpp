@@ -76,10 +76,11 @@ void drawLabel(TextScreen& screen, const CellTable& table, CellNo cell) {
             screen.write(d.column, row, d.label.substr(0, 1));
         }
     }
-    if (cell == kHalt) {
+    const int relation = table.haltRelation();
+    if (cell == kHalt && relation >= 0 && relation < static_cast<int>(kRelationTexts.size())) {
         screen.setColours(colour::kWhite, colour::kBlue);
         screen.write(d.column + static_cast<int>(d.label.size()), row,
-                     kRelationTexts[static_cast<std::size_t>(table.haltRelation())]);
+                     kRelationTexts[static_cast<std::size_t>(relation)]);
     }
 }
 
