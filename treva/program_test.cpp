@@ -296,6 +296,19 @@ TEST(TrevaProgram, FileEndingInsideACaseNamesTheCase) {
               " INPUT DATA FILE ENDS INSIDE THIS CASE (AFTER   5 LINES), CHECK DATA FILE");
 }
 
+TEST(TrevaProgram, CaseWithMoreThan30AmbientLinesIsNamedAndPassedOver) {
+    std::vector<std::string> lines{"TOO DEEP", " 0 0 0 0 0 0 0 0", "", "", "        31       1.0"};
+    for (int i = 0; i < 31; ++i) lines.push_back("      " + std::to_string(i) + ".0    1.0200");
+    lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.end());
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    EXPECT_THAT(r.console, HasSubstr(" CASE I.D. TOO DEEP\n"
+                                     " NUMBER OF AMBIENT LINES (    31) IS MORE THAN 30.\n"
+                                     " GOING TO NEXT DATA SET IF THERE IS ONE.\n"));
+    EXPECT_TRUE(contains(r.report, "  CASE I.D. WORKED CASE"));
+    EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
+}
+
 // An interactive case with a rerun that changes the port depth.
 ProgramRun interactiveRun(const char* flag8, const std::string& answers) {
     std::vector<std::string> lines = kWorkedCase;
