@@ -17,7 +17,7 @@ struct RealCase {
     std::optional<float> expected;
 };
 
-TEST(ParseReal, ReadsFieldsAsFortranFormattedInput) {
+TEST(FixedioParseReal, ReadsFieldsAsFortranFormattedInput) {
     const RealCase cases[] = {
         {"       123", 0, 123.0f},       // F10.0 of an integer text
         {"  123", 0, 123.0f},            // the same, short field
@@ -68,7 +68,7 @@ TEST(ParseReal, ReadsFieldsAsFortranFormattedInput) {
     }
 }
 
-TEST(ParseReal, DoublePrecisionKeepsMoreDigits) {
+TEST(FixedioParseReal, DoublePrecisionKeepsMoreDigits) {
     EXPECT_EQ(parseDouble("0.1", 0), 0.1);
     EXPECT_EQ(parseDouble("123456789", 0), 123456789.0);
     EXPECT_EQ(parseReal("123456789", 0), 123456792.0f);
@@ -76,7 +76,7 @@ TEST(ParseReal, DoublePrecisionKeepsMoreDigits) {
     EXPECT_FALSE(parseDouble("1e400", 0).has_value());
 }
 
-TEST(ParseInteger, ReadsIntegerFields) {
+TEST(FixedioParseInteger, ReadsIntegerFields) {
     const struct {
         const char* field;
         std::optional<int> expected;
@@ -102,7 +102,7 @@ TEST(ParseInteger, ReadsIntegerFields) {
     }
 }
 
-TEST(RecordReader, HandsOutFieldsInOrderAndPadsShortRecords) {
+TEST(FixedioRecordReader, HandsOutFieldsInOrderAndPadsShortRecords) {
     // A line 3 of a case: Q (F10.0), NP (I10), DIA, ANGLE, DEPTH (F10.0); DEPTH is missing.
     const std::string line = "      0.25         4      0.15       90.";
     RecordReader r(line);
@@ -116,7 +116,7 @@ TEST(RecordReader, HandsOutFieldsInOrderAndPadsShortRecords) {
     EXPECT_EQ(r.column(), 54u);
 }
 
-TEST(RecordReader, RepeatedIntegerFieldsAndSkips) {
+TEST(FixedioRecordReader, RepeatedIntegerFieldsAndSkips) {
     const std::string line = " 1 0 1 0 0 0 0 2  x 7";
     RecordReader r(line);
     int flags[8];
@@ -134,7 +134,7 @@ TEST(RecordReader, RepeatedIntegerFieldsAndSkips) {
     EXPECT_EQ(r.column(), 1u);
 }
 
-TEST(RecordReader, DifmixNineDigitTextShiftsTheFollowingField) {
+TEST(FixedioRecordReader, DifmixNineDigitTextShiftsTheFollowingField) {
     // A cell text of 9 digits is written as blank, the digits and "." (11 columns), so the
     // next 10-column field starts with that "." and reads a broken number.
     const std::string line = " 123456789.       2.5";
@@ -144,14 +144,14 @@ TEST(RecordReader, DifmixNineDigitTextShiftsTheFollowingField) {
     EXPECT_FALSE(r.readF(10).has_value());
 }
 
-TEST(RecordReader, TextFieldsKeepAnyBytes) {
+TEST(FixedioRecordReader, TextFieldsKeepAnyBytes) {
     const std::string line("AB\0\xff", 4);
     RecordReader r(line);
     EXPECT_EQ(r.readA(2), "AB");
     EXPECT_EQ(r.readA(4), std::string("\0\xff  ", 4));
 }
 
-TEST(ReadRecord, AcceptsLfAndCrLf) {
+TEST(FixedioReadRecord, AcceptsLfAndCrLf) {
     std::istringstream in("one\r\ntwo\n\r\nlast");
     std::string line;
     std::vector<std::string> got;
@@ -168,7 +168,7 @@ struct FormatCase {
     const char* expected;
 };
 
-TEST(FormatF, RoundsTheBinaryValueAndRightAligns) {
+TEST(FixedioFormatF, RoundsTheBinaryValueAndRightAligns) {
     const FormatCase cases[] = {
         {84.125, 7, 2, "  84.12"},  // exact tie: to even
         {84.135, 7, 2, "  84.14"},  // 84.135 is slightly above in binary
@@ -199,7 +199,7 @@ TEST(FormatF, RoundsTheBinaryValueAndRightAligns) {
     }
 }
 
-TEST(FormatE, PrintsFractionAndExponent) {
+TEST(FixedioFormatE, PrintsFractionAndExponent) {
     const FormatCase cases[] = {
         {1234.5, 12, 4, "  0.1234E+04"},  // tie to even
         {1234.6, 12, 4, "  0.1235E+04"},
@@ -216,7 +216,7 @@ TEST(FormatE, PrintsFractionAndExponent) {
     }
 }
 
-TEST(FormatIAndA, AlignAndOverflow) {
+TEST(FixedioFormatIAndA, AlignAndOverflow) {
     EXPECT_EQ(formatI(42, 5), "   42");
     EXPECT_EQ(formatI(-42, 3), "-42");
     EXPECT_EQ(formatI(-420, 3), "***");
@@ -226,7 +226,7 @@ TEST(FormatIAndA, AlignAndOverflow) {
     EXPECT_EQ(formatA("ABC", 3), "ABC");
 }
 
-TEST(PrintFile, PutsTheCarriageControlFirst) {
+TEST(FixedioPrintFile, PutsTheCarriageControlFirst) {
     std::ostringstream out;
     PrintFile print(out);
     print.newPage("HEADING");

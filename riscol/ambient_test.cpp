@@ -8,7 +8,7 @@
 namespace riscol {
 namespace {
 
-TEST(SigmaT, MatchesPublishedSeaWaterValues) {
+TEST(RiscolSigmaT, MatchesPublishedSeaWaterValues) {
     // Knudsen's tables: sigma-t 28.13 at 35 o/oo and 0 deg C, 24.76 at 35 o/oo and 20 deg C;
     // pure water at its density maximum (about 4 deg C) is close to 0.
     EXPECT_NEAR(sigmaT(35.0f, 0.0f), 28.13f, 0.01f);
@@ -17,7 +17,7 @@ TEST(SigmaT, MatchesPublishedSeaWaterValues) {
     EXPECT_LT(sigmaT(0.0f, 20.0f), 0.0f);  // warm fresh water is lighter than 1 g/cm3
 }
 
-TEST(PrepareProfile, SortsByDepthAndFillsDensities) {
+TEST(RiscolPrepareProfile, SortsByDepthAndFillsDensities) {
     AmbientProfile p;
     p.lines = {{20.0f, 34.0f, 10.0f}, {0.0f, 30.0f, 20.0f}, {10.0f, 32.0f, 15.0f}};
     prepareProfile(p);
@@ -30,7 +30,7 @@ TEST(PrepareProfile, SortsByDepthAndFillsDensities) {
     EXPECT_FLOAT_EQ(p.lines[1].density, 1.0f + 0.001f * sigmaT(32.0f, 15.0f));
 }
 
-TEST(PrepareProfile, ZeroTemperatureOnTheDeepestLineMeansDensities) {
+TEST(RiscolPrepareProfile, ZeroTemperatureOnTheDeepestLineMeansDensities) {
     AmbientProfile p;
     p.lines = {{30.0f, 1.025f, 0.0f}, {0.0f, 1.021f, 5.0f}};
     prepareProfile(p);
@@ -48,7 +48,7 @@ AmbientProfile densities(std::vector<std::pair<float, float>> depthDensity) {
     return p;
 }
 
-TEST(DensityAtDepth, InterpolatesBetweenBracketingLines) {
+TEST(RiscolDensityAtDepth, InterpolatesBetweenBracketingLines) {
     const auto p = densities({{0.0f, 1.020f}, {10.0f, 1.022f}, {30.0f, 1.026f}});
     EXPECT_FLOAT_EQ(densityAtDepth(p, 5.0f), 1.021f);
     EXPECT_FLOAT_EQ(densityAtDepth(p, 20.0f), 1.024f);
@@ -56,7 +56,7 @@ TEST(DensityAtDepth, InterpolatesBetweenBracketingLines) {
     EXPECT_FLOAT_EQ(densityAtDepth(p, 40.0f), 1.026f);  // below the profile: the last line
 }
 
-TEST(BuildLayers, StableProfileGivesNegativeGradientsUpToTheSurface) {
+TEST(RiscolBuildLayers, StableProfileGivesNegativeGradientsUpToTheSurface) {
     // Lines at 0, 10 and 30 m; port at 20 m with a diameter of 0.5 m, drho0 = -0.01.
     const auto p = densities({{0.0f, 1.020f}, {10.0f, 1.022f}, {30.0f, 1.026f}});
     const auto layers = buildLayers(p, 20.0f, 0.5f, -0.01f);
@@ -68,7 +68,7 @@ TEST(BuildLayers, StableProfileGivesNegativeGradientsUpToTheSurface) {
     EXPECT_NEAR(layers[1].gradient, ((1.020f - 1.022f) * 0.5f) / (-10.0f * -0.01f), 1e-6f);
 }
 
-TEST(BuildLayers, LinesAtEqualDepthBoundNoLayer) {
+TEST(RiscolBuildLayers, LinesAtEqualDepthBoundNoLayer) {
     const auto p = densities({{0.0f, 1.020f}, {10.0f, 1.022f}, {10.0f, 1.023f}, {20.0f, 1.024f}});
     const auto layers = buildLayers(p, 20.0f, 1.0f, -0.01f);
     ASSERT_EQ(layers.size(), 2u);

@@ -9,7 +9,7 @@
 namespace riscol {
 namespace {
 
-TEST(FlowEstablishment, ThreeLawsWithTheMiddleOneFrom4To1024) {
+TEST(RiscolFlowEstablishment, ThreeLawsWithTheMiddleOneFrom4To1024) {
     const struct {
         float froude;
         float expected;  // hand calculation
@@ -52,7 +52,7 @@ PlumeRun run(const PlumeInput& in) {
     return runPlume(in, *init);
 }
 
-TEST(InitialConditions, HandCalculatedStart) {
+TEST(RiscolInitialConditions, HandCalculatedStart) {
     const auto ambient = profileOf({{0.0f, 1.025f}, {40.0f, 1.025f}});
     const PlumeInput in = inputFor(ambient);
     const auto init = initialConditions(in);
@@ -73,7 +73,7 @@ TEST(InitialConditions, HandCalculatedStart) {
     EXPECT_EQ(init->c, 0.25f);
 }
 
-TEST(InitialConditions, StratifiedPortLayerSetsTheStepFromItsGradient) {
+TEST(RiscolInitialConditions, StratifiedPortLayerSetsTheStepFromItsGradient) {
     const auto ambient = profileOf({{0.0f, 1.020f}, {30.0f, 1.026f}});
     const PlumeInput in = inputFor(ambient);
     const auto init = initialConditions(in);
@@ -85,7 +85,7 @@ TEST(InitialConditions, StratifiedPortLayerSetsTheStepFromItsGradient) {
     EXPECT_FLOAT_EQ(init->ds, expected);
 }
 
-TEST(Plume, UniformAmbientRisesToTheSurfaceWithGrowingDilution) {
+TEST(RiscolPlume, UniformAmbientRisesToTheSurfaceWithGrowingDilution) {
     const auto ambient = profileOf({{0.0f, 1.025f}, {40.0f, 1.025f}});
     const PlumeRun r = run(inputFor(ambient));
     EXPECT_EQ(r.stop, StopCode::Surfaces);
@@ -104,7 +104,7 @@ TEST(Plume, UniformAmbientRisesToTheSurfaceWithGrowingDilution) {
     EXPECT_GT(rows, 5);
 }
 
-TEST(Plume, FreshWaterIntoUnstratifiedSeaSurfaces) {
+TEST(RiscolPlume, FreshWaterIntoUnstratifiedSeaSurfaces) {
     // Fresh effluent at 20 deg C into sea water of 33 o/oo and 12 deg C, horizontal discharge.
     AmbientProfile ambient;
     ambient.lines = {{0.0f, 33.0f, 12.0f}, {25.0f, 33.0f, 12.0f}};
@@ -132,7 +132,7 @@ PlumeInput stratified(const AmbientProfile& ambient, float q) {
     return in;
 }
 
-TEST(Plume, LinearStratificationTrapsThePlume) {
+TEST(RiscolPlume, LinearStratificationTrapsThePlume) {
     const auto ambient = profileOf({{0.0f, 1.0200f}, {100.0f, 1.0250f}});
     const PlumeRun r = run(stratified(ambient, 0.01f));
     ASSERT_TRUE(r.trap);
@@ -145,7 +145,7 @@ TEST(Plume, LinearStratificationTrapsThePlume) {
     EXPECT_GT(r.trap->time, 0.0f);
 }
 
-TEST(Plume, HeightOfRiseScalesWithBuoyancyFluxToTheQuarterPower) {
+TEST(RiscolPlume, HeightOfRiseScalesWithBuoyancyFluxToTheQuarterPower) {
     // For a pure plume in linear stratification the rise is proportional to (B / N^3)^(1/4):
     // doubling the flow doubles the buoyancy flux and raises the plume by about 2^(1/4).
     const auto ambient = profileOf({{0.0f, 1.0200f}, {100.0f, 1.0250f}});
@@ -157,7 +157,7 @@ TEST(Plume, HeightOfRiseScalesWithBuoyancyFluxToTheQuarterPower) {
         << "ratio " << ratio << ": " << one.trap->elevation << " " << two.trap->elevation;
 }
 
-TEST(Plume, SinglePortNeverMergesAndRowsPortsMergeOnce) {
+TEST(RiscolPlume, SinglePortNeverMergesAndRowsPortsMergeOnce) {
     const auto ambient = profileOf({{0.0f, 1.0200f}, {100.0f, 1.0250f}});
     PlumeInput in = stratified(ambient, 0.01f);
     in.space = 0.5f;  // would merge early if there were neighbours
@@ -178,7 +178,7 @@ TEST(Plume, SinglePortNeverMergesAndRowsPortsMergeOnce) {
     EXPECT_EQ(merged, 1);
 }
 
-TEST(Plume, EventsAreInterpolatedWithinTheirStep) {
+TEST(RiscolPlume, EventsAreInterpolatedWithinTheirStep) {
     const auto ambient = profileOf({{0.0f, 1.025f}, {40.0f, 1.025f}});
     PlumeInput in = inputFor(ambient);
     const PlumeRun r = run(in);

@@ -21,7 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::udfText;
 
-class ProgramTest : public ::testing::Test {
+class RiscolProgram : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "riscol-XXXXXX").string();
@@ -79,7 +79,7 @@ CaseSpec singlePortUniform() {
     return c;
 }
 
-TEST_F(ProgramTest, DifmixUdfRunsWithoutDialogue) {
+TEST_F(RiscolProgram, DifmixUdfRunsWithoutDialogue) {
     CaseSpec first;
     first.title = "STRATIFIED FOUR PORTS";
     writeUdf({first, singlePortUniform()});
@@ -109,7 +109,7 @@ TEST_F(ProgramTest, DifmixUdfRunsWithoutDialogue) {
     EXPECT_THAT(second, HasSubstr("INTEGRATION STEP LENGTH . . . . . . . .     0.169 M\n"));
 }
 
-TEST_F(ProgramTest, AsksForTheFileNamesWithoutArguments) {
+TEST_F(RiscolProgram, AsksForTheFileNamesWithoutArguments) {
     writeUdf({CaseSpec{}});
     const int status = runWith({}, path("case.udf") + "\r\n  " + path("case.rep") + "  \n");
     EXPECT_EQ(status, kExitOk) << errors;
@@ -118,7 +118,7 @@ TEST_F(ProgramTest, AsksForTheFileNamesWithoutArguments) {
     EXPECT_THAT(report, HasSubstr("KR7 PLUME VERSION 2.3"));
 }
 
-TEST_F(ProgramTest, DeclinedCorrectionSkipsTheCase) {
+TEST_F(RiscolProgram, DeclinedCorrectionSkipsTheCase) {
     CaseSpec deep;
     deep.title = "TOO DEEP";
     deep.depth = "60.";
@@ -135,7 +135,7 @@ TEST_F(ProgramTest, DeclinedCorrectionSkipsTheCase) {
     EXPECT_THAT(report, Not(HasSubstr("CASE NO.  1 WITHIN")));
 }
 
-TEST_F(ProgramTest, CorrectionsAreCheckedAgainAndReported) {
+TEST_F(RiscolProgram, CorrectionsAreCheckedAgainAndReported) {
     CaseSpec c;
     c.title = "FIX ME";
     c.depth = "60.";
@@ -156,7 +156,7 @@ TEST_F(ProgramTest, CorrectionsAreCheckedAgainAndReported) {
     EXPECT_THAT(report, HasSubstr("PORT ANGLE  . . . . . . . . . . . . . .    60.0 DEG\n"));
 }
 
-TEST_F(ProgramTest, HeavyEffluentAsksForTemperatureThenSalinity) {
+TEST_F(RiscolProgram, HeavyEffluentAsksForTemperatureThenSalinity) {
     CaseSpec c;
     c.si = "40.";
     c.ti = "5.";
@@ -168,7 +168,7 @@ TEST_F(ProgramTest, HeavyEffluentAsksForTemperatureThenSalinity) {
     EXPECT_THAT(report, HasSubstr("  EFFLUENT DENSITY CHANGED TO: 0.99827 G/CM3\n"));
 }
 
-TEST_F(ProgramTest, MissingSurfaceLineSkipsWithoutAQuestion) {
+TEST_F(RiscolProgram, MissingSurfaceLineSkipsWithoutAQuestion) {
     CaseSpec c;
     c.ambient[0][0] = "5.";
     writeUdf({c, CaseSpec{}});
@@ -181,7 +181,7 @@ TEST_F(ProgramTest, MissingSurfaceLineSkipsWithoutAQuestion) {
     EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
 }
 
-TEST_F(ProgramTest, EndOfInputDuringAQuestionStopsCleanly) {
+TEST_F(RiscolProgram, EndOfInputDuringAQuestionStopsCleanly) {
     CaseSpec c;
     c.depth = "60.";
     writeUdf({c});
@@ -191,7 +191,7 @@ TEST_F(ProgramTest, EndOfInputDuringAQuestionStopsCleanly) {
     EXPECT_THAT(report, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
 }
 
-TEST_F(ProgramTest, UnreadableCaseIsReportedAndTheNextOneComputed) {
+TEST_F(RiscolProgram, UnreadableCaseIsReportedAndTheNextOneComputed) {
     CaseSpec bad;
     bad.title = "BROKEN";
     bad.q = "0.2.5";
@@ -205,7 +205,7 @@ TEST_F(ProgramTest, UnreadableCaseIsReportedAndTheNextOneComputed) {
     EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
 }
 
-TEST_F(ProgramTest, ModelReportOnlyFormAndCopyOfTheUdfLines) {
+TEST_F(RiscolProgram, ModelReportOnlyFormAndCopyOfTheUdfLines) {
     CaseSpec c;
     c.flags[3] = 1;  // model report only, short event messages
     CaseSpec copy;
@@ -224,7 +224,7 @@ TEST_F(ProgramTest, ModelReportOnlyFormAndCopyOfTheUdfLines) {
     EXPECT_THAT(report, Not(HasSubstr("NOTE, THIS IS THE ORIGINAL FILE")));
 }
 
-TEST_F(ProgramTest, RerunWithChangedVariables) {
+TEST_F(RiscolProgram, RerunWithChangedVariables) {
     CaseSpec c;
     c.title = "ASK ME";
     c.flags[0] = 1;
@@ -263,7 +263,7 @@ TEST_F(ProgramTest, RerunWithChangedVariables) {
     EXPECT_THAT(second, HasSubstr("PORT SPACING . . . . . . . . . . . . 1000.0 (DEFAULT)\n"));
 }
 
-TEST_F(ProgramTest, ArgumentsAndFilesThatCannotBeUsed) {
+TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {
     EXPECT_EQ(runWith({"--help"}, ""), kExitOk);
     EXPECT_THAT(console, HasSubstr("Usage: riscol [UDF REPORT]"));
     EXPECT_EQ(runWith({"a", "b", "c"}, ""), kExitFailure);

@@ -51,7 +51,7 @@ struct Fixture {
     }
 };
 
-TEST(ModelReport, SummaryForEachEnding) {
+TEST(RiscolModelReport, SummaryForEachEnding) {
     struct Case {
         const char* name;
         StopCode stop;
@@ -119,7 +119,7 @@ TEST(ModelReport, SummaryForEachEnding) {
     }
 }
 
-TEST(ModelReport, RowsAndEventMessages) {
+TEST(RiscolModelReport, RowsAndEventMessages) {
     Fixture f;
     PlumeRun run;
     run.stop = StopCode::Surfaces;

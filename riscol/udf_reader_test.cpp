@@ -22,7 +22,7 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST(UdfReader, ReadsTheFieldsOfADifmixCase) {
+TEST(RiscolUdfReader, ReadsTheFieldsOfADifmixCase) {
     CaseSpec spec;
     spec.title = "OUTFALL A";
     spec.np = "4";  // DIFMIX writes np without a point; read with I10
@@ -53,7 +53,7 @@ TEST(UdfReader, ReadsTheFieldsOfADifmixCase) {
     EXPECT_EQ(reader.next().status, ReadStatus::End);
 }
 
-TEST(UdfReader, OptionalLineGivesThePrintoutInterval) {
+TEST(RiscolUdfReader, OptionalLineGivesThePrintoutInterval) {
     const struct {
         const char* interval;  // columns 22-26
         float expected;
@@ -75,7 +75,7 @@ TEST(UdfReader, OptionalLineGivesThePrintoutInterval) {
     }
 }
 
-TEST(UdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
+TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     struct Bad {
         const char* name;
         CaseSpec spec;
@@ -127,7 +127,7 @@ TEST(UdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     }
 }
 
-TEST(UdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
+TEST(RiscolUdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
     CaseSpec tooMany;
     tooMany.title = "SAYS FIVE";
     tooMany.nl = 5;  // three lines follow, then the next case
@@ -162,7 +162,7 @@ TEST(UdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
     EXPECT_EQ(reader.next().status, ReadStatus::End);
 }
 
-TEST(UdfReader, ACaseCutShortEndsTheReading) {
+TEST(RiscolUdfReader, ACaseCutShortEndsTheReading) {
     CaseSpec spec;
     spec.title = "SHORT";
     spec.nl = 5;  // only three ambient lines follow
@@ -176,7 +176,7 @@ TEST(UdfReader, ACaseCutShortEndsTheReading) {
     EXPECT_EQ(reader.next().status, ReadStatus::End);
 }
 
-TEST(UdfReader, UnreadableCountsEndTheReading) {
+TEST(RiscolUdfReader, UnreadableCountsEndTheReading) {
     // Without the flags (is there an optional line?) or the ambient line count, the start of
     // the next case is unknown.
     for (int which = 0; which < 2; ++which) {
@@ -193,7 +193,7 @@ TEST(UdfReader, UnreadableCountsEndTheReading) {
     }
 }
 
-TEST(UdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
+TEST(RiscolUdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
     std::istringstream in(udfText({CaseSpec{}}) + "\r\n");
     UdfReader reader(in);
     EXPECT_EQ(reader.next().status, ReadStatus::Case);
