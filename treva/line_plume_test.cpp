@@ -134,6 +134,23 @@ TEST(TrevaLinePlume, TrappingInTheFirstSubStepStaysInsideIt) {
     EXPECT_GT(r.dilution, 0.0f);
 }
 
+TEST(TrevaLinePlume, TwoLinesAtOneDepthMakeNoLayerOfZeroThickness) {
+    // Weak stratification: the plume rises through the doubled line to the surface.
+    const Profile single =
+        densityProfile({{0.0f, 1.0200f, 0.1f}, {20.0f, 1.02005f, 0.1f}, {40.0f, 1.0201f, 0.1f}});
+    const Profile doubled = densityProfile({{0.0f, 1.0200f, 0.1f},
+                                            {20.0f, 1.02005f, 0.1f},
+                                            {20.0f, 1.02005f, 0.1f},
+                                            {40.0f, 1.0201f, 0.1f}});
+    const PlumeInput in = diffuser(40.0f, 90.0f, 1.0f);
+    const PlumeResult a = computeLinePlume(in, single.lines, single.density);
+    const PlumeResult b = computeLinePlume(in, doubled.lines, doubled.density);
+    ASSERT_EQ(b.outcome, PlumeOutcome::Surfaces);
+    EXPECT_TRUE(std::isfinite(b.dilution));
+    EXPECT_EQ(a.dilution, b.dilution);
+    EXPECT_EQ(a.subSteps, b.subSteps);
+}
+
 TEST(TrevaLinePlume, NoComputationWithoutBuoyancyOrFlow) {
     const Profile p = densityProfile({{0.0f, 1.020f, 0.1f}, {40.0f, 1.024f, 0.1f}});
     PlumeInput equal = diffuser(40.0f, 90.0f, 1.024f);
