@@ -1,0 +1,305 @@
+// One pass of the main loop, and the loop itself.
+#include "difmix/ui/main_loop.h"
+
+#include <cmath>
+
+#include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
+#include "difmix/model/real48.h"
+#include "difmix/platform/keys.h"
+#include "difmix/ui/commands.h"
+#include "difmix/ui/line_editor.h"
+#include "difmix/ui/message_line.h"
+#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/session.h"
+#include "difmix/ui/sheet_cells.h"
+#include "difmix/ui/sheet_screen.h"
+#include "difmix/ui/show_case.h"
+#include "difmix/ui/units.h"
+
+namespace difmix {
+
+namespace {
+
+constexpr unsigned char kCodeCharLeft = 19;   // ^S
+constexpr unsigned char kCodeCharRight = 4;   // ^D
+constexpr unsigned char kCodeUnits = 11;      // ^K
+constexpr unsigned char kCodePrecision = 16;  // ^P
+constexpr double kLargestDecay = 1e19;
+constexpr double kZeroGuardValue = 1e-5;
+
+// Cells that must never hold exactly 0 (the models divide by them): the pollutant
+// concentration, the current at the port and the ambient currents.
+bool needsZeroGuard(CellNo c) {
+    return c == kEchi || c == kUw || (c >= currentCell(1) && c <= currentCell(kAmbientRows));
+}
+
+// The ambient columns that a new row starts from the row above: depth, current, salinity,
+// temperature and ambient concentration (a density is worked out, not copied).
+bool copiesCellAbove(CellNo c) {
+    const int row = ambientRow(c);
+    if (row < 2) return false;
+    return !(c >= densityCell(1) && c <= densityCell(kAmbientRows));
+}
+
+// What the number reader accepts; the rest goes when a text does not convert.
+bool isNumberCharacter(char ch) {
+    return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == 'E' ||
+           ch == 'e';
+}
+
+std::string numberCharacters(std::string_view text) {
+    std::string out;
+    for (char ch : text)
+        if (isNumberCharacter(ch)) out.push_back(ch);
+    return out;
+}
+
+// "5" for ".5" and "-0.5" for "-.5": the number reader wants a digit before the point.
+std::string withLeadingZero(std::string text) {
+    if (text.starts_with('.'))
+        text.insert(0, "0");
+    else if (text.starts_with("-."))
+        text.insert(1, "0");
+    return text;
+}
+
+}  // namespace
+
+// --- The loop ------------------------------------------------------------------------------
+
+MainLoop::MainLoop(Session& session) : session_(session) {
+    state_.rememberedCell = session.currentCell;
+}
+
+void MainLoop::start() {
+    state_.unitIndex = 0;
+    state_.keyCode = 'A';
+    if (session_.currentCell > kLastCell) session_.currentCell = kPdep;
+    showCase(session_, state_);
+}
+
+void MainLoop::characterMoves() {
+    CellNo& cell = session_.currentCell;
+    if (state_.keyCode == kCodeCharLeft) {
+        if (state_.textPosition <= 0)
+            cell = cell == kOn ? kFirstCell : static_cast<CellNo>(cell - 1);
+        else
+            --state_.textPosition;
+    } else if (state_.keyCode == kCodeCharRight) {
+        const int length = static_cast<int>(session_.cells.text(cell).size());
+        if (state_.textPosition < length) {
+            ++state_.textPosition;
+        } else {
+            cell = cell == kLastCell ? kFirstCell : static_cast<CellNo>(cell + 1);
+            state_.textPosition = 0;
+        }
+    } else {
+        state_.textPosition = 0;
+    }
+}
+
+void MainLoop::pauseAndFillFlags() {
+    CellNo& cell = session_.currentCell;
+    if (state_.pauseReturn) {
+        cell = state_.pauseCell;
+        state_.pauseReturn = false;
+    }
+    if (state_.fill && cell < kLastCell) cell = static_cast<CellNo>(cell + 1);
+    if (state_.interpolate && cell > kFirstCell) cell = static_cast<CellNo>(cell - 1);
+}
+
+void MainLoop::showCellInfo() {
+    const CellNo cell = session_.currentCell;
+    session_.engine.highlightIndependents(cell, true);
+    writeStatusLine(session_.screen, session_.cells, cell, state_.unitIndex, session_.config,
+                    session_.files.varFileName());
+    state_.nonlinear = nonlinearFlag(session_.cells);
+    writeNonlinearIndicator(session_.screen, state_.nonlinear);
+}
+
+void MainLoop::editTitle() {
+    EditParams p;
+    p.maxLength = static_cast<int>(kMaxTitle);
+    p.col = kTitleColumn;
+    p.row = kTitleRow;
+    p.terminators = titleTerminators();
+    TextScreen& screen = session_.screen;
+    Backend& backend = session_.console.backend();
+    const EditResult r =
+        editLine(screen, backend, session_.cells.title(), std::max(state_.textPosition, 0), p,
+                 [&] { writeClock(screen, backend); });
+    state_.keyCode = r.keyCode;
+    state_.caseMove = r.caseMove;
+    state_.textPosition = r.position;
+    if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
+    session_.cells.setTitle(r.text);
+}
+
+bool MainLoop::editCell() {
+    CellTable& cells = session_.cells;
+    TextScreen& screen = session_.screen;
+    Backend& backend = session_.console.backend();
+    const CellNo cell = session_.currentCell;
+
+    const std::string text = removeBlanks(cells.text(cell));
+    cells.setText(cell, text);
+    std::string buffer;
+    const bool startedWithUnits = state_.keyCode == kCodeUnits;
+    if (startedWithUnits) {
+        state_.unitIndex = nextUnit(screen, cells, cell, state_.unitIndex);
+    } else {
+        buffer = text;
+        state_.previousText = text;
+        state_.unitIndex = 0;
+    }
+
+    const CellDescriptor& d = cells.descriptor(cell);
+    {
+        const std::uint8_t attr = screen.attr();
+        screen.setColours(colour::kYellow, colour::kBlack);
+        screen.write(d.column - 1, d.row, " ");
+        screen.setAttr(attr);
+    }
+    if (session_.config.autoAmbient == 'A' && copiesCellAbove(cell) &&
+        cells.state(static_cast<CellNo>(cell - 1)) == CellState::Independent &&
+        cells.state(cell) == CellState::Empty)
+        buffer = cells.text(static_cast<CellNo>(cell - 1));
+
+    EditParams p;
+    p.maxLength = d.width - 1;
+    p.col = d.column;
+    p.row = d.row;
+    p.terminators = cellTerminators();
+    std::optional<double> typed;
+    for (;;) {
+        const EditResult r = editLine(screen, backend, buffer, std::max(state_.textPosition, 0), p,
+                                      [&] { writeClock(screen, backend); });
+        state_.keyCode = r.keyCode;
+        state_.caseMove = r.caseMove;
+        state_.textPosition = r.position;
+        if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
+        if (r.keyCode == kCodePrecision) return false;
+
+        buffer = withLeadingZero(removeBlanks(r.text));
+        if (buffer.empty()) break;
+        typed = parseReal(buffer);
+        // A Real holds no more than kReal48Max: a larger number is no number DIFMIX can keep.
+        if (typed && std::fabs(*typed) <= kReal48Max) break;
+        typed.reset();
+        session_.console.errorTone();
+        showMessage(session_.console, true, "Not a number: " + buffer + "; correction attempted.");
+        buffer = numberCharacters(buffer);
+        state_.textPosition = 0;
+    }
+
+    // ^K started an empty field: leaving it without typing keeps the value.
+    if (startedWithUnits && buffer.empty()) return true;
+
+    const double before = cells.value(cell);
+    bool converted = false;
+    if (typed && state_.unitIndex != 0 && state_.keyCode != kCodeUnits) {
+        cells.setValue(cell, *typed);
+        buffer = convertTypedValue(cells, cell, state_.unitIndex);
+        converted = true;
+    }
+    // While editing the field shows 9 characters: a 10-character text that was only looked at
+    // stays as it was.
+    const bool onlyLookedAt = text.size() == kMaxCellText && buffer == text.substr(0, 9);
+    if (!onlyLookedAt && buffer != text) {
+        if (typed && !converted) cells.setValue(cell, *typed);
+        cells.setText(cell, buffer);
+        session_.engine.valueEdited = true;
+    } else if (converted) {
+        if (before == kSentinel)
+            cells.clearValue(cell);
+        else
+            cells.setValue(cell, before);
+    }
+    return true;
+}
+
+void MainLoop::zeroGuard() {
+    CellTable& cells = session_.cells;
+    const CellNo cell = session_.currentCell;
+    if (!needsZeroGuard(cell) || cells.text(cell).empty() || cells.value(cell) != 0.0) return;
+    cells.setText(cell, "1e-5");
+    cells.setValue(cell, kZeroGuardValue);
+}
+
+void MainLoop::decayWarning() {
+    const CellTable& cells = session_.cells;
+    if (session_.currentCell != kDcay || cells.text(kDcay).empty()) return;
+    if (std::fabs(cells.value(kDcay)) > kLargestDecay)
+        waitMessage(session_.console, false,
+                    "Absolute value of decay too large, reduce value. ~<key~>");
+}
+
+void MainLoop::redrawCurrent() {
+    const CellNo cell = session_.currentCell;
+    drawValue(session_.screen, session_.cells, cell, valueForeground(session_.cells, cell),
+              colour::kBlack);
+}
+
+void MainLoop::pass() {
+    characterMoves();
+    pauseAndFillFlags();
+    showCellInfo();
+
+    bool taken = true;
+    if (session_.currentCell == kOn) {
+        editTitle();
+    } else {
+        taken = editCell();
+        if (taken) zeroGuard();
+    }
+    if (taken) {
+        const CellNo cell = session_.currentCell;
+        const bool hadText = cell != kOn && !state_.previousText.empty();
+        if (auto cursor = session_.engine.afterEdit(cell, hadText, state_.keyCode))
+            session_.currentCell = *cursor;
+        decayWarning();
+        redrawCurrent();
+    }
+
+    switch (dispatch(session_, state_, state_.keyCode)) {
+        case After::Nothing:
+            break;
+        case After::Redraw:
+            redrawSheet(session_);
+            break;
+        case After::Rederive: {
+            redrawSheet(session_);
+            Engine& engine = session_.engine;
+            engine.valueEdited = true;
+            engine.clearDependents();
+            const CellNo cell = session_.currentCell;
+            if (cell == kOn) {
+                engine.deriveAll();
+            } else if (auto cursor = engine.afterEdit(cell, !session_.cells.text(cell).empty(),
+                                                      state_.keyCode)) {
+                session_.currentCell = *cursor;
+            }
+            break;
+        }
+        case After::ShowCase:
+            showCase(session_, state_);
+            break;
+        case After::Quit:
+            state_.quit = true;
+            break;
+    }
+}
+
+int MainLoop::run() {
+    start();
+    while (!state_.quit) pass();
+    return state_.exitStatus;
+}
+
+int mainLoop(Session& session) {
+    MainLoop loop(session);
+    return loop.run();
+}
+
+}  // namespace difmix

@@ -1,0 +1,71 @@
+// The main command loop: the whole interactive life of DIFMIX between start-up and quit. One
+// pass puts the cursor on the current cell, lets the user edit it, turns the text into a value,
+// re-derives the case when the value changed, and then carries out the key that ended the edit
+// (a cursor move, a control-key command or a main-menu command).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "difmix/model/variable_catalogue.h"
+
+namespace difmix {
+
+class Session;
+
+// What the loop keeps from one pass to the next (the current cell itself lives in the
+// session, which saves it at quit).
+struct LoopState {
+    CellNo rememberedCell = kPdep;  // for return-last-cell; set by up/down moves and block jumps
+    unsigned char keyCode = 'A';    // the key that ended the last edit, after mapping
+    char caseMove = 0;              // 'H', 'U', 'E', 'D' from Home/PgUp/End/PgDn, else 0
+    int textPosition = 0;           // cursor inside the cell text, for the character moves
+    std::string previousText;       // the current cell's text before the edit
+    int unitIndex = 0;              // unit the user types the current cell in
+    // Ambient-column fill and interpolation (set by the miscellany commands).
+    bool fill = false;
+    bool interpolate = false;
+    bool pauseReturn = false;
+    CellNo pauseCell = 0;
+    bool nonlinear = false;
+    bool quit = false;
+    int exitStatus = 0;  // the program's exit status once quit is set
+};
+
+class MainLoop {
+  public:
+    explicit MainLoop(Session& session);
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // Shows the first case (redraw and re-derive) on the cell the setup file named.
+    void start();
+    // One pass: edit the current cell, take the value, re-derive, dispatch the key.
+    void pass();
+    // start(), then passes until Save or Discard (or a corrupted case) ends the loop.
+    // Returns the exit status.
+    int run();
+
+    LoopState& state() { return state_; }
+    bool finished() const { return state_.quit; }
+
+  private:
+    void characterMoves();
+    void pauseAndFillFlags();
+    void showCellInfo();
+    // Edits the current cell; false when the key goes straight to the dispatch (^P).
+    bool editCell();
+    void editTitle();
+    void zeroGuard();
+    void decayWarning();
+    void redrawCurrent();
+
+    Session& session_;
+    LoopState state_;
+};
+
+// Runs the main loop on a session whose first case start-up has loaded. Returns the exit
+// status: 0 after Save or Discard.
+int mainLoop(Session& session);
+
+}  // namespace difmix

@@ -1,0 +1,53 @@
+// A DIFMIX session on the headless backend in a fresh folder, started and in its main loop,
+// for tests that script keys and look at the screen, the cell table and the files.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "difmix/model/case_record.h"
+#include "difmix/ui/console_test_fixture.h"
+#include "difmix/ui/main_loop.h"
+#include "difmix/ui/session.h"
+#include "difmix/ui/startup.h"
+
+namespace difmix {
+
+class LoopTest : public ::testing::Test {
+  protected:
+    // Start-up (past the welcome screen) and the first show case.
+    void start() {
+        session = std::make_unique<Session>(backend, dir.path());
+        backend.pushChar('x');  // the welcome screen's key
+        ASSERT_EQ(startUp(*session), std::nullopt);
+        loop = std::make_unique<MainLoop>(*session);
+        loop->start();
+    }
+
+    // Passes of the loop until the script is used up (or the loop ends).
+    void run() {
+        while (backend.keysLeft() > 0 && !loop->finished()) loop->pass();
+    }
+
+    // The text typed into the current cell, ended with Enter.
+    void typeCell(CellNo cell, std::string_view text) {
+        session->currentCell = cell;
+        backend.pushText(text);
+        backend.pushChar('\r');
+        run();
+    }
+
+    CellTable& cells() { return session->cells; }
+    std::filesystem::path file(std::string_view name) const { return dir.path() / name; }
+    std::string bytes(std::string_view name) const { return readFileBytes(file(name)); }
+    int records(std::string_view name) const {
+        return static_cast<int>(bytes(name).size() / kRecordSize);
+    }
+
+    TempDir dir;
+    HeadlessBackend backend;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainLoop> loop;
+};
+
+}  // namespace difmix
