@@ -76,12 +76,14 @@ bool isBlank(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
 
-// Whether a line reads as the eight I2 flags of a case. Numbers written by DIFMIX always
-// carry a point within the first 16 columns, so an ambient line never passes for a flags line.
+// Whether a line is, beyond doubt, the flags line of a case: eight I2 fields, none of them
+// blank, as DIFMIX writes them. Number lines never pass: their 10-column fields are
+// right-aligned, so columns 1-16 hold blanks, or a point that I2 does not read.
 bool readsAsFlags(const std::string& line) {
     fixedio::RecordReader r(line);
     for (int i = 0; i < 8; ++i) {
-        if (!r.readI(2)) return false;
+        const std::string field = r.peek(2);
+        if (field == "  " || !r.readI(2)) return false;
     }
     return true;
 }

@@ -162,6 +162,21 @@ TEST(RiscolUdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
     EXPECT_EQ(reader.next().status, ReadStatus::End);
 }
 
+TEST(RiscolUdfReader, ABadFieldBeforeIntegerAmbientLinesIsNotTakenForANewCase) {
+    // Hand-written lines without points: a wrong field must not make the next line look like
+    // the flags of a new case.
+    CaseSpec c;
+    c.ambient = {{"0", "30", "20"}, {"2x5", "32", "15"}, {"5", "34", "10"}, {"50", "34", "10"}};
+    std::istringstream in(udfText({c, CaseSpec{}}));
+    UdfReader reader(in);
+    const ReadResult r = reader.next();
+    ASSERT_EQ(r.status, ReadStatus::Skipped);
+    EXPECT_THAT(joined(r.message), HasSubstr("LINE  7 OF THE CASE, COLUMNS 1-10"));
+    EXPECT_EQ(r.udfCase.lines.size(), 9u);
+    EXPECT_EQ(reader.next().status, ReadStatus::Case);
+    EXPECT_EQ(reader.next().status, ReadStatus::End);
+}
+
 TEST(RiscolUdfReader, ACaseCutShortEndsTheReading) {
     CaseSpec spec;
     spec.title = "SHORT";
