@@ -44,7 +44,7 @@ class LineFields {
         const std::size_t column = reader_.column();
         const std::string raw = reader_.peek(w);
         const auto value = reader_.readF(w, 0);
-        if (!value) fail(column, w, raw);
+        if (!value) fail(column, w, raw, "A NUMBER");
         return value.value_or(0.0f);
     }
 
@@ -52,7 +52,7 @@ class LineFields {
         const std::size_t column = reader_.column();
         const std::string raw = reader_.peek(w);
         const auto value = reader_.readI(w);
-        if (!value) fail(column, w, raw);
+        if (!value) fail(column, w, raw, "A WHOLE NUMBER");
         return value.value_or(0);
     }
 
@@ -60,11 +60,11 @@ class LineFields {
     const std::string& error() const { return error_; }
 
   private:
-    void fail(std::size_t column, int w, const std::string& raw) {
+    void fail(std::size_t column, int w, const std::string& raw, const char* expected) {
         if (!error_.empty()) return;
         error_ = " LINE" + fixedio::formatI(lineInCase_, 3) + " OF THE CASE, COLUMNS " +
                  std::to_string(column) + "-" + std::to_string(column + w - 1) + ": \"" +
-                 printable(raw) + "\" IS NOT A NUMBER.";
+                 printable(raw) + "\" IS NOT " + expected + ".";
     }
 
     fixedio::RecordReader reader_;

@@ -105,7 +105,7 @@ TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     {
         CaseSpec s;
         s.np = "4.";  // a real where an integer belongs
-        cases.push_back({"np", s, "COLUMNS 11-20"});
+        cases.push_back({"np", s, "COLUMNS 11-20: \"        4.\" IS NOT A WHOLE NUMBER."});
     }
     for (const auto& bad : cases) {
         CaseSpec bad2 = bad.spec;
