@@ -337,5 +337,32 @@ TEST_F(LoopTest, TheMainMenuGivesTheCommandsByTheirLetters) {
         EXPECT_EQ(mainMenuCode(c.answer), c.code) << c.answer;
 }
 
+// --- The whole run -----------------------------------------------------------------------------
+
+TEST(RunDifmix, StartsOnTheSheetAndEndsOnlyThroughTheQuitDialogue) {
+    TempDir dir;
+    HeadlessBackend backend;
+    Session session(backend, dir.path());
+    backend.pushChar('x');                  // welcome
+    backend.pushKey(charKey(keych::kEsc));  // ends the edit: quit dialogue ...
+    backend.pushKey(charKey(keych::kEsc));  // ... and back
+    backend.pushKey(charKey(keych::kEsc));
+    backend.pushChar('S');
+    EXPECT_EQ(runDifmix(session), 0);
+    EXPECT_EQ(backend.keysLeft(), 0u);
+    const TextScreen& sheet = backend.screensAtKeys().at(1);
+    EXPECT_EQ(sheet.text(64, 1, 16), "Case:   1 of   1");
+    EXPECT_EQ(sheet.text(2, 3, 39), " tot flow   # ports port flow   spacing");
+    EXPECT_EQ(sheet.text(31, 4, 10), "      1000");  // the default spacing, typed: yellow
+    EXPECT_EQ(sheet.attrAt(40, 4), makeAttr(colour::kYellow, colour::kBlack));
+    EXPECT_THAT(sheet.rowText(25), HasSubstr("FILE: kqzstuff.var;"));
+    EXPECT_THAT(sheet.rowText(2), HasSubstr("  linear  "));
+    // The cursor starts in the port depth's field.
+    const CellDescriptor& pdep = session.cells.descriptor(kPdep);
+    EXPECT_EQ(sheet.cursorRow(), pdep.row);
+    EXPECT_EQ(sheet.cursorCol(), pdep.column);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "oldexn.va"));
+}
+
 }  // namespace
 }  // namespace difmix

@@ -2,9 +2,9 @@
 #include "difmix/ui/startup.h"
 
 #include "difmix/platform/fatal.h"
+#include "difmix/ui/main_loop.h"
 #include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/temporary_loop.h"
 #include "difmix/ui/welcome.h"
 
 namespace difmix {
@@ -37,7 +37,7 @@ int runDifmix(Session& session) {
     if (const std::optional<int> stopped = startUp(session)) {
         status = *stopped;
     } else {
-        temporaryMainLoop(session);
+        status = mainLoop(session);
     }
     session.screen.fullWindow();
     session.console.setColours(colour::kYellow, colour::kBlack);
