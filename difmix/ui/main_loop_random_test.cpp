@@ -1,0 +1,85 @@
+// Long random key sequences fed to the whole program on the headless backend: DIFMIX must
+// never crash or hang, and every VAR file it leaves behind must be a whole number of valid
+// records, whatever the user typed and however the session ended.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "difmix/model/case_record.h"
+#include "difmix/platform/keys.h"
+#include "difmix/ui/console_test_fixture.h"
+#include "difmix/ui/session.h"
+#include "difmix/ui/startup.h"
+
+namespace difmix {
+namespace {
+
+// Keys a user might press, the ones that leave DIFMIX rare so that sessions are long.
+Key randomKey(std::mt19937& rng) {
+    static constexpr std::string_view kTyped = "0123456789.-e,+ax/SDsdpn ";
+    static constexpr unsigned char kExtended[] = {
+        scan::kUp,  scan::kDown, scan::kLeft, scan::kRight, scan::kHome, scan::kPgUp,
+        scan::kEnd, scan::kPgDn, scan::kDel,  scan::kF1,    scan::kF2,   scan::kBackspace};
+    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (kind < 45)
+        return charKey(static_cast<unsigned char>(
+            kTyped[std::uniform_int_distribution<std::size_t>(0, kTyped.size() - 1)(rng)]));
+    if (kind < 60) return charKey('\r');
+    if (kind < 80)
+        return charKey(static_cast<unsigned char>(std::uniform_int_distribution<int>(1, 26)(rng)));
+    if (kind < 99)
+        return extendedKey(kExtended[std::uniform_int_distribution<std::size_t>(
+            0, std::size(kExtended) - 1)(rng)]);
+    return charKey(keych::kEsc);
+}
+
+// Every file DIFMIX may have written cases into.
+void expectWholeValidVarFiles(const std::filesystem::path& dir, unsigned seed, int session) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "setup" || name == "dumpall") continue;
+        const std::string bytes = readFileBytes(entry.path());
+        ASSERT_EQ(bytes.size() % kRecordSize, 0u)
+            << name << " seed " << seed << " session " << session;
+        for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
+            RecordBytes record;
+            std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(at + kRecordSize),
+                      record.begin());
+            CellTable table;
+            table.build();
+            Config config;
+            PreviousValues previous;
+            EXPECT_EQ(decodeCase(record, table, config, previous), RecordStatus::Ok)
+                << name << " record " << at / kRecordSize << " seed " << seed;
+        }
+    }
+}
+
+TEST(RandomKeys, NeverCrashAndLeaveEveryVarFileWhole) {
+    constexpr int kKeysPerSeed = 5000;
+    constexpr int kKeysPerSession = 400;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TempDir dir;
+        std::mt19937 rng(seed);
+        int sessions = 0;
+        for (int used = 0; used < kKeysPerSeed; used += kKeysPerSession) {
+            HeadlessBackend backend;
+            Session session(backend, dir.path());
+            backend.pushChar('x');  // the welcome screen
+            for (int i = 0; i < kKeysPerSession; ++i) backend.pushKey(randomKey(rng));
+            try {
+                runDifmix(session);
+            } catch (const HeadlessBackend::OutOfKeys&) {
+                // The script ended in the middle of the session: as if the power went off.
+            }
+            ++sessions;
+            expectWholeValidVarFiles(dir.path(), seed, sessions);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(sessions, 1);
+    }
+}
+
+}  // namespace
+}  // namespace difmix
