@@ -1,5 +1,6 @@
 // Any 1132 bytes read as a case record: reading must survive them, and whatever case comes out
 // must write back as a record that reads again.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (table.title().size() > kMaxTitle) std::abort();
     if (config.reversals < 0 || config.reversals > 9) std::abort();
     if (!isHaltVariable(table.haltVariable())) std::abort();
+    for (int c = kFirstCell; c <= kLastCell; ++c)
+        if (!std::isfinite(table.value(static_cast<CellNo>(c)))) std::abort();
 
     const RecordBytes again = encodeCase(table, config, previous);
     CellTable back;

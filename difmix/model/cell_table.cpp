@@ -1,6 +1,8 @@
 // Building the cell table from the catalogue and keeping the cell sets in step with the states.
 #include "difmix/model/cell_table.h"
 
+#include <cmath>
+
 #include "difmix/base/number_format.h"
 
 namespace difmix {
@@ -127,7 +129,10 @@ void restoreCellStates(CellTable& table) {
         const auto cell = static_cast<CellNo>(c);
         const std::string text = table.text(cell);  // the state change may empty it
         table.setCellState(cell, table.state(cell));
-        table.setValue(cell, parseReal(text).value_or(0.0));
+        // A number beyond the largest Real is no value a cell can hold (rounding would make it
+        // infinite): it counts as unconvertible, like any other text that is not a number.
+        const std::optional<double> v = parseReal(text);
+        table.setValue(cell, v && std::fabs(*v) <= kReal48Max ? *v : 0.0);
     }
 }
 

@@ -126,7 +126,8 @@ class CellTable {
 
 // Sets every cell 1..102 to the state held in its entry (through setCellState, so the sets
 // follow) and converts every cell text to its value with the decimal conversion; an empty or
-// unconvertible text gives 0. Used after a case record has been loaded.
+// unconvertible text, or a number too large for a Real, gives 0. Used after a case record has
+// been loaded.
 void restoreCellStates(CellTable& table);
 
 // Clears every cell 1..102 that is not independent: state Empty, value the sentinel.

@@ -225,13 +225,19 @@ TEST(CellTable, RestoreAndClearAfterLoadingACase) {
     t.loadState(kQ, CellState::Dependent);
     t.setText(kSpc, "junk");
     t.loadState(kSpc, CellState::Independent);
+    t.setText(kRdia, "1e39");  // a number, but beyond the largest Real
+    t.loadState(kRdia, CellState::Independent);
+    t.setText(kDia, "-9e99");
+    t.loadState(kDia, CellState::Independent);
     t.loadState(kNp, CellState::Empty);
     restoreCellStates(t);
     EXPECT_EQ(t.value(kQt), 2.5);
     EXPECT_TRUE(t.independent().contains(kQt));
     EXPECT_EQ(t.value(kQ), 1.25);
     EXPECT_TRUE(t.known().contains(kQ));
-    EXPECT_EQ(t.value(kSpc), 0.0);  // an unconvertible text gives 0
+    EXPECT_EQ(t.value(kSpc), 0.0);   // an unconvertible text gives 0
+    EXPECT_EQ(t.value(kRdia), 0.0);  // so does one no Real can hold, never an infinity
+    EXPECT_EQ(t.value(kDia), 0.0);
     EXPECT_FALSE(t.known().contains(kNp));
     EXPECT_EQ(t.text(kNp), "");
 
