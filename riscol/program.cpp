@@ -57,6 +57,7 @@ class Session {
     bool computeAndReport(const UdfCase& c, const CaseInputs& in, const AmbientProfile& ambient,
                           bool interactive, const std::string& title,
                           const std::vector<std::pair<CheckItem, std::string>>& changes);
+    bool correctEffluent(CaseInputs& in);
     Flow changeDialogue(CaseInputs& in);
     std::optional<std::string> askTitle();
 
@@ -82,6 +83,49 @@ std::optional<int> wholePart(float value) {
     return static_cast<int>(value);
 }
 
+// Applies a corrected value to the failed item; returns the line that reports the change.
+std::string applyCorrection(CheckItem item, float value, int count, CaseInputs& in) {
+    switch (item) {
+        case CheckItem::Flow:
+            in.q = value;
+            return " EFFLUENT FLOW CHANGED TO: " + numberText(in.q, 10, 4) + " CMS";
+        case CheckItem::Ports:
+            in.np = count;
+            if (in.np == 1) in.space = kSinglePortSpacing;
+            return " NUMBER OF PORTS CHANGED TO: " + std::to_string(in.np);
+        case CheckItem::Diameter:
+            in.dia = value;
+            return " PORT DIAMETER CHANGED TO: " + numberText(in.dia, 10, 4) + " M";
+        case CheckItem::PortDepth:
+            in.depth = value;
+            return " PORT DEPTH CHANGED TO: " + numberText(in.depth, 8, 2) + " M";
+        case CheckItem::Angle:
+            in.angle = value;
+            return " DISCHARGE ANGLE CHANGED TO: " + numberText(in.angle, 8, 1) + " DEG";
+        case CheckItem::Surface:
+        case CheckItem::EffluentDensity:
+            break;
+    }
+    return {};
+}
+
+// Asks for the new effluent values: temperature and salinity, or the density itself.
+bool Session::correctEffluent(CaseInputs& in) {
+    if (in.ti != 0.0f) {
+        const auto temp = console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", kMistake);
+        if (!temp) return false;
+        const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", kMistake);
+        if (!sal) return false;
+        in.ti = *temp;
+        in.si = *sal;
+    } else {
+        const auto density = console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", kMistake);
+        if (!density) return false;
+        in.si = *density;
+    }
+    return true;
+}
+
 CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
                                       const AmbientProfile& ambient,
                                       std::vector<std::pair<CheckItem, std::string>>& changes) {
@@ -105,18 +149,7 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
             return CheckOutcome::Skipped;
         }
         if (failure->item == CheckItem::EffluentDensity) {
-            if (in.ti != 0.0f) {
-                const auto temp = console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", kMistake);
-                if (!temp) return CheckOutcome::InputEnded;
-                const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", kMistake);
-                if (!sal) return CheckOutcome::InputEnded;
-                in.ti = *temp;
-                in.si = *sal;
-            } else {
-                const auto density = console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", kMistake);
-                if (!density) return CheckOutcome::InputEnded;
-                in.si = *density;
-            }
+            if (!correctEffluent(in)) return CheckOutcome::InputEnded;
             recordChange(changes, failure->item,
                          " EFFLUENT DENSITY CHANGED TO: " +
                              numberText(effluentDensity(in.si, in.ti), 11, 5) + " G/CM3");
@@ -132,37 +165,8 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
             if (count) break;
             console_.say(kMistake);
         }
-        switch (failure->item) {
-            case CheckItem::Flow:
-                in.q = *value;
-                recordChange(changes, failure->item,
-                             " EFFLUENT FLOW CHANGED TO: " + numberText(in.q, 10, 4) + " CMS");
-                break;
-            case CheckItem::Ports:
-                in.np = *count;
-                if (in.np == 1) in.space = kSinglePortSpacing;
-                recordChange(changes, failure->item,
-                             " NUMBER OF PORTS CHANGED TO: " + std::to_string(in.np));
-                break;
-            case CheckItem::Diameter:
-                in.dia = *value;
-                recordChange(changes, failure->item,
-                             " PORT DIAMETER CHANGED TO: " + numberText(in.dia, 10, 4) + " M");
-                break;
-            case CheckItem::PortDepth:
-                in.depth = *value;
-                recordChange(changes, failure->item,
-                             " PORT DEPTH CHANGED TO: " + numberText(in.depth, 8, 2) + " M");
-                break;
-            case CheckItem::Angle:
-                in.angle = *value;
-                recordChange(changes, failure->item,
-                             " DISCHARGE ANGLE CHANGED TO: " + numberText(in.angle, 8, 1) + " DEG");
-                break;
-            case CheckItem::Surface:
-            case CheckItem::EffluentDensity:
-                break;
-        }
+        recordChange(changes, failure->item,
+                     applyCorrection(failure->item, *value, count.value_or(0), in));
     }
     return CheckOutcome::Passed;
 }
