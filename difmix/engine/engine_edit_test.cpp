@@ -69,14 +69,11 @@ class AfterEditTest : public ::testing::Test, public EngineFixture {
         for (int c = kFirstCell; c <= kLastCell; ++c) erase(static_cast<CellNo>(c));
     }
     // The main loop's side of an edit: new text and value, the flag, then the after-edit step.
+    // An emptied text converts to nothing, so the old value stays for the engine to clear.
     std::optional<CellNo> edit(CellNo c, const std::string& text, double v, int key = 13) {
         const bool hadText = !cells.text(c).empty();
         cells.setText(c, text);
-        if (text.empty()) {
-            cells.clearValue(c);
-        } else {
-            cells.setValue(c, v);
-        }
+        if (!text.empty()) cells.setValue(c, v);
         engine.valueEdited = true;
         return engine.afterEdit(c, hadText, key);
     }
