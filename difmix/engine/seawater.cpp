@@ -30,8 +30,12 @@ std::optional<double> temperatureFromSigmaT(double salinity, double sigma, doubl
     const auto f = [salinity](double t) { return sigmaT(salinity, t); };
     const std::optional<double> cold = searchRoot(f, sigma, -4.0);
     const std::optional<double> warm = searchRoot(f, sigma, 40.0);
-    if (!cold || !warm) return std::nullopt;
-    if (std::fabs(*cold - *warm) < 0.0001 || *cold < -4.0) return warm;
+    if (!warm) return std::nullopt;
+    // Sea water is densest below its freezing point (about -3 degrees at S = 33), so the search
+    // from -4 starts near the flat top of the curve: it either runs to the mirror root below
+    // -4 or overshoots and never settles (S = 33 at 18 degrees, S = 36 at 4 degrees). Neither
+    // is a second physical root, so the warm root is the temperature.
+    if (!cold || std::fabs(*cold - *warm) < 0.0001 || *cold < -4.0) return warm;
 
     // Two roots: the one that prints like the previous choice wins without asking.
     const std::string coldText = formatNumber(*cold, 10, 4);

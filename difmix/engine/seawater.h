@@ -41,7 +41,8 @@ std::optional<double> salinityFromSigmaT(double temperature, double sigma);
 
 // Temperature whose sigma-t at `salinity` is `sigma`. Searches from -4 and from 40 degrees;
 // when they find two different roots, the one that prints like `previous` is taken, and
-// otherwise the user is asked through `dialogue` ("A" takes the colder root).
+// otherwise the user is asked through `dialogue` ("A" takes the colder root). No value when the
+// search from 40 does not settle.
 std::optional<double> temperatureFromSigmaT(double salinity, double sigma, double previous,
                                             EngineDialogue& dialogue);
 

@@ -63,11 +63,21 @@ TEST(TemperatureInversion, PreviousChoiceIsKeptWithoutAsking) {
 }
 
 TEST(TemperatureInversion, SeaWaterTakesTheWarmRootSilently) {
-    RecordingDialogue dialogue;
-    const auto t = temperatureFromSigmaT(35.0, sigmaT(35.0, 10.0), 0.0, dialogue);
-    ASSERT_TRUE(t.has_value());
-    EXPECT_NEAR(*t, 10.0, 1e-5);
-    EXPECT_TRUE(dialogue.questions.empty());
+    struct Case {
+        double s, t;
+    };
+    const Case cases[] = {
+        {35, 10},  // the search from -4 settles near -14.9, beyond the physical range
+        {33, 18},  // the search from -4 overshoots the flat top and never settles
+        {36, 4},
+    };
+    for (const Case& c : cases) {
+        RecordingDialogue dialogue;
+        const auto t = temperatureFromSigmaT(c.s, sigmaT(c.s, c.t), 0.0, dialogue);
+        ASSERT_TRUE(t.has_value()) << "S=" << c.s << " T=" << c.t;
+        EXPECT_NEAR(*t, c.t, 1e-5) << "S=" << c.s << " T=" << c.t;
+        EXPECT_TRUE(dialogue.questions.empty()) << "S=" << c.s << " T=" << c.t;
+    }
 }
 
 TEST(TemperatureInversion, DensityAboveFreshWaterMaximumHasNoRoot) {
