@@ -1,16 +1,39 @@
 // DIFMIX: start-up and shutdown only. The program works in the current folder
-// on a terminal of at least 80 x 25 characters.
+// on a terminal of at least 80 x 25 characters; with arguments it runs one
+// command of the command-line side instead and needs no terminal.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "difmix/cli/command_line.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/platform/terminal_backend.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"
 
-int main() {
+namespace {
+
+int runCommand(int argc, char** argv) {
+    try {
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        difmix::cli::CommandIo io{".", std::cout, std::cerr};
+        return difmix::cli::runCommandLine(args, io);
+    } catch (const std::exception& e) {
+        std::cerr << "difmix: internal error: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "difmix: internal error\n";
+    }
+    return difmix::cli::kFailureExit;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) return runCommand(argc, argv);
     std::string error;
     std::unique_ptr<difmix::TerminalBackend> terminal = difmix::TerminalBackend::open(error);
     if (!terminal) {

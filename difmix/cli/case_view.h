@@ -1,0 +1,61 @@
+// One stored case as the spreadsheet shows it once it has been loaded: the record's typed
+// cells converted, everything else cleared and derived again by the engine, with what the
+// engine said on the way.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "difmix/cli/answer_dialogue.h"
+#include "difmix/engine/engine.h"
+#include "difmix/model/case_record.h"
+#include "difmix/model/cell_table.h"
+#include "difmix/model/config.h"
+
+namespace difmix::cli {
+
+// The key code the spreadsheet's main loop starts with ("no command").
+inline constexpr int kNoCommandKey = 'A';
+
+// Loads `record` into `table` (built) and `engine` (whose previous-value table the record
+// fills) and derives the case the way the spreadsheet shows a freshly loaded case: the states
+// from the record, every cell text converted to its value, the dependents cleared, the
+// value-edited flag set and the after-edit step run on `currentCell` (1..102). Corrupted
+// leaves the table as it was before, nothing derived.
+RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, CellTable& table,
+                           Config& config, Engine& engine, CellNo currentCell,
+                           int lastKey = kNoCommandKey);
+
+struct CellView {
+    CellNo cell = 0;
+    CellState state = CellState::Empty;
+    std::string label;  // the sheet's label (cell 89: the halt variable's)
+    std::string unit;   // unit 1, the unit of the value
+    std::string text;
+    std::optional<double> value;  // in unit 1; only for dependent and independent cells
+};
+
+struct CaseView {
+    int number = 0;  // 1-based, as the user counts cases
+    bool corrupted = false;
+    std::string title;
+    Config config;
+    std::array<CellView, kLastCell> cells{};  // cells 1..102 in order
+    std::vector<DialogueEvent> messages;
+};
+
+// The cells of a derived table.
+std::array<CellView, kLastCell> viewCells(const CellTable& table);
+
+// Shows one record: a fresh cell table and engine, so that the case looks as it does when the
+// spreadsheet is started on it, whatever was shown before. The dialogue's answers carry on
+// from case to case; its events become the case's messages.
+CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int number,
+                    CellNo currentCell, AnswerDialogue& dialogue);
+
+std::string_view stateName(CellState state);
+
+}  // namespace difmix::cli

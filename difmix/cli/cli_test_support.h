@@ -1,0 +1,198 @@
+// Helpers for the command-line tests: a scratch folder, VAR files built from typed cells, the
+// command line run on string streams, and a small JSON syntax check.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "difmix/cli/command_line.h"
+#include "difmix/model/case_record.h"
+#include "difmix/model/cell_table.h"
+
+namespace difmix::cli::testing {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::string tmpl = (fs::temp_directory_path() / "difmix_cli_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+inline std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeBytes(const fs::path& p, std::string_view s) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(s.data(), static_cast<std::streamsize>(s.size()));
+}
+
+// A case as the user would have typed it: the default case, then `typed` cells made
+// independent with their texts and `cleared` cells emptied.
+struct TypedCase {
+    std::string title;
+    std::vector<std::pair<CellNo, std::string>> typed;
+    std::vector<CellNo> cleared;
+};
+
+inline RecordBytes recordOf(const TypedCase& c, const Config& config = Config{}) {
+    CellTable table;
+    table.build();
+    table.setTitle(c.title);
+    for (CellNo cell : c.cleared) table.setCellState(cell, CellState::Empty);
+    for (const auto& [cell, text] : c.typed) {
+        table.setText(cell, text);
+        table.setCellState(cell, CellState::Independent);
+    }
+    return encodeCase(table, config, PreviousValues{});
+}
+
+inline std::string varFileOf(std::initializer_list<TypedCase> cases) {
+    std::string bytes;
+    for (const TypedCase& c : cases) {
+        const RecordBytes r = recordOf(c);
+        bytes.append(r.begin(), r.end());
+    }
+    return bytes;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline RunResult runCli(const fs::path& dir, std::initializer_list<std::string_view> args) {
+    std::ostringstream out, err;
+    CommandIo io{dir, out, err};
+    const std::vector<std::string_view> v(args);
+    RunResult r;
+    r.status = runCommandLine(v, io);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+inline int countOf(std::string_view text, std::string_view what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string_view::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+// Whether `text` is one well-formed JSON value (RFC 8259 syntax, ASCII only).
+class JsonChecker {
+  public:
+    static bool wellFormed(std::string_view text) {
+        JsonChecker c{text};
+        if (!c.value()) return false;
+        c.blanks();
+        return c.i_ == text.size();
+    }
+
+  private:
+    explicit JsonChecker(std::string_view t) : t_(t) {}
+    void blanks() {
+        while (i_ < t_.size() &&
+               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\t' || t_[i_] == '\r'))
+            ++i_;
+    }
+    bool eat(char c) {
+        blanks();
+        if (i_ < t_.size() && t_[i_] == c) return ++i_, true;
+        return false;
+    }
+    bool word(std::string_view w) {
+        if (t_.substr(i_, w.size()) != w) return false;
+        i_ += w.size();
+        return true;
+    }
+    bool string() {
+        if (!eat('"')) return false;
+        while (i_ < t_.size()) {
+            const auto c = static_cast<unsigned char>(t_[i_++]);
+            if (c == '"') return true;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c == '\\') {
+                if (i_ >= t_.size()) return false;
+                const char e = t_[i_++];
+                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
+            }
+        }
+        return false;
+    }
+    bool number() {
+        const std::size_t start = i_;
+        if (i_ < t_.size() && t_[i_] == '-') ++i_;
+        std::size_t digits = 0;
+        while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_, ++digits;
+        if (digits == 0) return false;
+        if (t_[start + (t_[start] == '-')] == '0' && digits > 1) return false;
+        if (i_ < t_.size() && t_[i_] == '.') {
+            ++i_;
+            if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
+            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+        }
+        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
+            ++i_;
+            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
+            if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
+            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
+        }
+        return true;
+    }
+    bool value() {
+        blanks();
+        if (i_ >= t_.size()) return false;
+        const char c = t_[i_];
+        if (c == '"') return string();
+        if (c == '[') {
+            ++i_;
+            if (eat(']')) return true;
+            do {
+                if (!value()) return false;
+            } while (eat(','));
+            return eat(']');
+        }
+        if (c == '{') {
+            ++i_;
+            if (eat('}')) return true;
+            do {
+                blanks();
+                if (!string() || !eat(':') || !value()) return false;
+            } while (eat(','));
+            return eat('}');
+        }
+        if (c == 't') return word("true");
+        if (c == 'f') return word("false");
+        if (c == 'n') return word("null");
+        return number();
+    }
+
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace difmix::cli::testing

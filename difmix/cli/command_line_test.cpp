@@ -1,0 +1,107 @@
+// The command table and its dispatch: help, version, and the usage errors of `show`.
+#include "difmix/cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "difmix/cli/cli_test_support.h"
+#include "difmix/cli/show_command.h"
+
+namespace difmix::cli {
+namespace {
+
+using namespace difmix::cli::testing;
+
+TEST(CommandLine, HelpListsEveryCommandWithItsUsage) {
+    ScratchDir dir;
+    for (auto flag : {"--help", "-h"}) {
+        const RunResult r = runCli(dir.path(), {flag});
+        EXPECT_EQ(r.status, kSuccessExit);
+        EXPECT_EQ(r.err, "");
+        for (const Command& c : commands())
+            EXPECT_EQ(countOf(r.out, usageLine(c) + "\n"), 1) << r.out;
+    }
+    const RunResult show = runCli(dir.path(), {"show", "--help"});
+    EXPECT_EQ(show.status, kSuccessExit);
+    EXPECT_EQ(show.out.rfind("usage: difmix show [VARFILE] [--case N | --cases A..B | --all] "
+                             "[--format text|json|csv] [--answers KEYS]\n",
+                             0),
+              0u);
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    ScratchDir dir;
+    const RunResult r = runCli(dir.path(), {"--version"});
+    EXPECT_EQ(r.status, kSuccessExit);
+    ASSERT_EQ(r.out.rfind("difmix ", 0), 0u);
+    EXPECT_NE(r.out.find_first_of("0123456789"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.back(), '\n');
+}
+
+TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsageOnStandardError) {
+    ScratchDir dir;
+    writeBytes(dir.path() / "kqzstuff.var", varFileOf({{"one", {}, {}}}));
+    struct Case {
+        std::initializer_list<std::string_view> args;
+        std::string first;  // the first line of standard error
+        std::string usage;  // the start of the second
+    };
+    const std::string program = "usage: difmix [--help";
+    const std::string show = "usage: difmix show [VARFILE]";
+    const Case cases[] = {
+        {{"--frobnicate"}, "difmix: unknown option --frobnicate", program},
+        {{"plot"}, "difmix: unknown command plot", program},
+        {{"show", "--frobnicate"}, "difmix show: unknown option \"--frobnicate\"", show},
+        {{"show", "-x"}, "difmix show: unknown option \"-x\"", show},
+        {{"show", "a.var", "b.var"}, "difmix show: more than one VAR file given: \"b.var\"", show},
+        {{"show", "--case"}, "difmix show: --case needs a value", show},
+        {{"show", "--case", "0"},
+         "difmix show: --case needs a case number 1..32768, not \"0\"",
+         show},
+        {{"show", "--case", "-2"},
+         "difmix show: --case needs a case number 1..32768, not \"-2\"",
+         show},
+        {{"show", "--case", "2x"},
+         "difmix show: --case needs a case number 1..32768, not \"2x\"",
+         show},
+        {{"show", "--case", "32769"},
+         "difmix show: --case needs a case number 1..32768, not \"32769\"",
+         show},
+        {{"show", "--cases", "3"},
+         "difmix show: --cases needs a range A..B of case numbers, not \"3\"",
+         show},
+        {{"show", "--cases", "1..x"},
+         "difmix show: --cases needs a range A..B of case numbers, not \"1..x\"",
+         show},
+        {{"show", "--cases", "3..1"}, "difmix show: --cases 3..1 ends before it starts", show},
+        {{"show", "--case", "1", "--all"},
+         "difmix show: give only one of --case, --cases and --all",
+         show},
+        {{"show", "--all=yes"}, "difmix show: --all takes no value", show},
+        {{"show", "--format", "xml"},
+         "difmix show: --format must be text, json or csv, not \"xml\"",
+         show},
+        {{"show", "--format", "csv", "--format=json"}, "difmix show: --format given twice", show},
+        {{"show", "--answers", "A", "--answers", "C"}, "difmix show: --answers given twice", show},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = runCli(dir.path(), c.args);
+        EXPECT_EQ(r.status, kFailureExit) << c.first;
+        EXPECT_EQ(r.out, "") << c.first;
+        const auto nl = r.err.find('\n');
+        ASSERT_NE(nl, std::string::npos) << c.first;
+        EXPECT_EQ(r.err.substr(0, nl), c.first);
+        EXPECT_EQ(r.err.substr(nl + 1, c.usage.size()), c.usage) << r.err;
+        EXPECT_EQ(countOf(r.err, "\n"), 2) << r.err;
+    }
+}
+
+TEST(CommandLine, ANameAfterTheDoubleDashMayStartWithADash) {
+    auto parsed = parseShowOptions(std::vector<std::string_view>{"--", "-odd.var", "--all"});
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));  // two names after "--"
+    parsed = parseShowOptions(std::vector<std::string_view>{"--all", "--", "-odd.var"});
+    ASSERT_TRUE(std::holds_alternative<ShowOptions>(parsed));
+    EXPECT_EQ(std::get<ShowOptions>(parsed).varFile, "-odd.var");
+}
+
+}  // namespace
+}  // namespace difmix::cli

@@ -1,0 +1,179 @@
+// Argument handling and the case loop of `difmix show`.
+#include "difmix/cli/show_command.h"
+
+#include <charconv>
+
+#include "difmix/cli/case_view.h"
+#include "difmix/cli/var_reader.h"
+#include "difmix/model/setup_file.h"
+
+namespace difmix::cli {
+
+namespace {
+
+// A case number as the user counts cases: 1..kMaxCases, digits only.
+std::optional<int> caseNumber(std::string_view text) {
+    int n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        text.front() == '-' || n < 1 || n > kMaxCases)
+        return std::nullopt;
+    return n;
+}
+
+std::string quoted(std::string_view s) {
+    return "\"" + printable(s) + "\"";
+}
+
+}  // namespace
+
+std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
+    ShowOptions o;
+    bool chosen = false;  // one of --case, --cases, --all
+    bool formatGiven = false;
+    bool answersGiven = false;
+    bool onlyNames = false;  // after "--" everything is a file name
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (onlyNames || !arg.starts_with('-') || arg == "-") {
+            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
+            o.varFile = std::string(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyNames = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        // "--name value" and "--name=value" alike.
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const bool takesValue =
+            name == "--case" || name == "--cases" || name == "--format" || name == "--answers";
+        if (name == "--all") {
+            if (value) return "--all takes no value";
+        } else if (!takesValue) {
+            return "unknown option " + quoted(arg);
+        } else if (!value) {
+            if (i + 1 == args.size()) return std::string(name) + " needs a value";
+            value = args[++i];
+        }
+
+        if (name == "--case" || name == "--cases" || name == "--all") {
+            if (chosen) return "give only one of --case, --cases and --all";
+            chosen = true;
+        }
+        if (name == "--all") continue;
+        if (name == "--case") {
+            const auto n = caseNumber(*value);
+            if (!n)
+                return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
+                       quoted(*value);
+            o.firstCase = o.lastCase = *n;
+        } else if (name == "--cases") {
+            const auto dots = value->find("..");
+            const auto a =
+                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(0, dots));
+            const auto b =
+                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(dots + 2));
+            if (!a || !b)
+                return "--cases needs a range A..B of case numbers, not " + quoted(*value);
+            if (*b < *a) return "--cases " + std::string(*value) + " ends before it starts";
+            o.firstCase = *a;
+            o.lastCase = *b;
+        } else if (name == "--format") {
+            if (formatGiven) return "--format given twice";
+            formatGiven = true;
+            const auto f = reportFormatNamed(*value);
+            if (!f) return "--format must be text, json or csv, not " + quoted(*value);
+            o.format = *f;
+        } else {
+            if (answersGiven) return "--answers given twice";
+            answersGiven = true;
+            o.answers = std::string(*value);
+        }
+    }
+    return o;
+}
+
+int runShow(CommandArgs args, CommandIo& io) {
+    const Command& self = commands().front();
+    auto parsed = parseShowOptions(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        io.err << "difmix show: " << *message << '\n' << usageLine(self) << '\n';
+        return kFailureExit;
+    }
+    const ShowOptions& o = std::get<ShowOptions>(parsed);
+    if (o.help) {
+        io.out << usageLine(self) << "\n\n"
+               << "Prints every cell 1..102 of the chosen cases of a VAR file (default: the\n"
+               << "file named in \"setup\", else kqzstuff.var; default: every case) as the\n"
+               << "spreadsheet shows it: number, short name, label, state, text and value in\n"
+               << "unit 1, then the notes and questions of the equations in order. Questions\n"
+               << "take the keys of --answers in order, then the answer of any other key.\n"
+               << "Nothing is written to any file.\n";
+        return kSuccessExit;
+    }
+
+    // The setup file is only read: the name of the VAR file in use and the current cell.
+    const std::optional<SetupData> setup = readSetup(io.dir);
+    const std::string name =
+        o.varFile ? *o.varFile : (setup ? setup->varFileName : std::string(kDefaultVarFileName));
+    const CellNo currentCell = setup ? setup->currentCell : kPdep;
+    std::filesystem::path path(name);
+    if (path.is_relative()) path = io.dir / path;
+
+    VarReader file;
+    switch (file.open(path, name)) {
+        case VarReader::Status::Failed:
+            return fail(io, file.error().message);
+        case VarReader::Status::NotVarFile:
+            return fail(io, printable(name) + ": probably not a VAR file (" +
+                                std::to_string(file.size()) +
+                                " bytes is not a whole number of 1132-byte cases)");
+        case VarReader::Status::Opened:
+            break;
+    }
+
+    const int count = file.caseCount();
+    const int first = o.firstCase.value_or(1);
+    const int last = o.lastCase.value_or(count);
+    if (o.lastCase && last > count) {
+        return fail(io, printable(name) + " holds " + std::to_string(count) +
+                            (count == 1 ? " case" : " cases") + ": there is no case " +
+                            std::to_string(count < first ? first : count + 1));
+    }
+
+    AnswerDialogue dialogue(o.answers);
+    const std::unique_ptr<ReportWriter> writer = makeReportWriter(o.format, io.out);
+    writer->begin({name, count});
+    int status = kSuccessExit;
+    RecordBytes record{};
+    for (int number = first; number <= last; ++number) {
+        if (auto error = file.readCase(number - 1, record)) {
+            writer->end();
+            return fail(io, error->message);
+        }
+        const CaseView view = showRecord(record, number, currentCell, dialogue);
+        std::string error;
+        if (view.corrupted) {
+            error = "case " + std::to_string(number) + " of " + printable(name) +
+                    " is corrupted: its list of typed cells has no end within 70 entries";
+            status = fail(io, error);
+        }
+        writer->writeCase(view, error);
+    }
+    writer->end();
+    io.out.flush();
+    if (!io.out) return fail(io, "cannot write the listing to standard output");
+    return status;
+}
+
+}  // namespace difmix::cli

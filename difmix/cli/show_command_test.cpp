@@ -1,0 +1,383 @@
+// `difmix show` on VAR files in a scratch folder: the three forms, the engine's notes and
+// questions, damaged and missing files, and that nothing in the folder changes.
+#include "difmix/cli/show_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+
+#include "difmix/cli/cli_test_support.h"
+
+namespace difmix::cli {
+namespace {
+
+using namespace difmix::cli::testing;
+
+// Two cases of a diffuser in a stably stratified two-layer sea, as a user types them. The
+// port flow q is derived as qt / np: 0.5 / 4 = 0.125 and 1 / 10 = 0.1.
+TypedCase diffuserCase(std::string title, std::string qt, std::string np, std::string t) {
+    return {std::move(title),
+            {{kQt, std::move(qt)},
+             {kNp, std::move(np)},
+             {kSpc, "10"},
+             {kPdep, "20"},
+             {kRdia, "0.15"},
+             {kT, std::move(t)},
+             {depthCell(2), "30"},
+             {salinityCell(1), "34"},
+             {tempCell(1), "14"},
+             {salinityCell(2), "35"},
+             {tempCell(2), "10"}},
+            {}};
+}
+const TypedCase kSummer = diffuserCase("Outfall A, summer", "0.5", "4", "20");
+const TypedCase kWinter = diffuserCase("Outfall A, winter", "1", "10", "12");
+
+// Total and vertical velocity typed without a vertical angle: u = sqrt(1 - 0.6^2) = 0.8 up to
+// its sign (the sign question). Fresh water of sigma-t -0.05 is found on both sides of the
+// density maximum near 4 deg C (the temperature question: about 0.70 or 7.36 deg C).
+const TypedCase kQuestions{"two questions", {{kVel, "1.0"}, {kV, "0.6"}, {kDen, "-0.05"}}, {kVang}};
+
+// A vertical velocity with the default vertical angle 0: u = v cos(a) / sin(a) and vel =
+// v / sin(a) fail their division checks on every pass.
+const TypedCase kNoted{"noted", {{kV, "0.5"}}, {}};
+
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        lines.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The fields of one CSV row (quoted fields unquoted).
+std::vector<std::string> csvFields(std::string_view row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+class ShowTest : public ::testing::Test {
+  protected:
+    void writeVar(std::string_view bytes, std::string_view name = "kqzstuff.var") {
+        writeBytes(dir.path() / name, bytes);
+    }
+    RunResult show(std::initializer_list<std::string_view> args) {
+        std::vector<std::string_view> v{"show"};
+        v.insert(v.end(), args.begin(), args.end());
+        std::ostringstream out, err;
+        CommandIo io{dir.path(), out, err};
+        RunResult r;
+        r.status = runCommandLine(v, io);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+    ScratchDir dir;
+};
+
+TEST_F(ShowTest, TextListsEveryCellOfEveryCaseWithItsStateTextAndValue) {
+    writeVar(varFileOf({kSummer, kWinter}));
+    const RunResult r = show({});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = linesOf(r.out);
+    EXPECT_EQ(countOf(r.out, "Case 1 of 2 in kqzstuff.var\n"), 1);
+    EXPECT_EQ(countOf(r.out, "Case 2 of 2 in kqzstuff.var\n"), 1);
+    EXPECT_EQ(countOf(r.out, "Title: Outfall A, summer\n"), 1);
+    EXPECT_EQ(countOf(r.out, "Configuration: ATNO0\n"), 2);
+    EXPECT_EQ(countOf(r.out, "Messages: none\n"), 2);
+    // One row per cell 1..102 per case: typed, derived and empty cells alike.
+    int rows = 0;
+    for (const auto& line : lines)
+        if (line.size() > 4 && line[4] == ' ' && std::isdigit(static_cast<unsigned char>(line[3])))
+            ++rows;
+    EXPECT_EQ(rows, 2 * 102);
+    EXPECT_EQ(
+        countOf(r.out,
+                "\n   1 qt    tot flow independent 0.5        0.5                     m3/s\n"),
+        1);
+    EXPECT_EQ(
+        countOf(r.out,
+                "\n   3 q    port flow dependent       0.1250 0.125                   m3/s\n"),
+        1);
+    // 0.1 is not a 6-byte Real: the value printed is the stored one, in full.
+    EXPECT_EQ(
+        countOf(r.out,
+                "\n   3 q    port flow dependent       0.1000 0.10000000000002274     m3/s\n"),
+        1);
+    EXPECT_EQ(countOf(r.out, "\n   8 ho   port elev empty\n"), 2);
+    EXPECT_EQ(countOf(r.out, "\n  27  d3            empty\n"), 2);
+}
+
+TEST_F(ShowTest, JsonIsOneWellFormedObjectPerCase) {
+    writeVar(varFileOf({kSummer, kWinter}));
+    const RunResult r = show({"--format", "json"});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    EXPECT_TRUE(JsonChecker::wellFormed(r.out)) << r.out;
+    EXPECT_EQ(countOf(r.out, "\"status\": \"ok\""), 2);
+    EXPECT_EQ(countOf(r.out, "\"case\": 1,"), 1);
+    EXPECT_EQ(countOf(r.out, "\"case\": 2,"), 1);
+    EXPECT_EQ(countOf(r.out, "\"cases\": 2,"), 2);
+    EXPECT_EQ(countOf(r.out, "\"title\": \"Outfall A, winter\""), 1);
+    EXPECT_EQ(countOf(r.out, "{\"cell\": "), 2 * 102);
+    EXPECT_EQ(countOf(r.out,
+                      "{\"cell\": 3, \"name\": \"q\", \"label\": \"port flow\", \"state\": "
+                      "\"dependent\", \"text\": \"    0.1250\", \"value\": 0.125, \"unit\": "
+                      "\"m3/s\"}"),
+              1);
+    EXPECT_EQ(countOf(r.out,
+                      "{\"cell\": 8, \"name\": \"ho\", \"label\": \"port elev\", \"state\": "
+                      "\"empty\", \"text\": \"\", \"value\": null, \"unit\": \"m\"}"),
+              2);
+    EXPECT_EQ(countOf(r.out, "\"messages\": []"), 2);
+}
+
+TEST_F(ShowTest, CsvHasAHeaderAndOneRowOfEightFieldsPerCell) {
+    writeVar(varFileOf({kSummer, kWinter}));
+    const RunResult r = show({"--format", "csv"});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    const auto lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 1u + 2 * 102);
+    EXPECT_EQ(lines[0], "case,cell,name,label,state,text,value,unit");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const auto f = csvFields(lines[i]);
+        ASSERT_EQ(f.size(), 8u) << lines[i];
+        EXPECT_EQ(f[0], i <= 102 ? "1" : "2") << lines[i];
+        EXPECT_EQ(f[1], std::to_string((i - 1) % 102 + 1)) << lines[i];
+    }
+    // Labels and texts with blanks at their ends are quoted, so that no spreadsheet trims them.
+    EXPECT_EQ(lines[1], "1,1,qt,\" tot flow\",independent,0.5,0.5,m3/s");
+    EXPECT_EQ(lines[3], "1,3,q,port flow,dependent,\"    0.1250\",0.125,m3/s");
+    EXPECT_EQ(lines[102 + 3], "2,3,q,port flow,dependent,\"    0.1000\",0.10000000000002274,m3/s");
+    EXPECT_EQ(lines[8], "1,8,ho,port elev,empty,,,m");
+}
+
+TEST_F(ShowTest, CaseAndRangeChooseTheCasesShown) {
+    writeVar(varFileOf({kSummer, kWinter, kNoted}));
+    struct Case {
+        std::initializer_list<std::string_view> args;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {{}, {1, 2, 3}},     {{"--all"}, {1, 2, 3}},        {{"--case", "2"}, {2}},
+        {{"--case=3"}, {3}}, {{"--cases", "2..3"}, {2, 3}}, {{"--cases=1..1"}, {1}},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = show(c.args);
+        ASSERT_EQ(r.status, kSuccessExit) << r.err;
+        std::vector<int> shown;
+        for (int n = 1; n <= 3; ++n)
+            if (countOf(r.out, "Case " + std::to_string(n) + " of 3 in") == 1) shown.push_back(n);
+        EXPECT_EQ(shown, c.shown) << r.out.substr(0, 200);
+    }
+}
+
+TEST_F(ShowTest, NotesOfTheDerivationAreListedInOrder) {
+    writeVar(varFileOf({kNoted}));
+    const RunResult r = show({});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    // Two passes of derive all try vel and u again; the third derives nothing new.
+    const std::string expected =
+        "Messages:\n"
+        "  note       Note: division by 0?  Eqn  5 of total vel\n"
+        "  note       Note: division by 0?  Eqn  1 of horiz vel\n"
+        "  note       Note: division by 0?  Eqn  5 of total vel\n"
+        "  note       Note: division by 0?  Eqn  1 of horiz vel\n";
+    EXPECT_EQ(countOf(r.out, expected), 1) << r.out;
+    EXPECT_EQ(countOf(r.out, "\n  14 u    horiz vel pending\n"), 1);
+}
+
+TEST_F(ShowTest, AnswersGoToTheQuestionsInTheOrderTheyAreAsked) {
+    writeVar(varFileOf({kQuestions}));
+    struct Case {
+        std::initializer_list<std::string_view> args;
+        std::string temperatureKey;
+        std::string signKey;
+        bool cold;      // the colder temperature root was taken
+        bool negative;  // u changed sign
+    };
+    const Case cases[] = {
+        {{}, "any other key", "any other key", false, false},
+        {{"--answers", "AC"}, "A", "C", true, true},
+        {{"--answers=ac"}, "a", "c", true, true},
+        // "C" means nothing to the temperature question: the warmer root, then the default.
+        {{"--answers", "C"}, "C", "any other key", false, false},
+        {{"--answers", "xC"}, "x", "C", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.temperatureKey + " / " + c.signKey);
+        const RunResult r = show(c.args);
+        ASSERT_EQ(r.status, kSuccessExit) << r.err;
+        EXPECT_EQ(
+            countOf(r.out, "\n  question  Temperature A)     0.6985 or <key>      7.359?   -> " +
+                               c.temperatureKey + "\n"),
+            1)
+            << r.out;
+        EXPECT_EQ(countOf(r.out,
+                          "\n  question  At horiz vel Change sign or <key> to accept     "
+                          "0.8000m/s  -> " +
+                              c.signKey + "\n"),
+                  1)
+            << r.out;
+        EXPECT_EQ(countOf(r.out, c.cold ? "\n  12 t    effl temp dependent       0.6985 "
+                                        : "\n  12 t    effl temp dependent        7.359 "),
+                  1);
+        EXPECT_EQ(countOf(r.out, c.negative ? "\n  14 u    horiz vel dependent      -0.8000 "
+                                            : "\n  14 u    horiz vel dependent       0.8000 "),
+                  1);
+    }
+}
+
+TEST_F(ShowTest, AnswersCarryOnFromOneCaseToTheNext) {
+    writeVar(varFileOf({kQuestions, kQuestions}));
+    const RunResult r = show({"--answers", "AAC", "--format", "json"});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    EXPECT_TRUE(JsonChecker::wellFormed(r.out));
+    // Case 1: A (cold), A (keeps the sign); case 2: C (warm), then the default.
+    EXPECT_EQ(countOf(r.out, "\"key\": \"A\""), 2);
+    EXPECT_EQ(countOf(r.out, "\"key\": \"C\""), 1);
+    EXPECT_EQ(countOf(r.out, "\"key\": null"), 1);
+}
+
+// A record whose list of typed cells never ends.
+std::string corrupted(RecordBytes r) {
+    for (int k = 0; k < kRecordEntries; ++k) r[62 + 14 * k] = kQt;
+    return std::string(r.begin(), r.end());
+}
+
+TEST_F(ShowTest, ACorruptedCaseIsNamedAndTheOthersAreStillShown) {
+    const RecordBytes good = recordOf(kSummer);
+    writeVar(std::string(good.begin(), good.end()) + corrupted(good) +
+             std::string(good.begin(), good.end()));
+    const std::string line =
+        "difmix: case 2 of kqzstuff.var is corrupted: its list of typed cells has no end within 70 "
+        "entries\n";
+    {
+        const RunResult r = show({});
+        EXPECT_EQ(r.status, kFailureExit);
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(countOf(r.out, "Title: Outfall A, summer\n"), 2);
+        EXPECT_EQ(countOf(r.out, "Case 2 of 3 in kqzstuff.var\nNot shown: case 2 of"), 1);
+        EXPECT_EQ(countOf(r.out, "Case 3 of 3 in kqzstuff.var\nTitle:"), 1);
+    }
+    {
+        const RunResult r = show({"--format", "json"});
+        EXPECT_EQ(r.status, kFailureExit);
+        EXPECT_EQ(r.err, line);
+        EXPECT_TRUE(JsonChecker::wellFormed(r.out));
+        EXPECT_EQ(countOf(r.out, "\"status\": \"ok\""), 2);
+        EXPECT_EQ(countOf(r.out, "\"status\": \"corrupted\""), 1);
+        EXPECT_EQ(countOf(r.out, "{\"cell\": "), 2 * 102);
+    }
+    {
+        const RunResult r = show({"--format", "csv", "--cases", "2..3"});
+        EXPECT_EQ(r.status, kFailureExit);
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(linesOf(r.out).size(), 1u + 102);
+    }
+}
+
+TEST_F(ShowTest, FilesThatCannotBeShownEndWithOneLineAndStatusTwo) {
+    writeVar(varFileOf({kSummer, kWinter}));
+    writeBytes(dir.path() / "odd.var", std::string(1000, '\0'));
+    fs::create_directory(dir.path() / "sub.var");
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.var").c_str(), 0644), 0);
+    struct Case {
+        std::initializer_list<std::string_view> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"none.var"}, "difmix: cannot open none.var: No such file or directory\n"},
+        {{"odd.var"},
+         "difmix: odd.var: probably not a VAR file (1000 bytes is not a whole number of "
+         "1132-byte cases)\n"},
+        {{"sub.var"}, "difmix: cannot open sub.var: Is a directory\n"},
+        // Refused without waiting for a writer that never comes.
+        {{"pipe.var"}, "difmix: cannot open pipe.var: not a regular file\n"},
+        {{"--case", "3"}, "difmix: kqzstuff.var holds 2 cases: there is no case 3\n"},
+        {{"--cases", "2..9"}, "difmix: kqzstuff.var holds 2 cases: there is no case 3\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = show(c.args);
+        EXPECT_EQ(r.status, kFailureExit) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "") << c.err;
+    }
+}
+
+TEST_F(ShowTest, AFileWithoutCasesListsNothing) {
+    writeVar("");
+    EXPECT_EQ(show({}).out, "");
+    const RunResult json = show({"--format", "json"});
+    EXPECT_EQ(json.status, kSuccessExit);
+    EXPECT_EQ(json.out, "[]\n");
+    EXPECT_EQ(show({"--format", "csv"}).out, "case,cell,name,label,state,text,value,unit\n");
+    EXPECT_EQ(show({"--case", "1"}).err,
+              "difmix: kqzstuff.var holds 0 cases: there is no case 1\n");
+}
+
+TEST_F(ShowTest, TheVarFileDefaultsToTheOneTheSetupFileNames) {
+    const RecordBytes mine = recordOf({"named in setup", {}, {}});
+    const RecordBytes other = recordOf({"the default file", {}, {}});
+    writeVar(std::string(mine.begin(), mine.end()), "mine.var");
+    writeVar(std::string(other.begin(), other.end()));
+    EXPECT_EQ(countOf(show({}).out, "Title: the default file\n"), 1);
+    writeBytes(dir.path() / "setup", "mine.var\na\n");
+    EXPECT_EQ(countOf(show({}).out, "Case 1 of 1 in mine.var\nTitle: named in setup\n"), 1);
+    // A name on the command line wins.
+    EXPECT_EQ(countOf(show({"kqzstuff.var"}).out, "Title: the default file\n"), 1);
+}
+
+// Contents and modification times of everything in a folder.
+std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& dir) {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files[e.path().filename().string()] = {readBytes(e.path()), fs::last_write_time(e.path())};
+    return files;
+}
+
+TEST_F(ShowTest, LeavesEveryFileInTheFolderAsItWas) {
+    const RecordBytes good = recordOf(kSummer);
+    writeVar(std::string(good.begin(), good.end()) + corrupted(good) + varFileOf({kQuestions}));
+    writeBytes(dir.path() / "setup", "kqzstuff.var\n2\nqt\npdep\nend table\n");
+    writeBytes(dir.path() / "oldexn.va", std::string(good.begin(), good.end()));
+    const auto before = snapshot(dir.path());
+    // Old enough that a rewrite within the same clock tick would still show.
+    for (const auto& [name, content] : before)
+        fs::last_write_time(dir.path() / name, content.second - std::chrono::hours(1));
+    const auto aged = snapshot(dir.path());
+    for (auto format : {"text", "json", "csv"}) {
+        show({"--format", format, "--answers", "AC"});
+        show({"--case", "3"});
+        show({"none.var"});
+    }
+    EXPECT_EQ(snapshot(dir.path()), aged);
+}
+
+}  // namespace
+}  // namespace difmix::cli
