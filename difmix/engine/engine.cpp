@@ -254,7 +254,7 @@ void Engine::applySignQuestion(CellNo cell) {
                                      " to accept " + formatNumber(r, 10, 4) +
                                      cells_.descriptor(cell).units[0];
         const DialogueKey key = dialogue_.askKey(question, true);
-        result = (key.ch == 'C' || key.ch == 'c') ? -r : r;
+        result = answerKey(key) == 'C' ? -r : r;
     }
     previous[cell] = result;
 }

@@ -20,6 +20,14 @@ inline constexpr unsigned char kScanDel = 83;
 inline constexpr unsigned char kKeyEsc = 27;
 inline constexpr unsigned char kKeyTab = 9;
 
+// A key answering a question, as the message line's wait reads it: upper-cased, and an
+// extended key as its scan code (so F9, scan code 67, answers like "C").
+inline constexpr unsigned char answerKey(DialogueKey key) {
+    if (key.ch == 0) return key.scan;
+    if (key.ch >= 'a' && key.ch <= 'z') return static_cast<unsigned char>(key.ch - 'a' + 'A');
+    return key.ch;
+}
+
 // How a cell's value field is drawn when the engine asks for it.
 enum class FieldLook : std::uint8_t {
     Derived,      // white on black: a value the engine has just derived

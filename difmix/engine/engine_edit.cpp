@@ -14,9 +14,8 @@ constexpr std::uint8_t kLastAlternative = 12;
 
 // Conflict choice keys: upper-cased; the Del key counts as "D".
 unsigned char choiceKey(DialogueKey key) {
-    if (key.ch == 0) return key.scan == kScanDel ? 'D' : key.scan;
-    if (key.ch >= 'a' && key.ch <= 'z') return static_cast<unsigned char>(key.ch - 'a' + 'A');
-    return key.ch;
+    if (key.ch == 0 && key.scan == kScanDel) return 'D';
+    return answerKey(key);
 }
 
 }  // namespace

@@ -281,17 +281,22 @@ TEST_F(EngineTest, SignQuestionKeepsThePreviousSignOrAsks) {
         const char* keys;
         double expected;
         bool asked;
+        unsigned char scan = 0;  // an extended key instead of `keys`
     };
     const Case cases[] = {
         {"same magnitude keeps the sign", 2.0, "", -2.0, false},
         {"C changes the sign", 3.0, "c", -3.0, true},
         {"any other key accepts", 3.0, "x", 3.0, true},
+        {"an extended key answers with its scan code (F9 is C)", 3.0, "", -3.0, true, 67},
+        {"another extended key accepts", 3.0, "", 3.0, true, 68},
     };
     for (const Case& c : cases) {
         EngineTest::SetUp();
         erase(kU);
         dialogue.questions.clear();
+        dialogue.keys.clear();
         dialogue.pressKeys(c.keys);
+        if (c.scan != 0) dialogue.pressExtended(c.scan);
         type(kVel, c.magnitude);
         type(kV, 0.0);
         engine.previous[kU] = -2.0;

@@ -47,7 +47,7 @@ std::optional<double> temperatureFromSigmaT(double salinity, double sigma, doubl
     const std::string question =
         "Temperature ~A) " + coldText + " or" + " ~<key~>" + " " + warmText + "? ";
     const DialogueKey key = dialogue.askKey(question, true);
-    if (key.ch == 'A' || key.ch == 'a') return cold;
+    if (answerKey(key) == 'A') return cold;
     return warm;
 }
 

@@ -48,6 +48,12 @@ TEST(TemperatureInversion, FreshWaterHasTwoRootsAndAsks) {
     const auto warm = temperatureFromSigmaT(0.0, -0.01, -9.88854e24, dialogue);
     ASSERT_TRUE(warm.has_value());
     EXPECT_NEAR(*warm, 6.4697, 0.00005);
+
+    // An extended key answers with its scan code: F7 (65) reads as "A".
+    dialogue.pressExtended(65);
+    const auto f7 = temperatureFromSigmaT(0.0, -0.01, -9.88854e24, dialogue);
+    ASSERT_TRUE(f7.has_value());
+    EXPECT_NEAR(*f7, 1.5345, 0.00005);
 }
 
 // The previous value steers the choice when it prints like one of the roots (4 digits).
