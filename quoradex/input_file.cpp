@@ -3,6 +3,8 @@
 #include "quoradex/input_file.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "quoradex/number_text.h"
@@ -39,27 +41,58 @@ std::string quoted(std::string_view token) {
     return "\"" + shown + "\"";
 }
 
-// The blank-separated fields of one line, taken in order.
-class Fields {
+// The blank-separated fields of one record, taken in order. A number is
+// looked for past the end of its line too, on the lines that follow (blank
+// lines included), the way a Pascal read of a number skips line ends; the
+// record ends with the line of its last field and the rest of that line is
+// not read.
+class Record {
   public:
-    Fields(std::string_view line, int lineNo) : rest_(line), lineNo_(lineNo) {}
-
-    std::optional<std::string_view> next() {
-        std::size_t start = 0;
-        while (start < rest_.size() && isBlank(rest_[start])) ++start;
-        if (start == rest_.size()) return std::nullopt;
-        std::size_t end = start;
-        while (end < rest_.size() && !isBlank(rest_[end])) ++end;
-        const std::string_view token = rest_.substr(start, end - start);
-        rest_.remove_prefix(end);
-        return token;
+    Record(const std::vector<std::string_view>& lines, std::size_t first, std::string name)
+        : lines_(lines), line_(first), name_(std::move(name)) {
+        if (line_ < lines_.size()) rest_ = lines_[line_];
     }
 
-    int lineNo() const { return lineNo_; }
+    // The next field, or empty at the end of the file.
+    std::optional<std::string_view> next() {
+        while (line_ < lines_.size()) {
+            std::size_t start = 0;
+            while (start < rest_.size() && isBlank(rest_[start])) ++start;
+            if (start < rest_.size()) {
+                std::size_t end = start;
+                while (end < rest_.size() && !isBlank(rest_[end])) ++end;
+                const std::string_view token = rest_.substr(start, end - start);
+                rest_.remove_prefix(end);
+                if (!started_) firstLine_ = line_;
+                started_ = true;
+                return token;
+            }
+            if (++line_ < lines_.size()) rest_ = lines_[line_];
+        }
+        return std::nullopt;
+    }
+
+    // Line number (from 1) of the field read last, or one past the end of the
+    // file once it has run out.
+    int lineNo() const { return static_cast<int>(line_) + 1; }
+    // Line number (from 1) of the record's first field.
+    int firstLineNo() const { return static_cast<int>(firstLine_) + 1; }
+    // Index of the line after the record.
+    std::size_t end() const { return line_ + 1; }
+
+    // What the file lacks when it ends before `what`: the whole record when
+    // none of it has been read.
+    std::string missing(const std::string& what) const {
+        return "the file ends before " + (started_ ? what : name_);
+    }
 
   private:
+    const std::vector<std::string_view>& lines_;
+    std::size_t line_;
+    std::size_t firstLine_ = 0;
     std::string_view rest_;
-    int lineNo_;
+    std::string name_;
+    bool started_ = false;
 };
 
 class Reader {
@@ -69,40 +102,42 @@ class Reader {
     std::variant<Diffuser, InputError> read();
 
   private:
-    // The line `lineNo`, or an error naming what the file lacks.
-    std::optional<std::string_view> line(int lineNo, const std::string& what) {
-        if (lineNo <= static_cast<int>(lines_.size())) {
-            return lines_[static_cast<std::size_t>(lineNo - 1)];
-        }
-        fail(lineNo, "the file ends before " + what);
+    int endLineNo() const { return static_cast<int>(lines_.size()) + 1; }
+
+    // The next whole line, for the title and the port shape word.
+    std::optional<std::string_view> line(const std::string& what) {
+        if (next_ < lines_.size()) return lines_[next_++];
+        fail(endLineNo(), "the file ends before " + what);
         return std::nullopt;
     }
 
-    std::optional<long> integer(Fields& fields, const std::string& what) {
+    Record record(const std::string& name) const { return Record(lines_, next_, name); }
+
+    std::optional<std::string_view> token(Record& fields, const std::string& what) {
         const auto token = fields.next();
-        if (!token) {
-            fail(fields.lineNo(), "missing " + what);
-            return std::nullopt;
-        }
-        const auto value = parseInteger(*token);
+        if (!token) fail(endLineNo(), fields.missing(what));
+        return token;
+    }
+
+    std::optional<long> integer(Record& fields, const std::string& what) {
+        const auto text = token(fields, what);
+        if (!text) return std::nullopt;
+        const auto value = parseInteger(*text);
         if (!value) {
-            fail(fields.lineNo(), what + " " + quoted(*token) + " is not a whole number");
+            fail(fields.lineNo(), what + " " + quoted(*text) + " is not a whole number");
         }
         return value;
     }
 
-    std::optional<double> real(Fields& fields, const std::string& what) {
-        const auto token = fields.next();
-        if (!token) {
-            fail(fields.lineNo(), "missing " + what);
-            return std::nullopt;
-        }
-        const auto value = parseReal(*token);
-        if (!value) fail(fields.lineNo(), what + " " + quoted(*token) + " is not a number");
+    std::optional<double> real(Record& fields, const std::string& what) {
+        const auto text = token(fields, what);
+        if (!text) return std::nullopt;
+        const auto value = parseReal(*text);
+        if (!value) fail(fields.lineNo(), what + " " + quoted(*text) + " is not a number");
         return value;
     }
 
-    std::optional<double> positive(Fields& fields, const std::string& what) {
+    std::optional<double> positive(Record& fields, const std::string& what) {
         const auto value = real(fields, what);
         if (value && !(*value > 0.0)) {
             fail(fields.lineNo(), what + " must be greater than 0");
@@ -113,17 +148,16 @@ class Reader {
 
     void fail(int lineNo, std::string message) { error_ = InputError{lineNo, std::move(message)}; }
 
-    bool readSection(int index, int lineNo, int expectedFirst, int np, Section& section);
+    bool readSection(int index, int expectedFirst, int np, Section& section);
 
     std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;  // index of the line the next record starts on
     InputError error_;
 };
 
-bool Reader::readSection(int index, int lineNo, int expectedFirst, int np, Section& section) {
+bool Reader::readSection(int index, int expectedFirst, int np, Section& section) {
     const std::string of = " of section " + std::to_string(index);
-    const auto text = line(lineNo, "the line of section " + std::to_string(index));
-    if (!text) return false;
-    Fields fields(*text, lineNo);
+    Record fields = record("the line of section " + std::to_string(index));
     const auto first = integer(fields, "the first port" + of);
     if (!first) return false;
     const auto last = integer(fields, "the last port" + of);
@@ -136,9 +170,11 @@ bool Reader::readSection(int index, int lineNo, int expectedFirst, int np, Secti
     if (!dz) return false;
     const auto d = positive(fields, "the port diameter" + of);
     if (!d) return false;
+    next_ = fields.end();
 
     // The sections follow each other from the far end: each starts one port
     // after the last one of the section before.
+    const int lineNo = fields.firstLineNo();
     const std::string name = "section " + std::to_string(index);
     if (*first != expectedFirst) {
         fail(lineNo, name + " starts at port " + std::to_string(*first) +
@@ -162,29 +198,32 @@ bool Reader::readSection(int index, int lineNo, int expectedFirst, int np, Secti
 std::variant<Diffuser, InputError> Reader::read() {
     Diffuser diffuser;
 
-    const auto title = line(1, "the title line");
+    const auto title = line("the title line");
     if (!title) return error_;
     diffuser.title = std::string(title->substr(0, kMaxTitle));
 
-    const auto counts = line(2, "the line of np, ns and drho/rho");
-    if (!counts) return error_;
-    Fields countFields(*counts, 2);
-    const auto np = integer(countFields, "the number of ports");
+    Record counts = record("the line of np, ns and drho/rho");
+    const auto np = integer(counts, "the number of ports");
     if (!np) return error_;
-    const auto ns = integer(countFields, "the number of sections");
+    const auto ns = integer(counts, "the number of sections");
     if (!ns) return error_;
-    const auto drho = positive(countFields, "drho/rho");
+    const auto drho = positive(counts, "drho/rho");
     if (!drho) return error_;
-    if (*np > kMaxPorts) return InputError{2, "more than 400 ports (" + std::to_string(*np) + ")"};
-    if (*np < 1) return InputError{2, "the number of ports must be at least 1"};
-    if (*ns > kMaxSections) {
-        return InputError{2, "more than 20 sections (" + std::to_string(*ns) + ")"};
+    next_ = counts.end();
+    const int countsLine = counts.firstLineNo();
+    if (*np > kMaxPorts) {
+        return InputError{countsLine, "more than 400 ports (" + std::to_string(*np) + ")"};
     }
-    if (*ns < 1) return InputError{2, "the number of sections must be at least 1"};
+    if (*np < 1) return InputError{countsLine, "the number of ports must be at least 1"};
+    if (*ns > kMaxSections) {
+        return InputError{countsLine, "more than 20 sections (" + std::to_string(*ns) + ")"};
+    }
+    if (*ns < 1) return InputError{countsLine, "the number of sections must be at least 1"};
     diffuser.np = static_cast<int>(*np);
     diffuser.drho = *drho;
 
-    const auto shape = line(3, "the port shape line");
+    // The shape word is the whole line after the counts, blank or not.
+    const auto shape = line("the port shape line");
     if (!shape) return error_;
     const std::size_t letter = shape->find_first_not_of(" \t");
     const bool bell = letter != std::string_view::npos && ((*shape)[letter] | 0x20) == 'b';
@@ -193,23 +232,20 @@ std::variant<Diffuser, InputError> Reader::read() {
     int nextPort = 1;
     for (int i = 1; i <= *ns; ++i) {
         Section section;
-        if (!readSection(i, 3 + i, nextPort, diffuser.np, section)) return error_;
+        if (!readSection(i, nextPort, diffuser.np, section)) return error_;
         diffuser.sections.push_back(section);
         nextPort = section.lastPort + 1;
     }
-    const int lastSectionLine = 3 + static_cast<int>(*ns);
     if (nextPort - 1 != diffuser.np) {
-        return InputError{lastSectionLine, "the last section ends at port " +
-                                               std::to_string(nextPort - 1) + ", but there are " +
-                                               std::to_string(diffuser.np) + " ports"};
+        return InputError{static_cast<int>(next_),
+                          "the last section ends at port " + std::to_string(nextPort - 1) +
+                              ", but there are " + std::to_string(diffuser.np) + " ports"};
     }
 
-    const auto flow = line(lastSectionLine + 1, "the line of Manning's n and Qd");
-    if (!flow) return error_;
-    Fields flowFields(*flow, lastSectionLine + 1);
-    const auto n = real(flowFields, "Manning's n");
+    Record flow = record("the line of Manning's n and Qd");
+    const auto n = real(flow, "Manning's n");
     if (!n) return error_;
-    const auto Qd = positive(flowFields, "the desired flow Qd");
+    const auto Qd = positive(flow, "the desired flow Qd");
     if (!Qd) return error_;
     diffuser.manningN = *n;
     diffuser.Qd = *Qd;

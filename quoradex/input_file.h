@@ -6,6 +6,8 @@
 //   3+i        first port, last port, D, L, dz, d of section i (i = 1..ns)
 //   4+ns       Manning's n, desired flow Qd
 // Text after the fields a line needs is ignored, as are lines after the last.
+// A line of numbers that ends early goes on with the numbers of the lines that
+// follow, blank lines skipped; the next record then starts on the line after.
 #pragma once
 
 #include <string>

@@ -55,6 +55,34 @@ TEST(QuoradexInputFile, TakesCrLfTabsAndNotesAfterTheFields) {
     EXPECT_DOUBLE_EQ(d.Qd, 0.3);
 }
 
+TEST(QuoradexInputFile, NumbersGoOnAcrossLineEndsAndBlankLines) {
+    const std::string text =
+        "Records split over lines\n"
+        "\n"
+        "6 2\n"
+        "  0.025   the rest of a record's last line is not read: 7 7\n"
+        "bell\n"
+        "1 3 0.5\n"
+        "4.0 0.0 0.1\n"
+        "\n"
+        "4 6 0.6 4.0 0.0 0.1\n"
+        "\n"
+        "0.013\n"
+        "0.3\n";
+    const Diffuser d = parsed(text);
+    EXPECT_EQ(d.np, 6);
+    EXPECT_DOUBLE_EQ(d.drho, 0.025);
+    EXPECT_EQ(d.shape, PortShape::BellMouthed);  // the line after the one drho/rho ends
+    ASSERT_EQ(d.sections.size(), 2u);
+    EXPECT_DOUBLE_EQ(d.sections[0].D, 0.5);
+    EXPECT_DOUBLE_EQ(d.sections[0].L, 4.0);
+    EXPECT_DOUBLE_EQ(d.sections[0].d, 0.1);
+    EXPECT_EQ(d.sections[1].firstPort, 4);
+    EXPECT_DOUBLE_EQ(d.sections[1].D, 0.6);
+    EXPECT_DOUBLE_EQ(d.manningN, 0.013);
+    EXPECT_DOUBLE_EQ(d.Qd, 0.3);
+}
+
 TEST(QuoradexInputFile, CutsTheTitleAt80Characters) {
     const std::string title(100, 'T');
     const Diffuser d = parsed(title + "\n1 1 0.02\nsharp\n1 1 0.5 1 0 0.1\n0.013 0.1");

@@ -73,7 +73,9 @@ TEST(QuoradexProgram, BrokenInputGivesOneLineAndNoReport) {
         {"decimal for np", withLine(2, "6.0 2 0.025"),
          "2: the number of ports \"6.0\" is not a whole number"},
         {"word for drho/rho", withLine(2, "6 2 dense"), "2: drho/rho \"dense\" is not a number"},
-        {"drho/rho missing", withLine(2, "6 2"), "2: missing drho/rho"},
+        // A number missing at the end of a line is looked for on the next one.
+        {"drho/rho missing", withLine(2, "6 2"), "3: drho/rho \"sharp\" is not a number"},
+        {"file ends in a record", "t\n6 2\n", "3: the file ends before drho/rho"},
         {"word for L", withLine(4, "1 3 0.5 four 0.0 0.1"),
          "4: the length between ports of section 1 \"four\" is not a number"},
         {"number with junk", withLine(6, "0.013 0.3m3/s"),
