@@ -7,7 +7,8 @@
 namespace difmix {
 
 namespace {
-// Beyond this exponent the result would leave the range the 6-byte Real handles comfortably.
+// |y ln x| above 40 (a result beyond about 2e17 or below about 4e-18) is reported as an
+// overflow, although the Real itself reaches about e^88.
 constexpr double kExponentLimit = 40.0;
 }  // namespace
 
