@@ -113,6 +113,26 @@ TEST_F(CaseNavigation, TheGoToCasePrompt) {
     EXPECT_FALSE(loop->finished());
 }
 
+TEST_F(CaseNavigation, ACorruptedRecordEndsTheProgramAfterSayingSo) {
+    startWithCases(1);
+    // Case 2: an independent list without its terminator.
+    writeFileBytes(file("kqzstuff.var"), bytes("kqzstuff.var") + std::string(kRecordSize, '\x01'));
+    backend.pushKey(extendedKey(scan::kPgUp));
+    backend.pushChar('x');
+    backend.pushChar('x');
+    run();
+    EXPECT_TRUE(loop->finished());
+    EXPECT_EQ(loop->state().exitStatus, kStoppedExitCode);
+    const auto& screens = backend.screensAtKeys();
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_THAT(screens[screens.size() - 2].rowText(24),
+                HasSubstr("Probable corrupted data file, check setup, and files."));
+    EXPECT_THAT(screens.back().rowText(24),
+                HasSubstr("SETUP should be deleted; program to terminate!"));
+    EXPECT_EQ(bytes("setup"), "kqzstuff.var\na\n");  // not saved
+    EXPECT_TRUE(std::filesystem::exists(file("oldexn.va")));
+}
+
 TEST(CaseNumbers, TypedNumbersOutOfRangeAreReplaced) {
     struct Case {
         std::string_view text;
