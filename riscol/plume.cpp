@@ -40,6 +40,12 @@ class PlumeEquations {
   public:
     PlumeEquations(const InitialConditions& init) : cos0_(init.cos0), k1_(init.k1), k2_(init.k2) {}
 
+    // The cosine of the path angle that B gives, before it is limited to 1.
+    float cosine(float b) const {
+        const float b3 = cubeRoot(b);
+        return cos0_ * k1_ / (b3 * b3);
+    }
+
     // Updates the direction from B; returns true when the path has become horizontal.
     bool direction(float b, Direction& dir) const {
         const float b3 = cubeRoot(b);
@@ -55,21 +61,23 @@ class PlumeEquations {
         return false;
     }
 
-    Slope slope(float s, float b, float c, float g, Direction& dir, bool& horizontal) const {
-        if (direction(b, dir)) horizontal = true;
+    // The slopes at (s, B, C) in a layer of gradient g; `flat` records the direction the first
+    // time the path turns horizontal.
+    Slope slope(float s, float b, float c, float g, Direction& dir,
+                std::optional<Direction>& flat) const {
+        if (direction(b, dir) && !flat) flat = dir;
         const float b3 = cubeRoot(b);
         return {dir.cos, dir.sin, k2_ * s * c * dir.sin, 0.109f * s * b3 * g * dir.sin};
     }
 
     // One classical fourth-order Runge-Kutta step of length h over s.
-    State step(const State& y, float h, float g, Direction& dir, bool& horizontal) const {
+    State step(const State& y, float h, float g, Direction& dir,
+               std::optional<Direction>& flat) const {
         const float half = 0.5f * h;
-        const Slope k1 = slope(y.s, y.b, y.c, g, dir, horizontal);
-        const Slope k2 =
-            slope(y.s + half, y.b + half * k1.b, y.c + half * k1.c, g, dir, horizontal);
-        const Slope k3 =
-            slope(y.s + half, y.b + half * k2.b, y.c + half * k2.c, g, dir, horizontal);
-        const Slope k4 = slope(y.s + h, y.b + h * k3.b, y.c + h * k3.c, g, dir, horizontal);
+        const Slope k1 = slope(y.s, y.b, y.c, g, dir, flat);
+        const Slope k2 = slope(y.s + half, y.b + half * k1.b, y.c + half * k1.c, g, dir, flat);
+        const Slope k3 = slope(y.s + half, y.b + half * k2.b, y.c + half * k2.c, g, dir, flat);
+        const Slope k4 = slope(y.s + h, y.b + h * k3.b, y.c + h * k3.c, g, dir, flat);
         auto advance = [h](float v, float a, float b, float c, float d) {
             return v + h * (a + 2.0f * b + 2.0f * c + d) / 6.0f;
         };
@@ -162,16 +170,19 @@ PlumeRun runPlume(const PlumeInput& in, const InitialConditions& init) {
         p.dilutionAve = 1.77f * p.dilutionCl;
         return p;
     };
-    auto between = [&](const State& a, float ta, const State& b, float tb, float f) {
+    auto mixed = [](const State& a, const State& b, float f) {
         auto mix = [f](float u, float v) { return u + f * (v - u); };
-        const State y{mix(a.s, b.s), mix(a.x, b.x), mix(a.z, b.z), mix(a.b, b.b), mix(a.c, b.c)};
-        return pointAt(y, mix(ta, tb));
+        return State{mix(a.s, b.s), mix(a.x, b.x), mix(a.z, b.z), mix(a.b, b.b), mix(a.c, b.c)};
     };
-    auto finish = [&](StopCode code, const State& y, float t) {
+    auto between = [&](const State& a, float ta, const State& b, float tb, float f) {
+        return pointAt(mixed(a, b, f), ta + f * (tb - ta));
+    };
+    auto finishAt = [&](StopCode code, const PlumePoint& p) {
         run.stop = code;
-        run.last = pointAt(y, t);
+        run.last = p;
         run.rows.push_back({RowKind::Final, run.last});
     };
+    auto finish = [&](StopCode code, const State& y, float t) { finishAt(code, pointAt(y, t)); };
 
     State y{init.s, init.x, init.z, init.b, init.c};
     float t = init.t;
@@ -194,19 +205,20 @@ PlumeRun runPlume(const PlumeInput& in, const InitialConditions& init) {
         run.steps = step;
         const Layer& current = init.layers[layer];
         const Direction before = dir;
-        bool horizontal = false;
+        std::optional<Direction> flat;  // set when the path turned horizontal in this step
         float h = init.ds;
-        State n = eq.step(y, h, current.gradient, dir, horizontal);
+        State n = eq.step(y, h, current.gradient, dir, flat);
         bool crossed = false;
         if (n.z > current.top) {
             // Repeat the step, shortened so that it ends on the layer top.
             dir = before;
-            horizontal = false;
+            flat.reset();
             h = (current.top - y.z) / (n.z - y.z) * init.ds;
-            n = eq.step(y, h, current.gradient, dir, horizontal);
+            n = eq.step(y, h, current.gradient, dir, flat);
             n.z = current.top;
             crossed = true;
         }
+        const float rawB = n.b;
         if (n.b < 0.0f) n.b = 0.0f;
         const float rate = cubeRoot(y.b) / y.s + cubeRoot(n.b) / n.s;
         const float tn = rate > 0.0f ? t + 0.218f * h * dia / (rate * init.velocity) : t;
@@ -257,18 +269,35 @@ PlumeRun runPlume(const PlumeInput& in, const InitialConditions& init) {
                          [](const Event& a, const Event& b) { return a.f < b.f; });
         for (const auto& e : events) run.rows.push_back({e.kind, e.point});
 
+        const State old = y;
+        const float told = t;
         y = n;
         t = tn;
         if (crossed && ++layer >= init.layers.size()) {
-            finish(StopCode::Surfaces, y, t);
+            finish(StopCode::Surfaces, y, t);  // the step already ends on the surface
             return run;
         }
         if (y.b == 0.0f) {
-            finish(StopCode::VelocityZero, y, t);
+            // The stop lies where B, taken linearly over the step, reaches zero.
+            State end = n;
+            end.b = rawB;
+            const float f = old.b > 0.0f && rawB < 0.0f ? old.b / (old.b - rawB) : 1.0f;
+            State stop = mixed(old, end, f);
+            stop.b = 0.0f;
+            finishAt(StopCode::VelocityZero, pointAt(stop, told + f * (tn - told)));
             return run;
         }
-        if (horizontal) {
-            finish(StopCode::Horizontal, y, t);
+        if (flat) {
+            // The stop lies where the cosine, taken linearly over the step, reaches one, or at
+            // the step's end when only a stage inside the step turned horizontal. Either way the
+            // path is horizontal there.
+            const float c0 = eq.cosine(old.b);
+            const float c1 = eq.cosine(n.b);
+            const float f =
+                c0 < 1.0f && c1 > 1.0f && std::isfinite(c1) ? (1.0f - c0) / (c1 - c0) : 1.0f;
+            PlumePoint p = between(old, told, n, tn, f);
+            p.theta = std::atan2(flat->sin, flat->cos) * kDegreesPerRadian;
+            finishAt(StopCode::Horizontal, p);
             return run;
         }
         if (step % init.printEvery == 0) run.rows.push_back({RowKind::Interval, pointAt(y, t)});

@@ -145,6 +145,36 @@ TEST(RiscolPlume, LinearStratificationTrapsThePlume) {
     EXPECT_GT(r.trap->time, 0.0f);
 }
 
+TEST(RiscolPlume, StopsAreLocatedWithinTheirStep) {
+    // One layer from the port to the surface: every step has the full length ds, so a stop
+    // on a step end would lie a whole number of steps from the start. The last row is the
+    // highest point of the path.
+    const auto ambient = profileOf({{0.0f, 1.0200f}, {100.0f, 1.0250f}});
+    const struct {
+        float angle;
+        StopCode stop;
+    } cases[] = {{90.0f, StopCode::VelocityZero}, {0.0f, StopCode::Horizontal}};
+    for (const auto& c : cases) {
+        PlumeInput in = stratified(ambient, 0.01f);
+        in.angle = c.angle;
+        const auto init = initialConditions(in);
+        ASSERT_TRUE(init);
+        const PlumeRun r = runPlume(in, *init);
+        ASSERT_EQ(r.stop, c.stop) << c.angle;
+        if (c.stop == StopCode::VelocityZero) {
+            const float steps = (r.last.s / in.dia - init->le) / init->ds;
+            const float fraction = steps - std::floor(steps);
+            EXPECT_GT(fraction, 0.01f) << steps;
+            EXPECT_LT(fraction, 0.99f) << steps;
+            EXPECT_EQ(r.last.dilutionCl, 0.0f);
+            EXPECT_NEAR(r.last.theta, 90.0f, 0.05f);  // the last angle is kept
+        } else {
+            EXPECT_EQ(r.last.theta, 0.0f);
+        }
+        for (const auto& row : r.rows) EXPECT_LE(row.point.elevation, r.last.elevation);
+    }
+}
+
 TEST(RiscolPlume, HeightOfRiseScalesWithBuoyancyFluxToTheQuarterPower) {
     // For a pure plume in linear stratification the rise is proportional to (B / N^3)^(1/4):
     // doubling the flow doubles the buoyancy flux and raises the plume by about 2^(1/4).
