@@ -171,7 +171,10 @@ bool MainLoop::editCell() {
     p.col = d.column;
     p.row = d.row;
     p.terminators = cellTerminators();
-    std::optional<double> typed;
+    // The value of the buffer, once it converts (a plain double: g++ -O2 sees through
+    // std::optional poorly and warns).
+    bool typed = false;
+    double typedValue = 0.0;
     for (;;) {
         const EditResult r = editLine(screen, backend, buffer, std::max(state_.textPosition, 0), p,
                                       [&] { writeClock(screen, backend); });
@@ -183,10 +186,13 @@ bool MainLoop::editCell() {
 
         buffer = withLeadingZero(removeBlanks(r.text));
         if (buffer.empty()) break;
-        typed = parseReal(buffer);
+        const std::optional<double> v = parseReal(buffer);
         // A Real holds no more than kReal48Max: a larger number is no number DIFMIX can keep.
-        if (typed && std::fabs(*typed) <= kReal48Max) break;
-        typed.reset();
+        if (v && std::fabs(*v) <= kReal48Max) {
+            typed = true;
+            typedValue = *v;
+            break;
+        }
         session_.console.errorTone();
         showMessage(session_.console, true, "Not a number: " + buffer + "; correction attempted.");
         buffer = numberCharacters(buffer);
@@ -199,7 +205,7 @@ bool MainLoop::editCell() {
     const double before = cells.value(cell);
     bool converted = false;
     if (typed && state_.unitIndex != 0 && state_.keyCode != kCodeUnits) {
-        cells.setValue(cell, *typed);
+        cells.setValue(cell, typedValue);
         buffer = convertTypedValue(cells, cell, state_.unitIndex);
         converted = true;
     }
@@ -207,7 +213,7 @@ bool MainLoop::editCell() {
     // stays as it was.
     const bool onlyLookedAt = text.size() == kMaxCellText && buffer == text.substr(0, 9);
     if (!onlyLookedAt && buffer != text) {
-        if (typed && !converted) cells.setValue(cell, *typed);
+        if (typed && !converted) cells.setValue(cell, typedValue);
         cells.setText(cell, buffer);
         session_.engine.valueEdited = true;
     } else if (converted) {
