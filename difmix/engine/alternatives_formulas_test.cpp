@@ -248,5 +248,54 @@ TEST(AlternativeResults, NonFiniteResultsAreNoValue) {
     }
 }
 
+// Powers written with a caret go through the guarded power, whatever the exponent, and report
+// an exponent beyond its limit (|y ln x| > 40) at the cursor; squares, cubes and fourth powers
+// are plain products and give their value silently. Each case sits just past that limit, where
+// a plain product (or a library power) would still give a finite value.
+TEST(AlternativeResults, GuardedPowersAndPlainProducts) {
+    struct Case {
+        const char* what;
+        CellNo target;
+        int number;
+        Assign cells;
+        double expected;  // 0: the guarded power reports and there is no value
+    };
+    const Case cases[] = {
+        // 5 ln 3000 = 40.03
+        {"abs(vel)^5", kQ, 1, {{kVel, 3000}, {kFr, 1}, {kGp, 1}}, 0},
+        // 4 ln 3e4 = 41.2
+        {"abs(Fr)^4", kVel, 5, {{kQ, 1}, {kFr, 3e4}, {kGp, 1}}, 0},
+        // 1.5 ln 1e12 = 41.4
+        {"abs(ltt)^1.5", kFr, 3, {{kDia, 1}, {kAk, 1}, {kLtt, 1e12}}, 0},
+        // 0.333333 ln 1e53 = 40.7
+        {"abs(bflu FTov)^0.333333", kUw, 12, {{kBflu, 1e53}, {kFTov, 1}}, 0},
+        // 0.75 ln 1e-24 = -41.4: a very small power is reported too
+        {"abs(N)^0.75", kLbs, 0, {{kDia, 1}, {kVel, 1}, {kN, 1e-24}, {kGp, 1}}, 0},
+        // lmx^4 / ltt^3 = (3e4)^4
+        {"lmx^4", kLb, 12, {{kLtt, 1}, {kLmx, 3e4}}, 8.1e17},
+        // lms^3 / lbs^2 = (1e6)^3
+        {"lms^3", kLm, 12, {{kLms, 1e6}, {kLbs, 1}}, 1e18},
+        // N^3 lbs^4 / vel / (pi/4) / dia^2 = 8.1e17 / 0.7853982
+        {"lbs^4", kGp, 3, {{kDia, 1}, {kVel, 1}, {kN, 1}, {kLbs, 3e4}}, 1.0313239e18},
+        // N^3 lbs^4 / gp / (pi/4) / dia^2 = 1e18 / 0.7853982
+        {"N^3", kVel, 8, {{kDia, 1}, {kN, 1e6}, {kGp, 1}, {kLbs, 1}}, 1.2732395e18},
+        // pi/4 dia^2 vel = 0.7853982e-20
+        {"dia^2", kQ, 2, {{kDia, 1e-10}, {kVel, 1}}, 0.7853982e-20},
+    };
+    for (const Case& c : cases) {
+        auto run = runAlternative(with(c.cells), c.target, c.number);
+        const auto& written = run.context.recorder.cursorText;
+        if (c.expected == 0) {
+            EXPECT_FALSE(run.value.has_value()) << c.what;
+            ASSERT_FALSE(written.empty()) << c.what;
+            EXPECT_EQ(written.front(), kOverflowMessage) << c.what;
+        } else {
+            ASSERT_TRUE(run.value.has_value()) << c.what;
+            EXPECT_NEAR(*run.value, c.expected, 1e-7 * c.expected) << c.what;
+            EXPECT_TRUE(written.empty()) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace difmix
