@@ -102,6 +102,32 @@ inline int countOf(std::string_view text, std::string_view what) {
     return n;
 }
 
+// The fields of one CSV row (quoted fields unquoted).
+inline std::vector<std::string> csvFields(std::string_view row) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 // Whether `text` is one well-formed JSON value (RFC 8259 syntax, ASCII only).
 class JsonChecker {
   public:

@@ -55,32 +55,6 @@ std::vector<std::string> linesOf(std::string_view text) {
     return lines;
 }
 
-// The fields of one CSV row (quoted fields unquoted).
-std::vector<std::string> csvFields(std::string_view row) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const char c = row[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
 class ShowTest : public ::testing::Test {
   protected:
     void writeVar(std::string_view bytes, std::string_view name = "kqzstuff.var") {
