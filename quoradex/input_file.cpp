@@ -124,7 +124,12 @@ class Reader {
         if (!text) return std::nullopt;
         const auto value = parseInteger(*text);
         if (!value) {
-            fail(fields.lineNo(), what + " " + quoted(*text) + " is not a whole number");
+            // A run of digits that does not fit is a whole number all the same.
+            const std::size_t sign = (*text)[0] == '+' || (*text)[0] == '-' ? 1 : 0;
+            const bool digits = text->size() > sign &&
+                                text->find_first_not_of("0123456789", sign) == std::string::npos;
+            fail(fields.lineNo(), what + " " + quoted(*text) +
+                                      (digits ? " is too large" : " is not a whole number"));
         }
         return value;
     }

@@ -72,6 +72,8 @@ TEST(QuoradexProgram, BrokenInputGivesOneLineAndNoReport) {
          "2: the number of ports \"six\" is not a whole number"},
         {"decimal for np", withLine(2, "6.0 2 0.025"),
          "2: the number of ports \"6.0\" is not a whole number"},
+        {"np beyond any integer", withLine(2, "99999999999 2 0.025"),
+         "2: the number of ports \"99999999999\" is too large"},
         {"word for drho/rho", withLine(2, "6 2 dense"), "2: drho/rho \"dense\" is not a number"},
         // A number missing at the end of a line is looked for on the next one.
         {"drho/rho missing", withLine(2, "6 2"), "3: drho/rho \"sharp\" is not a number"},
