@@ -20,12 +20,12 @@ inline constexpr unsigned char kScanDel = 83;
 inline constexpr unsigned char kKeyEsc = 27;
 inline constexpr unsigned char kKeyTab = 9;
 
-// A key answering a question, as the message line's wait reads it: upper-cased, and an
-// extended key as its scan code (so F9, scan code 67, answers like "C").
+// A key answering a question, as the message line's wait reads it: an extended key as its scan
+// code, then upper-cased (so F9, scan code 67, answers like "C", and Ctrl-F6, 99, too).
 inline constexpr unsigned char answerKey(DialogueKey key) {
-    if (key.ch == 0) return key.scan;
-    if (key.ch >= 'a' && key.ch <= 'z') return static_cast<unsigned char>(key.ch - 'a' + 'A');
-    return key.ch;
+    const unsigned char k = key.ch == 0 ? key.scan : key.ch;
+    if (k >= 'a' && k <= 'z') return static_cast<unsigned char>(k - 'a' + 'A');
+    return k;
 }
 
 // How a cell's value field is drawn when the engine asks for it.

@@ -288,6 +288,7 @@ TEST_F(EngineTest, SignQuestionKeepsThePreviousSignOrAsks) {
         {"C changes the sign", 3.0, "c", -3.0, true},
         {"any other key accepts", 3.0, "x", 3.0, true},
         {"an extended key answers with its scan code (F9 is C)", 3.0, "", -3.0, true, 67},
+        {"the scan code is upper-cased as well (Ctrl-F6 is c)", 3.0, "", -3.0, true, 99},
         {"another extended key accepts", 3.0, "", 3.0, true, 68},
     };
     for (const Case& c : cases) {
