@@ -20,6 +20,9 @@ void writeCurrentCase(Session& session) {
     if (auto e =
             session.files.writeCurrentCase(session.cells, session.config, session.engine.previous))
         fatalExit(e->message);
+    // A record has room for 69 typed cells; the user must know when some were left out.
+    const std::string full = recordFullMessage(session.files.lastWriteReport());
+    if (!full.empty()) waitMessage(session.console, true, full);
 }
 
 CaseTarget caseTargetOf(char letter, int current, int count) {

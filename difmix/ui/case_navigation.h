@@ -30,7 +30,8 @@ int typedCaseNumber(std::string_view text, int count);
 // A corrupted record ends the loop through `state`.
 bool goToCase(Session& session, LoopState& state);
 
-// Writes the current case into its record; an I/O error ends the program.
+// Writes the current case into its record and says so when typed cells did not fit into it;
+// an I/O error ends the program.
 void writeCurrentCase(Session& session);
 
 }  // namespace difmix

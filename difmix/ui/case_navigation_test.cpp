@@ -133,6 +133,30 @@ TEST_F(CaseNavigation, ACorruptedRecordEndsTheProgramAfterSayingSo) {
     EXPECT_TRUE(std::filesystem::exists(file("oldexn.va")));
 }
 
+TEST_F(CaseNavigation, TypedCellsThatDoNotFitIntoTheRecordAreReported) {
+    startWithCases(1);
+    // 72 typed cells: the three beyond the record's 69 cannot be kept.
+    int typed = 0;
+    for (int c = kFirstCell; c <= kLastCell; ++c)
+        if (cells().state(static_cast<CellNo>(c)) == CellState::Independent) ++typed;
+    for (int c = depthCell(2); c <= kLastCell && typed < 72; ++c) {
+        const auto cell = static_cast<CellNo>(c);
+        if (cells().state(cell) == CellState::Independent) continue;
+        cells().setText(cell, "1");
+        cells().setValue(cell, 1.0);
+        cells().setCellState(cell, CellState::Independent);
+        ++typed;
+    }
+    session->currentCell = kQt;
+    backend.pushKey(extendedKey(scan::kPgUp));
+    backend.pushChar('x');  // case 1 written ...
+    backend.pushChar('x');  // ... and its copy appended
+    run();
+    EXPECT_THAT(backend.screensAtKeys().back().rowText(24),
+                HasSubstr("Only 69 typed cells fit in a case: the last 3 were not saved <key>"));
+    EXPECT_EQ(caseNumber(), 2);
+}
+
 TEST(CaseNumbers, TypedNumbersOutOfRangeAreReplaced) {
     struct Case {
         std::string_view text;
