@@ -93,5 +93,21 @@ TEST_F(WorkFile, ANewNameMakesANewVarFileAndEscKeepsTheFileInUse) {
     EXPECT_EQ(session->files.caseIndex(), 0);
 }
 
+TEST_F(WorkFile, AFileWithACorruptedCaseEndsDifmixAfterSayingSo) {
+    start();
+    writeFileBytes(file("bad.var"), std::string(kRecordSize, '\x01'));  // no list terminator
+    backend.pushKey(ctrlKey('W'));
+    backend.pushText("bad.var");
+    backend.pushChar('\r');
+    backend.pushChar('x');
+    backend.pushChar('x');
+    run();
+    EXPECT_TRUE(shown("Probable corrupted data file, check setup, and files."));
+    EXPECT_TRUE(shown("SETUP should be deleted; program to terminate!"));
+    EXPECT_TRUE(loop->finished());
+    EXPECT_EQ(loop->state().exitStatus, kStoppedExitCode);
+    EXPECT_EQ(bytes("bad.var"), std::string(kRecordSize, '\x01'));  // left as it was
+}
+
 }  // namespace
 }  // namespace difmix
