@@ -138,6 +138,7 @@ After quitCommand(Session& s, LoopState& st) {
 }
 
 After movementMenu(Session& s, LoopState& st) {
+    s.console.setUpVideo();  // the colours may have been changed in "video,dfg" meanwhile
     showMessage(s.console, true, kMovementMessage);
     const unsigned char code =
         movementMenuCode(menu(s.console, "Movement commands", kMovementItems));
