@@ -46,8 +46,8 @@ std::span<const Command> commands() {
     return kCommands;
 }
 
-std::string usageLine(const Command& command) {
-    return "usage: difmix " + std::string(command.name) + " " + std::string(command.usage);
+std::string usageLine(std::string_view name, std::string_view usage) {
+    return "usage: difmix " + std::string(name) + " " + std::string(usage);
 }
 
 int fail(CommandIo& io, std::string_view text) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace difmix::cli {
@@ -36,7 +37,10 @@ struct Command {
 std::span<const Command> commands();
 
 // "usage: difmix NAME USAGE".
-std::string usageLine(const Command& command);
+std::string usageLine(std::string_view name, std::string_view usage);
+inline std::string usageLine(const Command& command) {
+    return usageLine(command.name, command.usage);
+}
 
 // Runs the command line `args` (without the program name, at least one argument): --help,
 // --version or a command. Unknown commands and options give a usage line on `io.err` and

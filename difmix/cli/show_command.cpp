@@ -104,15 +104,15 @@ std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
 }
 
 int runShow(CommandArgs args, CommandIo& io) {
-    const Command& self = commands().front();
+    const std::string usage = usageLine("show", kShowUsage);
     auto parsed = parseShowOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix show: " << *message << '\n' << usageLine(self) << '\n';
+        io.err << "difmix show: " << *message << '\n' << usage << '\n';
         return kFailureExit;
     }
     const ShowOptions& o = std::get<ShowOptions>(parsed);
     if (o.help) {
-        io.out << usageLine(self) << "\n\n"
+        io.out << usage << "\n\n"
                << "Prints every cell 1..102 of the chosen cases of a VAR file (default: the\n"
                << "file named in \"setup\", else kqzstuff.var; default: every case) as the\n"
                << "spreadsheet shows it: number, short name, label, state, text and value in\n"
