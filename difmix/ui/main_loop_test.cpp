@@ -326,6 +326,21 @@ TEST_F(LoopTest, TheMainMenuGivesTheCommandsByTheirLetters) {
     EXPECT_EQ(session->currentCell, kQt);
     EXPECT_FALSE(loop->finished());
 
+    // Enter on the <esc> item (Up from the first item reaches it) acts as Enter in the cell.
+    backend.pushExtended(scan::kF1);
+    backend.pushExtended(scan::kUp);
+    backend.pushChar('\r');
+    run();
+    EXPECT_EQ(session->currentCell, kNp);
+
+    // List-equations on the title: its one-line help.
+    session->currentCell = kOn;
+    backend.pushKey(ctrlKey('L'));
+    backend.pushChar('x');
+    run();
+    EXPECT_THAT(backend.screensAtKeys().back().rowText(24),
+                HasSubstr("A descriptive title. <key>"));
+
     struct Case {
         int answer;
         unsigned char code;
