@@ -136,8 +136,11 @@ TEST_F(LoopTest, TypingIntoADerivedCellResolvesTheConflict) {
     start();
     typeCell(kQt, "2");
     typeCell(kNp, "4");
+    typeCell(kRdia, "0.2");
     ASSERT_EQ(cells().state(kQ), CellState::Dependent);
     ASSERT_DOUBLE_EQ(cells().value(kQ), 0.5);
+    // By hand: 0.5 m3/s through a port of 0.2 m (area pi x 0.01 m2) is 15.92 m/s.
+    ASSERT_NEAR(cells().value(kVel), 0.5 / (3.14159265358979 * 0.01), 1e-6);
 
     session->currentCell = kQ;
     backend.pushText("0.25");
@@ -159,6 +162,9 @@ TEST_F(LoopTest, TypingIntoADerivedCellResolvesTheConflict) {
     EXPECT_EQ(cells().state(kQt), CellState::Dependent);
     EXPECT_DOUBLE_EQ(cells().value(kQt), 1.0);  // q x np
     EXPECT_EQ(cells().state(kNp), CellState::Independent);
+    // The cells derived from q follow it: 0.25 m3/s through the same port is 7.958 m/s.
+    EXPECT_EQ(cells().state(kVel), CellState::Dependent);
+    EXPECT_NEAR(cells().value(kVel), 0.25 / (3.14159265358979 * 0.01), 1e-6);
     // The sheet shows the derived total flow in white.
     const TextScreen& now = session->screen;
     EXPECT_EQ(now.text(qt.column - 1, qt.row, 10), "     1.000");
