@@ -17,9 +17,10 @@ ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex
 // has no such unit); its name is written at column 1 of row 24, padded to 30 columns.
 int nextUnit(TextScreen& screen, const CellTable& table, CellNo cell, int unitIndex);
 
-// The cell's value, typed in unit `unitIndex`, converted to unit 1 and stored; the unit index
-// goes back to 0. Returns the new cell text: the value formatted with the cell's width and
-// precision, blanks removed.
+// The cell's value, typed in unit `unitIndex`, converted to unit 1 and stored (within the
+// range of a Real); the unit index goes back to 0. Returns the new cell text: the value
+// formatted with the cell's width and precision, blanks removed, with fewer digits where that
+// text would not fit the 10 characters of a cell text.
 std::string convertTypedValue(CellTable& table, CellNo cell, int& unitIndex);
 
 }  // namespace difmix

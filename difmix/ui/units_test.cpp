@@ -26,6 +26,9 @@ TEST(Units, ConvertTypedValueToUnitOne) {
         {kQt, 2, 35.315, "1.000", 1.0},            // cfs
         {kSpc, 0, 10.0, "10.00", 10.0},            // unit 1: unchanged
         {kNp, 0, 3.0, "3.000", 3.0},
+        // Six digits of -0.001 need 12 columns: fewer digits keep the text within the field,
+        // so that it still reads back as the value.
+        {kDen, 1, 999.999, "-0.0010000", -0.001},  // kg/m3
     };
     for (const auto& c : cases) {
         Sheet s;
@@ -34,6 +37,28 @@ TEST(Units, ConvertTypedValueToUnitOne) {
         EXPECT_EQ(convertTypedValue(s.table, c.cell, unitIndex), c.text) << int(c.cell);
         EXPECT_NEAR(s.table.value(c.cell), c.value, 1e-6) << int(c.cell);
         EXPECT_EQ(unitIndex, 0);
+    }
+}
+
+TEST(Units, ConvertedValueStaysWithinTheLargestReal) {
+    // A number that fits a Real in the typed unit can leave the range in unit 1: 1e36 gm/cm3 is
+    // a sigma-t of 1e39, and a t90 of 1e-38 hours a decay of 5.5e39 per day. The cell keeps the
+    // largest Real of that sign, never an infinity.
+    struct Case {
+        CellNo cell;
+        double typed;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{kDen, 1e36, kReal48Max, "1.7014E+38"},
+                          {kDen, -1e36, -kReal48Max, "-1.701E+38"},
+                          {kDcay, 1e-38, kReal48Max, "1.701E+38"}};
+    for (const auto& c : cases) {
+        Sheet s;
+        s.table.setValue(c.cell, c.typed);
+        int unitIndex = 2;
+        EXPECT_EQ(convertTypedValue(s.table, c.cell, unitIndex), c.text) << c.typed;
+        EXPECT_EQ(s.table.value(c.cell), c.value) << c.typed;
     }
 }
 
