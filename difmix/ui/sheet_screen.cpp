@@ -126,11 +126,14 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {
     screen.setAttr(attr);
 }
 
-void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int unitIndex,
+void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,
                      const Config& config, std::string_view varFileName) {
     const std::uint8_t attr = screen.attr();
     const CellDescriptor& d = table.descriptor(cell);
-    const ConversionFactors f = cellFactors(table, cell, unitIndex);
+    // The status line shows the value, so it always takes the showing factors (those of unit
+    // index 0). With the typing unit t90hr (index 2) the decay's t90 factor is the one that turns
+    // a typed t90 back into a rate: a rate of 2.3 day-1 would read 0.22 t90hr instead of 24.
+    const ConversionFactors f = cellFactors(table, cell, 0);
     const bool hasText = !table.text(cell).empty();
     const double v = table.value(cell);
 

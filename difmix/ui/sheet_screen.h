@@ -59,7 +59,8 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear);
 
 // The status line of the current cell on row 24 (its text and unit 1, its value in units 2
 // and 3, the diffuser length for np, spc and espc, its range ending at column 79), followed
-// by the help line. `unitIndex` is the unit the user types in (the decay rule needs it).
+// by the help line. `unitIndex` is the unit the user types in; the value is shown in units 2
+// and 3 whatever it is (the decay's t90 too).
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int unitIndex,
                      const Config& config, std::string_view varFileName);
 

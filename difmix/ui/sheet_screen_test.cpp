@@ -174,6 +174,11 @@ TEST(SheetScreen, StatusLineOfTheDecayShowsT90) {
     TextScreen screen;
     writeStatusLine(screen, table, kDcay, 0, Config{}, "a.var");
     EXPECT_EQ(screen.text(1, 24, 40), " 2.302585 day-1, 0.09594 hr-1, 24.00 t90");
+    // The same while the user types the decay in hr-1 or t90hr: the line shows the value.
+    for (int unitIndex : {1, 2}) {
+        writeStatusLine(screen, table, kDcay, unitIndex, Config{}, "a.var");
+        EXPECT_EQ(screen.text(1, 24, 40), " 2.302585 day-1, 0.09594 hr-1, 24.00 t90") << unitIndex;
+    }
     table.setText(kDcay, "0");
     table.setValue(kDcay, 0.0);
     writeStatusLine(screen, table, kDcay, 0, Config{}, "a.var");
