@@ -26,6 +26,17 @@ TEST(DifmixEndToEnd, FirstStartSaveThenSecondStartDiscard) {
         difmix.send("x", true);
         ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
         EXPECT_TRUE(difmix.waitFor(" tot flow   # ports port flow   spacing"));
+        // The first labels of row 3 at columns 2, 12, 22 and 32; the default spacing 1000
+        // right-aligned in its field, columns 31..40 of row 4.
+        const std::string row3 = difmix.row(3);
+        ASSERT_GE(row3.size(), 40u) << difmix.screen();
+        EXPECT_EQ(row3.substr(1, 9), " tot flow");
+        EXPECT_EQ(row3.substr(11, 9), "  # ports");
+        EXPECT_EQ(row3.substr(21, 9), "port flow");
+        EXPECT_EQ(row3.substr(31, 9), "  spacing");
+        const std::string row4 = difmix.row(4);
+        ASSERT_GE(row4.size(), 40u) << difmix.screen();
+        EXPECT_EQ(row4.substr(30, 10), "      1000");
         EXPECT_EQ(fs::file_size(var), kRecord);
         EXPECT_EQ(readFile(setup), "kqzstuff.var\na\n");
         EXPECT_EQ(readFile(backup), readFile(var));

@@ -98,6 +98,17 @@ class TmuxDifmix {
 
     // What the terminal shows, one line per row.
     std::string screen() const { return output("capture-pane -p -t t"); }
+    // Row n (1-based) of what the terminal shows; empty when there is no such row.
+    std::string row(int n) const {
+        const std::string all = screen();
+        std::size_t start = 0;
+        for (int r = 1; r < n; ++r) {
+            start = all.find('\n', start);
+            if (start == std::string::npos) return "";
+            ++start;
+        }
+        return all.substr(start, all.find('\n', start) - start);
+    }
     // The same with the colour and attribute escape sequences.
     std::string screenWithColours() const { return output("capture-pane -p -e -t t"); }
     // Waits until the screen shows `text`.
