@@ -11,6 +11,12 @@ RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, Ce
         return RecordStatus::Corrupted;
     restoreCellStates(table);
     engine.clearDependents();
+    if (currentCell < kFirstCell || currentCell > kLastCell) {
+        // On the title no cell was edited: derive without making anything typed.
+        engine.deriveAll();
+        engine.afterEdit(kOn, false, lastKey);
+        return RecordStatus::Ok;
+    }
     engine.valueEdited = true;
     const bool hadText = !table.text(currentCell).empty();
     engine.afterEdit(currentCell, hadText, lastKey);

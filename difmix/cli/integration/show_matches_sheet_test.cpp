@@ -151,7 +151,7 @@ TEST_F(ShowMatchesSheet, EveryCaseListsWhatTheSpreadsheetShows) {
 }
 
 // The loading sequence itself, against the spreadsheet's show case on the same record, with
-// a current cell that is typed, derived or empty.
+// a current cell that is typed, derived, empty or the title.
 TEST_F(ShowMatchesSheet, LoadingACaseDerivesWhatShowCaseDerives) {
     start();
     typeCell(kQt, "2");
@@ -167,9 +167,10 @@ TEST_F(ShowMatchesSheet, LoadingACaseDerivesWhatShowCaseDerives) {
     run();
     ASSERT_EQ(cells().state(kU), CellState::Dependent);
     ASSERT_NEAR(cells().value(kU), -std::sqrt(8.0), 1e-9);
+    cells().setTitle("a titled case");
     const RecordBytes record = encodeCase(cells(), session->config, session->engine.previous);
 
-    for (CellNo current : {kQt, kQ, kHo, kU}) {
+    for (CellNo current : {kQt, kQ, kHo, kU, kOn}) {
         SCOPED_TRACE("current cell " + std::to_string(current));
         // The spreadsheet: the record read into its table, then show case.
         Config config;
@@ -193,6 +194,8 @@ TEST_F(ShowMatchesSheet, LoadingACaseDerivesWhatShowCaseDerives) {
                 EXPECT_EQ(table.value(cell), cells().value(cell)) << "cell " << c;
             }
         }
+        EXPECT_TRUE(table.independent() == cells().independent());
+        EXPECT_TRUE(table.known() == cells().known());
         EXPECT_EQ(engine.previous[kU], session->engine.previous[kU]);
     }
 }
