@@ -22,6 +22,16 @@ using namespace difmix;
 
 namespace {
 
+// Ends the session as soon as the keys are used up, instead of after the long wait with which
+// the headless backend catches a test that forgot a key.
+class ScriptBackend : public HeadlessBackend {
+  public:
+    bool keyWaiting() override {
+        if (keysLeft() == 0) throw OutOfKeys();
+        return HeadlessBackend::keyWaiting();
+    }
+};
+
 void checkCaseNumbers(std::string_view text, int count) {
     for (int n : parseCaseList(text, count))
         if (n < 1 || n > count) std::abort();
@@ -47,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (::mkdtemp(tmpl) == nullptr) return 0;
     const std::filesystem::path dir(tmpl);
     {
-        HeadlessBackend backend;
+        ScriptBackend backend;
         backend.pushChar('x');  // past the welcome screen
         for (std::size_t i = 0; i < size; ++i) {
             if (data[i] == 0 && i + 1 < size)

@@ -14,6 +14,16 @@
 namespace difmix {
 namespace {
 
+// Ends the session as soon as the keys are used up, instead of after the long wait with which
+// the headless backend catches a test that forgot a key.
+class ScriptBackend : public HeadlessBackend {
+  public:
+    bool keyWaiting() override {
+        if (keysLeft() == 0) throw OutOfKeys();
+        return HeadlessBackend::keyWaiting();
+    }
+};
+
 // Keys a user might press, the ones that leave DIFMIX rare so that sessions are long.
 Key randomKey(std::mt19937& rng) {
     static constexpr std::string_view kTyped = "0123456789.-e,+ax/SDsdpn ";
@@ -57,14 +67,14 @@ void expectWholeValidVarFiles(const std::filesystem::path& dir, unsigned seed, i
 }
 
 TEST(RandomKeys, NeverCrashAndLeaveEveryVarFileWhole) {
-    constexpr int kKeysPerSeed = 5000;
+    constexpr int kKeysPerSeed = 12000;
     constexpr int kKeysPerSession = 400;
     for (unsigned seed : {1u, 2u, 3u}) {
         TempDir dir;
         std::mt19937 rng(seed);
         int sessions = 0;
         for (int used = 0; used < kKeysPerSeed; used += kKeysPerSession) {
-            HeadlessBackend backend;
+            ScriptBackend backend;
             Session session(backend, dir.path());
             backend.pushChar('x');  // the welcome screen
             for (int i = 0; i < kKeysPerSession; ++i) backend.pushKey(randomKey(rng));
