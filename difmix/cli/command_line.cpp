@@ -36,7 +36,7 @@ void writeHelp(std::ostream& out) {
 }
 
 int usageError(CommandIo& io, std::string_view text) {
-    io.err << "difmix: " << text << '\n' << kProgramUsage << '\n';
+    io.err << "difmix: " << text << "; " << kProgramUsage << '\n';
     return kFailureExit;
 }
 

@@ -43,8 +43,8 @@ inline std::string usageLine(const Command& command) {
 }
 
 // Runs the command line `args` (without the program name, at least one argument): --help,
-// --version or a command. Unknown commands and options give a usage line on `io.err` and
-// kFailureExit.
+// --version or a command. Unknown commands and options give one line on `io.err`, the error
+// and the usage, and kFailureExit.
 int runCommandLine(CommandArgs args, CommandIo& io);
 
 // Writes "difmix: text" as one line on the error stream and returns kFailureExit.

@@ -37,13 +37,13 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
     EXPECT_EQ(r.out.back(), '\n');
 }
 
-TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsageOnStandardError) {
+TEST(CommandLine, UsageErrorsGiveOneLineWithTheUsageOnStandardError) {
     ScratchDir dir;
     writeBytes(dir.path() / "kqzstuff.var", varFileOf({{"one", {}, {}}}));
     struct Case {
         std::initializer_list<std::string_view> args;
-        std::string first;  // the first line of standard error
-        std::string usage;  // the start of the second
+        std::string error;  // standard error up to the usage
+        std::string usage;  // the start of the usage after "; "
     };
     const std::string program = "usage: difmix [--help";
     const std::string show = "usage: difmix show [VARFILE]";
@@ -85,13 +85,13 @@ TEST(CommandLine, UsageErrorsGiveOneLineAndTheUsageOnStandardError) {
     };
     for (const Case& c : cases) {
         const RunResult r = runCli(dir.path(), c.args);
-        EXPECT_EQ(r.status, kFailureExit) << c.first;
-        EXPECT_EQ(r.out, "") << c.first;
-        const auto nl = r.err.find('\n');
-        ASSERT_NE(nl, std::string::npos) << c.first;
-        EXPECT_EQ(r.err.substr(0, nl), c.first);
-        EXPECT_EQ(r.err.substr(nl + 1, c.usage.size()), c.usage) << r.err;
-        EXPECT_EQ(countOf(r.err, "\n"), 2) << r.err;
+        EXPECT_EQ(r.status, kFailureExit) << c.error;
+        EXPECT_EQ(r.out, "") << c.error;
+        ASSERT_EQ(countOf(r.err, "\n"), 1) << r.err;
+        const auto sep = r.err.find("; usage: ");
+        ASSERT_NE(sep, std::string::npos) << r.err;
+        EXPECT_EQ(r.err.substr(0, sep), c.error);
+        EXPECT_EQ(r.err.substr(sep + 2, c.usage.size()), c.usage) << r.err;
     }
 }
 

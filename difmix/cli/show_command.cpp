@@ -107,7 +107,7 @@ int runShow(CommandArgs args, CommandIo& io) {
     const std::string usage = usageLine("show", kShowUsage);
     auto parsed = parseShowOptions(args);
     if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix show: " << *message << '\n' << usage << '\n';
+        io.err << "difmix show: " << *message << "; " << usage << '\n';
         return kFailureExit;
     }
     const ShowOptions& o = std::get<ShowOptions>(parsed);

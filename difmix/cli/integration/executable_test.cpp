@@ -62,7 +62,9 @@ TEST(DifmixCommandLine, RunsWithoutATerminalAndReportsFailuresByStatus) {
 
     const ExeResult unknown = runDifmix(dir.path(), "--frobnicate");
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(countOf(unknown.err, "\n"), 2);
+    EXPECT_EQ(unknown.err,
+              "difmix: unknown option --frobnicate; usage: difmix [--help | --version | COMMAND "
+              "[ARGS]]\n");
     EXPECT_EQ(unknown.out, "");
 
     const ExeResult version = runDifmix(dir.path(), "--version");
