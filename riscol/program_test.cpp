@@ -87,6 +87,9 @@ TEST_F(RiscolProgram, DifmixUdfRunsWithoutDialogue) {
     EXPECT_EQ(console, " *****PROGRAM RISCOL, AUGUST 1985*****\n");
     EXPECT_EQ(
         count(report, "1 RISCOL VERSION 1.0 AUGUST 1985 (BASED ON KR7 VERSION 2.3 9/12/77)\n"), 2);
+    const std::string dots(18, '.');
+    EXPECT_THAT(report, HasSubstr("9/12/77)\n " + dots + "  " + dots + "  " + dots + "  " + dots +
+                                  "\n  UNIVERSAL DATA FILE: "));
     EXPECT_THAT(report, HasSubstr("\n CASE I.D. STRATIFIED FOUR PORTS\n"));
     EXPECT_THAT(report,
                 HasSubstr("\n  CASE NO.  1 WITHIN THE UDF, UNITS: MKS, INITIAL CONDITIONS....\n"));
@@ -238,7 +241,10 @@ TEST_F(RiscolProgram, RerunWithChangedVariables) {
         "2\n"  // NP
         "1\n"
         "YES\n"  // another
-        "8\n"    // TI
+        "4\n"    // SPACE, which a single port does not keep
+        "5\n"
+        "YES\n"
+        "8\n"  // TI
         "15\n"
         "N\n"
         "perhaps\n"  // rerun? a mistake
@@ -261,6 +267,8 @@ TEST_F(RiscolProgram, RerunWithChangedVariables) {
     const std::string second = report.substr(report.find("SECOND TITLE"));
     EXPECT_THAT(second, HasSubstr("INITIAL TEMPERATURE OF THE PLUME  . . .    15.00 DEG C\n"));
     EXPECT_THAT(second, HasSubstr("PORT SPACING . . . . . . . . . . . . 1000.0 (DEFAULT)\n"));
+    EXPECT_THAT(second,
+                HasSubstr("PORT SPACING  . . . . . . . . . . . . .    1000.0 M (DEFAULT)\n"));
 }
 
 TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {

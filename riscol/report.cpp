@@ -180,8 +180,9 @@ void writeHeading(PrintFile& out, const ReportCase& rc, const InitialConditions&
     const UdfCase& udf = *rc.udf;
     const CaseInputs& in = rc.inputs;
     out.newPage(" RISCOL VERSION 1.0 AUGUST 1985 (BASED ON KR7 VERSION 2.3 9/12/77)");
+    // The rule is four groups of 18 dots two blanks apart, right behind the control character.
     const std::string dots(18, '.');
-    out.line(" " + dots + "  " + dots + "  " + dots + "  " + dots);
+    out.line(dots + "  " + dots + "  " + dots + "  " + dots);
     out.line(" UNIVERSAL DATA FILE: " + rc.udfName);
     out.line("CASE I.D. " + printedId(udf.id));
     if (rc.interactive) out.line("RUN TITLE:  " + printedId(rc.runTitle));
