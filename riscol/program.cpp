@@ -311,6 +311,8 @@ Flow Session::processCase(UdfCase& c) {
         if (!answer) return Flow::InputEnded;
         title = *answer;
         if (changeDialogue(in) == Flow::InputEnded) return Flow::InputEnded;
+        // A single port has no neighbours: its spacing stays the default whatever was typed.
+        if (in.np == 1) in.space = kSinglePortSpacing;
     }
 }
 
