@@ -100,7 +100,8 @@ float flowEstablishmentLength(float froude) {
 std::optional<InitialConditions> initialConditions(const PlumeInput& in) {
     InitialConditions ic;
     const float dia = in.dia;
-    ic.velocity = in.q / (static_cast<float>(in.np) * dia * dia * 0.7853982f);
+    // Flow over the area of all ports: NP times DIA squared, times pi / 4.
+    ic.velocity = in.q / (static_cast<float>(in.np) * (dia * dia) * 0.7853982f);
     ic.drho0 = in.effluentDensity - densityAtDepth(*in.ambient, in.depth);
     ic.froude2 = ic.velocity * ic.velocity * in.effluentDensity / (-(dia * kGravity * ic.drho0));
     ic.froude = std::sqrt(std::fabs(ic.froude2));

@@ -73,6 +73,21 @@ TEST(RiscolInitialConditions, HandCalculatedStart) {
     EXPECT_EQ(init->c, 0.25f);
 }
 
+TEST(RiscolInitialConditions, VelocityIsTheFlowOverTheAreaOfAllPorts) {
+    // Single precision: NP x (DIA x DIA) and (NP x DIA) x DIA differ in the last bit for these
+    // values, and the squared diameter is the area that the ports share.
+    const auto ambient = profileOf({{0.0f, 1.025f}, {40.0f, 1.025f}});
+    PlumeInput in = inputFor(ambient);
+    in.q = 0.25f;
+    in.np = 5;
+    in.dia = 0.1f;
+    const float area = 0.1f * 0.1f;
+    const auto init = initialConditions(in);
+    ASSERT_TRUE(init);
+    EXPECT_EQ(init->velocity, 0.25f / (5.0f * area * 0.7853982f));
+    EXPECT_NEAR(init->velocity, 6.366197f, 1e-5f);  // 0.25 / (5 x 0.01 x pi / 4)
+}
+
 TEST(RiscolInitialConditions, StratifiedPortLayerSetsTheStepFromItsGradient) {
     const auto ambient = profileOf({{0.0f, 1.020f}, {30.0f, 1.026f}});
     const PlumeInput in = inputFor(ambient);
