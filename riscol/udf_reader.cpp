@@ -109,11 +109,27 @@ bool UdfReader::peekLine(std::string& line) {
     return true;
 }
 
+bool UdfReader::onlyBlankLinesLeft() {
+    std::vector<std::string> blanks;
+    std::string next;
+    while (readLine(next)) {
+        if (!isBlank(next)) {
+            ahead_.push_front(std::move(next));
+            ahead_.insert(ahead_.begin(), std::make_move_iterator(blanks.begin()),
+                          std::make_move_iterator(blanks.end()));
+            return false;
+        }
+        blanks.push_back(std::move(next));
+    }
+    return true;
+}
+
 ReadResult UdfReader::next() {
     ReadResult result;
     if (finished_) return result;
     std::string line;
-    if (!readLine(line)) {
+    if (!readLine(line) || (isBlank(line) && onlyBlankLinesLeft())) {
+        // Blank lines after the last case end the UDF; they are no case cut short.
         finished_ = true;
         return result;
     }
@@ -144,14 +160,7 @@ ReadResult UdfReader::next() {
 
     // Line 2: the flags. Flag 3 decides whether the optional line follows.
     auto flagsLine = nextLine();
-    if (!flagsLine) {
-        if (isBlank(line)) {  // blank lines after the last case
-            finished_ = true;
-            result.status = ReadStatus::End;
-            return result;
-        }
-        return truncated(2);
-    }
+    if (!flagsLine) return truncated(2);
     {
         LineFields f(*flagsLine, 2);
         for (int& flag : c.flags) flag = f.integer(2);

@@ -209,10 +209,14 @@ TEST(RiscolUdfReader, UnreadableCountsEndTheReading) {
 }
 
 TEST(RiscolUdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
-    std::istringstream in(udfText({CaseSpec{}}) + "\r\n");
-    UdfReader reader(in);
-    EXPECT_EQ(reader.next().status, ReadStatus::Case);
-    EXPECT_EQ(reader.next().status, ReadStatus::End);
+    for (const char* tail : {"\r\n", "\r\n\r\n", "\r\n   \n\n\n", "\n\n\n\n\n\n\n"}) {
+        std::istringstream in(udfText({CaseSpec{}}) + tail);
+        UdfReader reader(in);
+        EXPECT_EQ(reader.next().status, ReadStatus::Case);
+        const ReadResult r = reader.next();
+        EXPECT_EQ(r.status, ReadStatus::End) << joined(r.message);
+        EXPECT_EQ(reader.next().status, ReadStatus::End);
+    }
     std::istringstream empty("");
     EXPECT_EQ(UdfReader(empty).next().status, ReadStatus::End);
 }
