@@ -34,6 +34,7 @@ bool check(CheckItem item, CheckOutcome& out, Console& console, Fails fails, Rep
            Correct correct) {
     while (fails()) {
         out.anyFailed = true;
+        out.failed[static_cast<std::size_t>(item)] = true;
         report();
         const Answer a = wantCorrection(console);
         if (a == Answer::No) {
@@ -66,6 +67,7 @@ bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
         CheckItem::PortDepth, out, console,
         [&] { return !(k.pdep > 0.0f) || k.pdep > profileDepth; },
         [&] {
+            out.failedPortDepth = k.pdep;
             if (!(k.pdep > 0.0f)) {
                 console.say(" ZERO DISCHARGE DEPTH NOT ALLOWED.");
             } else {

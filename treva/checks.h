@@ -28,9 +28,12 @@ struct CheckOutcome {
     bool noSurfaceData = false;         // the shallowest ambient line is not at depth 0
     std::optional<CheckItem> declined;  // the correction the user declined
     std::array<bool, 4> corrected{};    // per CheckItem: a new value was typed
+    std::array<bool, 4> failed{};       // per CheckItem: its check failed at least once
+    float failedPortDepth = 0.0f;       // the last port depth the depth check refused
 
     bool skipped() const { return noSurfaceData || declined.has_value(); }
     bool wasCorrected(CheckItem i) const { return corrected[static_cast<std::size_t>(i)]; }
+    bool hasFailed(CheckItem i) const { return failed[static_cast<std::size_t>(i)]; }
 };
 
 // Runs the checks on a prepared case (ambient lines sorted, at least one), asking for

@@ -242,6 +242,24 @@ TEST(TrevaProgram, DeclinedCorrectionPrintsTheRuleOfItsItem) {
     }
 }
 
+TEST(TrevaProgram, DeclinedCorrectionAlsoListsTheItemsCorrectedBeforeIt) {
+    // The data file still holds the corrected values, so every item that failed must
+    // be put right there: the port depth as the file gave it, then the declined angle.
+    std::vector<std::string> lines = kWorkedCase;
+    lines[1] = " 0 0 0 0 0 0 0 0";
+    lines[2] = "       1.0        11       0.1       0.0      50.0";
+    lines[3] = "       0.1     200.0      10.0";
+    const ProgramRun r = run(udf(lines), "Y\n30\nN\n");
+    EXPECT_THAT(
+        std::vector<std::string>(r.report.begin() + 3, r.report.end()),
+        ElementsAre(" NECESSARY CORRECTIONS NOT MADE!", " GOING TO NEXT DATA SET IF THERE IS ONE.",
+                    " CORRECT THE FOLLOWING AND REENTER DATA.",
+                    " PORT DEPTH WAS ENTERED AS  50.00 METERS:",
+                    " THE PORT DEPTH MUST BE GREATER THAN ZERO BUT",
+                    " LESS THAN OR EQUAL TO THE PROFILE  DEPTH.",
+                    " CURRENT ANGLE RELATIVE TO THE DIFFUSER MUST BE .GE. 0 BUT .LE. 180 DEG"));
+}
+
 TEST(TrevaProgram, SurfacingPlumeReportsTheDilutionAtTheSurface) {
     // Still, nearly uniform water 10 m deep: sigma = 0.27 x 1.41 x b^(1/3) / q with
     // b = 9.81 x 0.0201 x 0.01, so the dilution at the surface is 10 sigma = 47.75.

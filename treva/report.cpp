@@ -46,13 +46,15 @@ Records ceaseHead(const TrevaCase& kase, const RunTitle& title) {
     return r;
 }
 
-// What a declined correction leaves wrong, as the rule the value must satisfy.
-Records ruleOf(CheckItem item, const TrevaCase& kase) {
+// What a failed check asks to be put right, as the rule the value must satisfy; the port
+// depth is quoted as the check refused it.
+Records ruleOf(CheckItem item, const CheckOutcome& checks) {
     switch (item) {
         case CheckItem::PortDepth:
-            return {" PORT DEPTH WAS ENTERED AS " + formatF(kase.pdep, 6, 2) + " METERS:",
-                    " THE PORT DEPTH MUST BE GREATER THAN ZERO BUT",
-                    " LESS THAN OR EQUAL TO THE PROFILE  DEPTH."};
+            return {
+                " PORT DEPTH WAS ENTERED AS " + formatF(checks.failedPortDepth, 6, 2) + " METERS:",
+                " THE PORT DEPTH MUST BE GREATER THAN ZERO BUT",
+                " LESS THAN OR EQUAL TO THE PROFILE  DEPTH."};
         case CheckItem::Angle:
             return {" CURRENT ANGLE RELATIVE TO THE DIFFUSER MUST BE .GE. 0 BUT .LE. 180 DEG"};
         case CheckItem::Ports:
@@ -113,7 +115,12 @@ Records skippedRecords(const TrevaCase& kase, const RunTitle& title, const Check
         r.emplace_back(" NECESSARY CORRECTIONS NOT MADE!");
         r.emplace_back(kNextDataSet);
         r.emplace_back(" CORRECT THE FOLLOWING AND REENTER DATA.");
-        append(r, ruleOf(*checks.declined, kase));
+        // The corrections typed so far are not in the data file, so the items corrected
+        // before the declined one need putting right there as well.
+        for (const CheckItem item :
+             {CheckItem::PortDepth, CheckItem::Angle, CheckItem::Ports, CheckItem::Density}) {
+            if (checks.hasFailed(item)) append(r, ruleOf(item, checks));
+        }
     } else {
         r.emplace_back(kNextDataSet);
     }
