@@ -8,10 +8,7 @@
 namespace difmix {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
 
 TEST(CaseList, SingleNumbersAndRangesInTheOrderListed) {
     struct Case {
@@ -93,9 +90,6 @@ TEST_F(FillNewFile, CopiesTheListedCasesOnlyAndKeepsTheCurrentOne) {
 
 TEST_F(FillNewFile, EscAtAnyStepCancelsWithoutAFile) {
     startWithCases(2);
-    struct Case {
-        std::vector<Key> keys;
-    };
     const Key esc = charKey(keych::kEsc);
     const std::vector<std::vector<Key>> scripts = {
         {esc},
