@@ -1,14 +1,12 @@
 #include "difmix/ui/work_file.h"
 
-#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "difmix/platform/keys.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
 namespace difmix {
 namespace {
-
-using ::testing::HasSubstr;
 
 class WorkFile : public LoopTest {
   protected:
