@@ -86,15 +86,46 @@ TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndTheTildeDumpsTheScreen) {
     difmix.send("C-z");
     difmix.send("~", true);  // the screen dump, as UTF-8 text
     const fs::path dump = work.path() / "dumpall";
-    for (int i = 0; i < 100 && !fs::exists(dump); ++i)
+    // The file appears when it is opened and is whole once its 25 lines are written.
+    std::string text;
+    for (int i = 0; i < 100 && std::count(text.begin(), text.end(), '\n') < 25; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string text = readFile(dump);
+        text = readFile(dump);
+    }
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
     EXPECT_NE(text.find(" tot flow   # ports"), std::string::npos);
     difmix.send("Escape");
     ASSERT_TRUE(difmix.waitFor("Discard work"));
     difmix.send("Space");
     EXPECT_EQ(difmix.waitExit(), 0);  // ^Z did not stop the program
+}
+
+TEST(DifmixEndToEnd, BytesThatAreNoCharacterAreDroppedAndTheKeyboardGoesOn) {
+    struct Case {
+        const char* name;
+        const char* hexBytes;  // sent at the welcome screen
+        bool thenX;            // then "x", when the bytes give no key
+    };
+    const Case cases[] = {
+        {"a byte that starts no character", "ff", true},
+        {"a lead byte followed by a plain key, which still counts", "e2 41", false},
+        {"a lead byte with nothing after it", "c3", true},
+        {"a character the PC cannot show", "e2 82 ac", true},  // the euro sign
+        {"a character of two bytes is one key", "c3 a9", false},
+        {"a character of three bytes is one key", "e2 89 88", false},
+    };
+    for (const Case& c : cases) {
+        ScratchDir work("work");
+        TmuxDifmix difmix(work.path());
+        ASSERT_TRUE(difmix.waitFor(" <key>")) << difmix.screen();
+        difmix.sendBytes(c.hexBytes);
+        if (c.thenX) difmix.send("x", true);
+        EXPECT_TRUE(difmix.waitFor("Case:   1 of   1")) << c.name << "\n" << difmix.screen();
+        difmix.send("Escape");
+        ASSERT_TRUE(difmix.waitFor("Discard work")) << c.name;
+        difmix.send("S", true);
+        EXPECT_EQ(difmix.waitExit(), 0) << c.name;
+    }
 }
 
 TEST(DifmixEndToEnd, SignalsRestoreTheTerminalAndLeaveTheBackup) {

@@ -119,6 +119,10 @@ class TmuxDifmix {
     void send(std::string_view keys, bool literal = false) const {
         run(std::string("send-keys -t t ") + (literal ? "-l " : "") + shellQuote(keys));
     }
+    // Raw bytes as the terminal would send them, written in hex ("e2 41").
+    void sendBytes(std::string_view hexBytes) const {
+        run("send-keys -t t -H " + std::string(hexBytes));
+    }
     void resize(int cols, int rows) const {
         run("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
     }

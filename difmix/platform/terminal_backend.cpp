@@ -49,54 +49,69 @@ bool utf8Locale() {
     return cs != nullptr && std::strcmp(cs, "UTF-8") == 0;
 }
 
-std::optional<Key> keyFromCurses(int status, wint_t wc) {
-    if (status == KEY_CODE_YES) {
-        switch (wc) {
-            case KEY_UP:
-                return extendedKey(scan::kUp);
-            case KEY_DOWN:
-                return extendedKey(scan::kDown);
-            case KEY_LEFT:
-                return extendedKey(scan::kLeft);
-            case KEY_RIGHT:
-                return extendedKey(scan::kRight);
-            case KEY_HOME:
-            case KEY_A1:
-                return extendedKey(scan::kHome);
-            case KEY_END:
-            case KEY_C1:
-                return extendedKey(scan::kEnd);
-            case KEY_PPAGE:
-            case KEY_A3:
-                return extendedKey(scan::kPgUp);
-            case KEY_NPAGE:
-            case KEY_C3:
-                return extendedKey(scan::kPgDn);
-            case KEY_DC:
-                return extendedKey(scan::kDel);
-            case KEY_IC:
-                return extendedKey(scan::kIns);
-            case KEY_BTAB:
-                return extendedKey(15);  // Shift-Tab
-            case KEY_BACKSPACE:
-                return charKey(keych::kBackspace);
-            case KEY_ENTER:
-                return charKey(keych::kEnter);
-            default:
-                break;
-        }
-        if (wc >= static_cast<wint_t>(KEY_F(1)) && wc <= static_cast<wint_t>(KEY_F(10)))
-            return extendedKey(static_cast<unsigned char>(scan::kF1 + (wc - KEY_F(1))));
-        if (wc == static_cast<wint_t>(KEY_F(11))) return extendedKey(133);
-        if (wc == static_cast<wint_t>(KEY_F(12))) return extendedKey(134);
-        return std::nullopt;
+// A key code of the curses keypad (arrows, function keys, ...) as the PC key.
+std::optional<Key> keyFromCode(int code) {
+    switch (code) {
+        case KEY_UP:
+            return extendedKey(scan::kUp);
+        case KEY_DOWN:
+            return extendedKey(scan::kDown);
+        case KEY_LEFT:
+            return extendedKey(scan::kLeft);
+        case KEY_RIGHT:
+            return extendedKey(scan::kRight);
+        case KEY_HOME:
+        case KEY_A1:
+            return extendedKey(scan::kHome);
+        case KEY_END:
+        case KEY_C1:
+            return extendedKey(scan::kEnd);
+        case KEY_PPAGE:
+        case KEY_A3:
+            return extendedKey(scan::kPgUp);
+        case KEY_NPAGE:
+        case KEY_C3:
+            return extendedKey(scan::kPgDn);
+        case KEY_DC:
+            return extendedKey(scan::kDel);
+        case KEY_IC:
+            return extendedKey(scan::kIns);
+        case KEY_BTAB:
+            return extendedKey(15);  // Shift-Tab
+        case KEY_BACKSPACE:
+            return charKey(keych::kBackspace);
+        case KEY_ENTER:
+            return charKey(keych::kEnter);
+        default:
+            break;
     }
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return extendedKey(static_cast<unsigned char>(scan::kF1 + (code - KEY_F(1))));
+    if (code == KEY_F(11)) return extendedKey(133);
+    if (code == KEY_F(12)) return extendedKey(134);
+    return std::nullopt;
+}
+
+// A typed character as the PC key that shows it.
+std::optional<Key> keyFromCharacter(char32_t cp) {
     // Terminals send 127 for the Backspace key; the PC sent 8.
-    if (wc == 127) return charKey(keych::kBackspace);
-    if (wc < 128) return charKey(static_cast<unsigned char>(wc));
-    if (auto b = unicodeToCp437(static_cast<char32_t>(wc))) return charKey(*b);
+    if (cp == 127) return charKey(keych::kBackspace);
+    if (cp < 128) return charKey(static_cast<unsigned char>(cp));
+    if (auto b = unicodeToCp437(cp)) return charKey(*b);
     return std::nullopt;  // a character the PC could not type
 }
+
+// The number of continuation bytes after a UTF-8 lead byte; nothing for a byte that cannot
+// start a character (a continuation byte, an overlong lead, or beyond U+10FFFF).
+std::optional<int> utf8Continuations(int lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 1;
+    if (lead >= 0xE0 && lead <= 0xEF) return 2;
+    if (lead >= 0xF0 && lead <= 0xF4) return 3;
+    return std::nullopt;
+}
+
+// The bytes of one character arrive together; a pause this long means the rest never comes.
+constexpr int kUtf8RestMs = 50;
 
 }  // namespace
 
@@ -231,26 +246,51 @@ void TerminalBackend::render(const TextScreen& screen) {
 }
 
 std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
-    timeout(timeoutMs);
+    // Bytes are read one by one and UTF-8 is decoded here: curses' own wide-character read
+    // swallows every later key after a byte that starts no character.
     for (;;) {
-        wint_t wc = 0;
+        timeout(timeoutMs);
         errno = 0;
-        const int status = get_wch(&wc);
-        if (status == ERR) {
+        const int c = wgetch(stdscr);
+        if (c == ERR) {
             if (timeoutMs >= 0) return std::nullopt;  // nothing within the time
             if (errno == EINTR) continue;
             // A blocking read that fails: the terminal has gone.
             fatalExit("cannot read the keyboard");
         }
-        if (status == KEY_CODE_YES && wc == KEY_RESIZE) {
+        if (c == KEY_RESIZE) {
             fullRedraw_ = true;
             wrefresh(stdscr);
             Backend::refresh();
             continue;
         }
+        std::optional<Key> key;
+        if (c >= KEY_MIN)
+            key = keyFromCode(c);
+        else if (c < 0x80)
+            key = keyFromCharacter(static_cast<char32_t>(c));
+        else if (const std::optional<char32_t> cp = readUtf8Rest(c))
+            key = keyFromCharacter(*cp);
         if (tooSmall()) continue;  // keys typed blind are dropped
-        if (auto key = keyFromCurses(status, wc)) return key;
+        if (key) return key;
     }
+}
+
+std::optional<char32_t> TerminalBackend::readUtf8Rest(int lead) {
+    const std::optional<int> count = utf8Continuations(lead);
+    if (!count) return std::nullopt;  // a stray byte: dropped
+    char32_t cp = static_cast<char32_t>(lead & (0x3F >> *count));
+    for (int i = 0; i < *count; ++i) {
+        timeout(kUtf8RestMs);
+        const int c = wgetch(stdscr);
+        if (c == ERR) return std::nullopt;
+        if (c < 0x80 || c > 0xBF) {
+            ungetch(c);  // not part of this character: it is the next key
+            return std::nullopt;
+        }
+        cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
+    }
+    return cp;
 }
 
 bool TerminalBackend::keyWaiting() {

@@ -46,6 +46,8 @@ class TerminalBackend : public Backend {
     bool tooSmall() const;
     void drawTooSmallNotice();
     std::optional<Key> pollKey(int timeoutMs);  // -1: wait
+    // The rest of a UTF-8 character after its lead byte; nothing when it is no character.
+    std::optional<char32_t> readUtf8Rest(int lead);
     void ring();
 
     bool colour_ = true;
