@@ -102,14 +102,23 @@ TEST(RiscolInitialConditions, StratifiedPortLayerSetsTheStepFromItsGradient) {
 
 TEST(RiscolPlume, UniformAmbientRisesToTheSurfaceWithGrowingDilution) {
     const auto ambient = profileOf({{0.0f, 1.025f}, {40.0f, 1.025f}});
-    const PlumeRun r = run(inputFor(ambient));
+    const PlumeInput in = inputFor(ambient);
+    const PlumeRun r = run(in);
     EXPECT_EQ(r.stop, StopCode::Surfaces);
     EXPECT_FALSE(r.trap);
     EXPECT_TRUE(r.blocked);
     EXPECT_NEAR(r.last.depth, 0.0f, 1e-4f);
+    // Rising vertically with no gradient, C stays 0.25 and dB/ds = k2 s C, so
+    // B = B0 + k2 C (s^2 - Le^2) / 2 and the centre-line dilution is 0.245 B^(1/3) s.
+    const InitialConditions& ic = r.init;
+    auto analytic = [&](double s) {
+        return 0.245 * std::cbrt(ic.b + ic.k2 * 0.25 * (s * s - ic.le * ic.le) / 2) * s;
+    };
     float previous = 0.0f;
     int rows = 0;
     for (const auto& row : r.rows) {
+        const double s = row.point.s / in.dia;
+        EXPECT_NEAR(row.point.dilutionCl, analytic(s), 1e-4 * analytic(s)) << "s=" << s;
         if (row.kind == RowKind::Start) continue;
         EXPECT_GT(row.point.dilutionCl, previous);
         EXPECT_NEAR(row.point.dilutionAve, 1.77f * row.point.dilutionCl, 1e-3f);
