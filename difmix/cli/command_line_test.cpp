@@ -53,6 +53,7 @@ TEST(CommandLine, UsageErrorsGiveOneLineWithTheUsageOnStandardError) {
         {{"show", "--frobnicate"}, "difmix show: unknown option \"--frobnicate\"", show},
         {{"show", "-x"}, "difmix show: unknown option \"-x\"", show},
         {{"show", "a.var", "b.var"}, "difmix show: more than one VAR file given: \"b.var\"", show},
+        {{"show", ""}, "difmix show: the VAR file name is empty", show},
         {{"show", "--case"}, "difmix show: --case needs a value", show},
         {{"show", "--case", "0"},
          "difmix show: --case needs a case number 1..32768, not \"0\"",

@@ -37,6 +37,8 @@ std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
         std::string_view arg = args[i];
         if (onlyNames || !arg.starts_with('-') || arg == "-") {
             if (o.varFile) return "more than one VAR file given: " + quoted(arg);
+            // An empty name would open the working folder itself.
+            if (arg.empty()) return "the VAR file name is empty";
             o.varFile = std::string(arg);
             continue;
         }
