@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/engine/recording_dialogue.h"
 
@@ -182,6 +183,34 @@ TEST_F(ShowTest, CaseAndRangeChooseTheCasesShown) {
             if (countOf(r.out, "Case " + std::to_string(n) + " of 3 in") == 1) shown.push_back(n);
         EXPECT_EQ(shown, c.shown) << r.out.substr(0, 200);
     }
+}
+
+// Every case is shown on a fresh sheet: a precision that an earlier case's record gives a cell
+// does not carry over into a later case whose record has none for it.
+TEST_F(ShowTest, ACaseListsTheSameWhateverWasShownBeforeIt) {
+    CellTable table;
+    table.build();
+    AnswerDialogue dialogue;
+    Engine engine(table, dialogue);
+    Config config;
+    ASSERT_EQ(loadAndDerive(recordOf(kSummer), table, config, engine, kPdep), RecordStatus::Ok);
+    ASSERT_EQ(table.state(kQ), CellState::Dependent);
+    table.entry(kQ).precision = 6;
+    const RecordBytes summer = encodeCase(table, config, engine.previous);
+    // The winter record lists no precisions: q gets the usual four digits.
+    writeVar(std::string(summer.begin(), summer.end()) + varFileOf({kWinter}));
+
+    const RunResult all = show({"--format", "csv"});
+    ASSERT_EQ(all.status, kSuccessExit) << all.err;
+    const auto lines = linesOf(all.out);
+    ASSERT_EQ(lines.size(), 1u + 2 * 102);
+    EXPECT_EQ(lines[3], "1,3,q,port flow,dependent,\"  0.125000\",0.125,m3/s");
+    EXPECT_EQ(lines[102 + 3], "2,3,q,port flow,dependent,\"    0.1000\",0.10000000000002274,m3/s");
+    const RunResult alone = show({"--format", "csv", "--case", "2"});
+    ASSERT_EQ(alone.status, kSuccessExit) << alone.err;
+    const auto aloneLines = linesOf(alone.out);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 103, lines.end()),
+              std::vector<std::string>(aloneLines.begin() + 1, aloneLines.end()));
 }
 
 TEST_F(ShowTest, NotesOfTheDerivationAreListedInOrder) {

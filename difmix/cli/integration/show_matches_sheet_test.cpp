@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/cli/case_view.h"
@@ -148,6 +149,66 @@ TEST_F(ShowMatchesSheet, EveryCaseListsWhatTheSpreadsheetShows) {
     expectSheetShows(listed, 2);
     key(extendedKey(scan::kPgUp));
     expectSheetShows(listed, 3);
+}
+
+// Digits chosen with cell-Precision: a dependent cell 1..60 keeps its precision in the case
+// record, one beyond 60 does not. `show` lists each case with the digits the spreadsheet shows
+// when it is started on that case; only a precision chosen earlier in the same sitting and
+// kept by the sheet while it goes on to the next case is not known to it.
+TEST_F(ShowMatchesSheet, DigitsAreThoseOfTheSpreadsheetStartedOnTheCase) {
+    start();
+    const std::pair<CellNo, std::string_view> typed[] = {
+        {kQt, "0.5"},         {kNp, "4"},
+        {kSpc, "10"},         {kPdep, "20"},
+        {kRdia, "0.15"},      {kT, "20"},
+        {depthCell(2), "30"}, {salinityCell(1), "34"},
+        {tempCell(1), "14"},  {salinityCell(2), "35"},
+        {tempCell(2), "10"},
+    };
+    for (const auto& [cell, text] : typed) typeCell(cell, text);
+    const auto morePrecision = [&](CellNo cell) {
+        ASSERT_EQ(cells().state(cell), CellState::Dependent) << int{cell};
+        session->currentCell = cell;
+        key(ctrlKey('P'));
+        ASSERT_EQ(cells().precision(cell), kDefaultPrecision + 1) << int{cell};
+    };
+    morePrecision(kQ);
+    morePrecision(kFr);
+    const double fr1 = cells().value(kFr);
+    key(extendedKey(scan::kPgUp));
+    typeCell(kQt, "1");
+    typeCell(kNp, "10");
+    const double fr2 = cells().value(kFr);
+    ASSERT_NE(fr1, fr2);
+    backend.pushChar(keych::kEsc);
+    backend.pushChar('s');
+    run();
+    ASSERT_TRUE(loop->finished());
+
+    std::string text;
+    const Listing listed = listing(text);
+    ASSERT_EQ(listed.size(), 2u * 102);
+    EXPECT_EQ(listed.at({1, kQ}).text, "   0.12500");
+    EXPECT_EQ(listed.at({2, kQ}).text, "   0.10000");
+    EXPECT_EQ(listed.at({1, kFr}).text, formatNumber(fr1, 10, kDefaultPrecision));
+    EXPECT_EQ(listed.at({2, kFr}).text, formatNumber(fr2, 10, kDefaultPrecision));
+
+    // Started again (on case 2, where it was left), then case 1: the same texts.
+    loop.reset();
+    session.reset();
+    start();
+    expectSheetShows(listed, 2);
+    key(extendedKey(scan::kHome));
+    expectSheetShows(listed, 1);
+
+    // More digits for Fr in case 1 stay with the sheet when it goes to case 2, but not with the
+    // record: case 2 as listed has the digits of a fresh start.
+    morePrecision(kFr);
+    key(extendedKey(scan::kPgUp));
+    const CellDescriptor& fr = cells().descriptor(kFr);
+    EXPECT_EQ(session->screen.text(fr.column - 1, fr.row, 10),
+              formatNumber(fr2, 10, kDefaultPrecision + 1));
+    EXPECT_NE(formatNumber(fr2, 10, kDefaultPrecision + 1), listed.at({2, kFr}).text);
 }
 
 // The loading sequence itself, against the spreadsheet's show case on the same record, with
