@@ -136,8 +136,8 @@ bool fillNewFile(Session& session) {
     p.fg = colour::kWhite;
     p.bg = colour::kBlue;
     p.terminators = caseListTerminators();
+    // Esc ends the list as Enter does: the three notes before it were the way back.
     const EditResult list = editLine(screen, backend, "", 0, p, clock);
-    if (list.keyCode == keych::kEsc) return false;
 
     // The copies are taken from the file: the current case goes there first, so that what the
     // user typed into it is neither missing from the new file nor lost by reading it again.

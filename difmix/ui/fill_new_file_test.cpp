@@ -88,14 +88,13 @@ TEST_F(FillNewFile, CopiesTheListedCasesOnlyAndKeepsTheCurrentOne) {
     EXPECT_EQ(cells().text(kQt), "9");
 }
 
-TEST_F(FillNewFile, EscAtAnyStepCancelsWithoutAFile) {
+TEST_F(FillNewFile, EscBeforeTheListCancelsWithoutAFileAndEscEndsTheListLikeEnter) {
     startWithCases(2);
     const Key esc = charKey(keych::kEsc);
     const std::vector<std::vector<Key>> scripts = {
         {esc},
         {charKey('n'), charKey('\r'), esc},
         {charKey('n'), charKey('\r'), charKey('x'), charKey('x'), esc},
-        {charKey('n'), charKey('\r'), charKey('x'), charKey('x'), charKey('x'), charKey('1'), esc},
     };
     for (const auto& script : scripts) {
         session->currentCell = kQt;
@@ -105,6 +104,18 @@ TEST_F(FillNewFile, EscAtAnyStepCancelsWithoutAFile) {
         EXPECT_FALSE(std::filesystem::exists(file("n"))) << script.size();
         EXPECT_FALSE(loop->finished());
     }
+
+    // The list line ends with Enter or Esc alike: what was typed is copied.
+    session->currentCell = kQt;
+    backend.pushKey(ctrlKey('N'));
+    for (Key k :
+         {charKey('n'), charKey('\r'), charKey('x'), charKey('x'), charKey('x'), charKey('2'), esc})
+        backend.pushKey(k);
+    run();
+    ASSERT_EQ(records("n"), 1);
+    EXPECT_EQ(bytes("n"), bytes("kqzstuff.var").substr(kRecordSize, kRecordSize));
+    EXPECT_EQ(cells().title(), "case 1");
+    EXPECT_FALSE(loop->finished());
 }
 
 }  // namespace
