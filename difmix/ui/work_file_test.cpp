@@ -65,11 +65,17 @@ TEST_F(WorkFile, DownCyclesThroughTheVarFilesAndAFileOfPartRecordsIsRefused) {
 
 TEST_F(WorkFile, ANewNameMakesANewVarFileAndEscKeepsTheFileInUse) {
     start();
+    const std::string atStart = bytes("kqzstuff.var");
+    typeCell(kQt, "8");
     session->currentCell = kQt;
     backend.pushKey(ctrlKey('W'));
     backend.pushKey(charKey(keych::kEsc));
     run();
     EXPECT_EQ(session->files.varFileName(), "kqzstuff.var");
+    // The case was written, but Discard still goes back to the file as it was at start.
+    EXPECT_NE(bytes("kqzstuff.var"), atStart);
+    EXPECT_EQ(bytes("oldexn.va"), atStart);
+    EXPECT_EQ(cells().text(kQt), "8");
     typeCell(kQt, "3");  // the file is open again: the case can still be written
     backend.pushKey(extendedKey(scan::kPgUp));
     run();
