@@ -1,6 +1,7 @@
 // Evaluate target in its four modes, derive all, collect and trace, and the port bracket.
 #include "difmix/engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -315,8 +316,15 @@ void Engine::findPortBracket() {
 
 void Engine::storeDerived(CellNo cell, double value) {
     cells_.setValue(cell, value);
-    cells_.setText(cell, formatNumber(cells_.value(cell), cells_.descriptor(cell).width,
-                                      cells_.precision(cell)));
+    // Six digits of a value near 0 (a density close to sigma-t 0) or beyond 1e10 take 11 or 12
+    // characters and the cell text holds 10: cut, "-7.13872E-03" would show as "-7.13872E-".
+    // Such a value is shown with as many of its digits as fit.
+    std::string text;
+    for (int digits = std::max<int>(cells_.precision(cell), 1); digits >= 1; --digits) {
+        text = formatNumber(cells_.value(cell), cells_.descriptor(cell).width, digits);
+        if (text.size() <= kMaxCellText) break;
+    }
+    cells_.setText(cell, text);
     cells_.setCellState(cell, CellState::Dependent);
     dialogue_.drawField(cell, FieldLook::Derived);
 }
