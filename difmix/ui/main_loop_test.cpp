@@ -267,6 +267,22 @@ TEST_F(LoopTest, OutputColumnsAndPrecision) {
     EXPECT_EQ(cells().text(kNp), "3");
 }
 
+TEST_F(LoopTest, APrecisionTooLongForTheCellTextKeepsTheExponent) {
+    start();
+    typeCell(kQt, "0.0003");
+    typeCell(kNp, "1");
+    ASSERT_EQ(cells().state(kQ), CellState::Dependent);
+    // 5 digits still fit fixed; 6 would be " 3.00000E-04", two characters too many.
+    for (const std::string_view text : {"0.00030000", "0.00030000"}) {
+        session->currentCell = kQ;
+        backend.pushKey(ctrlKey('P'));
+        run();
+        EXPECT_EQ(cells().text(kQ), text) << cells().precision(kQ);
+    }
+    EXPECT_EQ(cells().precision(kQ), 6);
+    EXPECT_EQ(cells().state(kQ), CellState::Dependent);
+}
+
 TEST_F(LoopTest, BlockJumpsAndTheMovementMenuReturnToTheRememberedCell) {
     start();
     struct Case {
