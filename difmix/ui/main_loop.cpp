@@ -199,8 +199,12 @@ bool MainLoop::editCell() {
         state_.textPosition = 0;
     }
 
-    // ^K started an empty field: leaving it without typing keeps the value.
-    if (startedWithUnits && buffer.empty()) return true;
+    // ^K started an empty field: leaving it without typing keeps the value. So does ^K again
+    // while typing in unit 2 or 3: that text was in a unit the user is leaving, and taken as it
+    // stands it would be read in unit 1 (10 ft kept as 10 m).
+    if (startedWithUnits &&
+        (buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == kCodeUnits)))
+        return true;
 
     const double before = cells.value(cell);
     bool converted = false;

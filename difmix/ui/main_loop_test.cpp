@@ -117,6 +117,23 @@ TEST_F(LoopTest, UnitsKonversionTypesInTheNextUnit) {
     backend.pushChar('\r');
     run();
     EXPECT_EQ(cells().text(kSpc), "3.048");
+
+    // ^K again after typing in ft goes on to inches; the 20 typed in ft is not read as metres.
+    session->currentCell = kSpc;
+    backend.pushKey(ctrlKey('K'));
+    backend.pushText("20");
+    backend.pushKey(ctrlKey('K'));
+    backend.pushChar('\r');
+    run();
+    EXPECT_EQ(cells().text(kSpc), "3.048");
+    EXPECT_NEAR(cells().value(kSpc), 10 / 3.28084, 1e-9);
+    session->currentCell = kSpc;
+    backend.pushKey(ctrlKey('K'));
+    backend.pushKey(ctrlKey('K'));
+    backend.pushText("100");
+    backend.pushChar('\r');
+    run();
+    EXPECT_EQ(cells().text(kSpc), "2.540");  // 100 in
 }
 
 TEST_F(LoopTest, ALargeDecayIsReported) {
