@@ -157,6 +157,25 @@ TEST_F(CaseNavigation, TypedCellsThatDoNotFitIntoTheRecordAreReported) {
     EXPECT_EQ(caseNumber(), 2);
 }
 
+TEST_F(CaseNavigation, TypedCellsThatDoNotFitAreReportedAlsoOnSave) {
+    startWithCases(1);
+    for (int c = depthCell(2); c <= kLastCell; ++c) {
+        const auto cell = static_cast<CellNo>(c);
+        cells().setText(cell, "1");
+        cells().setValue(cell, 1.0);
+        cells().setCellState(cell, CellState::Independent);
+    }
+    session->currentCell = kQt;
+    backend.pushKey(charKey(keych::kEsc));
+    backend.pushChar('s');
+    backend.pushChar('x');  // the message's key
+    run();
+    EXPECT_TRUE(loop->finished());
+    EXPECT_EQ(backend.keysLeft(), 0u);
+    EXPECT_THAT(backend.screensAtKeys().back().rowText(24),
+                HasSubstr("Only 69 typed cells fit in a case"));
+}
+
 TEST(CaseNumbers, TypedNumbersOutOfRangeAreReplaced) {
     struct Case {
         std::string_view text;

@@ -1,6 +1,9 @@
 // The quit dialogue.
 #include "difmix/ui/quit_dialogue.h"
 
+#include <string>
+
+#include "difmix/model/case_record.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/platform/keys.h"
 #include "difmix/ui/message_line.h"
@@ -22,6 +25,10 @@ bool quitDialogue(Session& session) {
             if (auto err = session.files.saveAndQuit(session.cells, session.config,
                                                      session.engine.previous, session.currentCell))
                 fatalExit(err->message);
+            // The last chance to tell the user that typed cells did not fit into the record.
+            if (const std::string full = recordFullMessage(session.files.lastWriteReport());
+                !full.empty())
+                waitMessage(session.console, true, full);
             return true;
         case QuitChoice::Discard:
             if (auto err = session.files.discardAndQuit()) fatalExit(err->message);
