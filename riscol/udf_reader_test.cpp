@@ -23,10 +23,10 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(RiscolUdfReader, ReadsTheFieldsOfADifmixCase) {
-    CaseSpec spec;
-    spec.title = "OUTFALL A";
-    spec.np = "4";  // DIFMIX writes np without a point; read with I10
-    std::istringstream in(udfText({spec}));
+    CaseSpec given;
+    given.title = "OUTFALL A";
+    given.np = "4";  // DIFMIX writes np without a point; read with I10
+    std::istringstream in(udfText({given}));
     UdfReader reader(in);
     const ReadResult r = reader.next();
     ASSERT_EQ(r.status, ReadStatus::Case) << joined(r.message);
@@ -60,11 +60,11 @@ TEST(RiscolUdfReader, OptionalLineGivesThePrintoutInterval) {
         bool isDefault;
     } cases[] = {{"  5.5", 5.5f, false}, {"   0.", 3.0f, true}, {"  -2.", 3.0f, true}};
     for (const auto& k : cases) {
-        CaseSpec spec;
-        spec.flags[2] = 1;
+        CaseSpec given;
+        given.flags[2] = 1;
         // F5.0 I5 I5 I2 I2 I2, then the six F5.0 of which the first is the interval.
-        spec.optionalLine = std::string("   1.    3    3 1 0 0") + k.interval + "   2.  0.5";
-        std::istringstream in(udfText({spec, CaseSpec{}}));
+        given.optionalLine = std::string("   1.    3    3 1 0 0") + k.interval + "   2.  0.5";
+        std::istringstream in(udfText({given, CaseSpec{}}));
         UdfReader reader(in);
         const ReadResult r = reader.next();
         ASSERT_EQ(r.status, ReadStatus::Case) << k.interval << joined(r.message);
@@ -78,7 +78,7 @@ TEST(RiscolUdfReader, OptionalLineGivesThePrintoutInterval) {
 TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     struct Bad {
         const char* name;
-        CaseSpec spec;
+        CaseSpec given;
         const char* expected;
     };
     std::vector<Bad> cases;
@@ -108,7 +108,7 @@ TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
         cases.push_back({"np", s, "COLUMNS 11-20: \"        4.\" IS NOT A WHOLE NUMBER."});
     }
     for (const auto& bad : cases) {
-        CaseSpec bad2 = bad.spec;
+        CaseSpec bad2 = bad.given;
         bad2.title = "THE BAD ONE";
         CaseSpec good;
         good.title = "THE GOOD ONE";
@@ -178,10 +178,10 @@ TEST(RiscolUdfReader, ABadFieldBeforeIntegerAmbientLinesIsNotTakenForANewCase) {
 }
 
 TEST(RiscolUdfReader, ACaseCutShortEndsTheReading) {
-    CaseSpec spec;
-    spec.title = "SHORT";
-    spec.nl = 5;  // only three ambient lines follow
-    std::istringstream in(udfText({spec}));
+    CaseSpec given;
+    given.title = "SHORT";
+    given.nl = 5;  // only three ambient lines follow
+    std::istringstream in(udfText({given}));
     UdfReader reader(in);
     const ReadResult r = reader.next();
     ASSERT_EQ(r.status, ReadStatus::Fatal);
