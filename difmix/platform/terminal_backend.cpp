@@ -136,6 +136,13 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
         error = "cannot use this terminal (is TERM set?)";
         return nullptr;
     }
+    // The sheet is drawn by placing the cursor; a terminal that cannot (TERM=dumb) would show
+    // a scrolling stream while the keys still edit the case unseen.
+    if (const char* cup = tigetstr("cup"); cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        error = "cannot use this terminal: it cannot place the cursor (TERM is dumb?)";
+        return nullptr;
+    }
     gActive = true;
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
     setFatalCleanup(&restoreAtExit);
