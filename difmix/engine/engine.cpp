@@ -314,17 +314,18 @@ void Engine::findPortBracket() {
     bracket = PortBracket{};
 }
 
-void Engine::storeDerived(CellNo cell, double value) {
-    cells_.setValue(cell, value);
-    // Six digits of a value near 0 (a density close to sigma-t 0) or beyond 1e10 take 11 or 12
-    // characters and the cell text holds 10: cut, "-7.13872E-03" would show as "-7.13872E-".
-    // Such a value is shown with as many of its digits as fit.
+std::string derivedCellText(const CellTable& cells, CellNo cell) {
     std::string text;
-    for (int digits = std::max<int>(cells_.precision(cell), 1); digits >= 1; --digits) {
-        text = formatNumber(cells_.value(cell), cells_.descriptor(cell).width, digits);
+    for (int digits = std::max<int>(cells.precision(cell), 1); digits >= 1; --digits) {
+        text = formatNumber(cells.value(cell), cells.descriptor(cell).width, digits);
         if (text.size() <= kMaxCellText) break;
     }
-    cells_.setText(cell, text);
+    return text;
+}
+
+void Engine::storeDerived(CellNo cell, double value) {
+    cells_.setValue(cell, value);
+    cells_.setText(cell, derivedCellText(cells_, cell));
     cells_.setCellState(cell, CellState::Dependent);
     dialogue_.drawField(cell, FieldLook::Derived);
 }

@@ -41,6 +41,11 @@ struct PortBracket {
     bool operator==(const PortBracket&) const = default;
 };
 
+// The text a derived cell shows: its value formatted with the cell's width and precision, with
+// fewer digits where that text would not fit the 10-character cell text (six digits of a value
+// near 0 take 12 characters in scientific form, and "-7.13872E-03" cut would read "-7.13872E-").
+std::string derivedCellText(const CellTable& cells, CellNo cell);
+
 // Engine state while the consistency check runs; cell states are frozen then.
 inline constexpr std::uint8_t kCheckingState = 3;
 inline constexpr std::uint8_t kCheckedState = 2;

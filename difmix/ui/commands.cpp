@@ -2,9 +2,7 @@
 #include "difmix/ui/commands.h"
 
 #include <array>
-#include <string>
 
-#include "difmix/base/number_format.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/cell_moves.h"
 #include "difmix/ui/fill_new_file.h"
@@ -111,18 +109,6 @@ After addToOutput(Session& s, LoopState&) {
     return After::Nothing;
 }
 
-// A derived value as its cell text at `digits` significant digits. The text holds 10
-// characters, and six digits in scientific form take 12: cut, 3E-4 would read "3.00000E-",
-// the exponent lost. Such a value is written with as many digits as the text can hold.
-std::string derivedText(double v, int digits) {
-    std::string text;
-    for (int d = digits; d >= kMinPrecision; --d) {
-        text = formatNumber(v, kValueFieldWidth, d);
-        if (text.size() <= kMaxCellText) break;
-    }
-    return text;
-}
-
 // The number of significant digits of a derived cell: 2..6, round and round.
 After cellPrecision(Session& s, LoopState&) {
     const CellNo c = s.currentCell;
@@ -134,7 +120,7 @@ After cellPrecision(Session& s, LoopState&) {
     cells.loadState(c, CellState::Empty);
     s.engine.deriveAll();
     if (cells.state(c) == CellState::Empty) cells.loadState(c, CellState::Dependent);
-    cells.setText(c, derivedText(cells.value(c), cells.precision(c)));
+    cells.setText(c, derivedCellText(cells, c));
     drawValue(s.screen, cells, c, valueForeground(cells, c), colour::kBlack);
     return After::Nothing;
 }
