@@ -15,17 +15,6 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Draw = RecordingDialogue::Draw;
 
-std::optional<double> qtFromPorts(FormulaContext& x) {
-    return x[kQ] * x[kNp];
-}
-std::optional<double> npFromFlows(FormulaContext& x) {
-    if (!x.check(x[kQ], Fails::AtMost)) return std::nullopt;
-    return x[kQt] / x[kQ];
-}
-std::optional<double> qFromTotal(FormulaContext& x) {
-    if (!x.check(x[kNp], Fails::Below, 1.0)) return std::nullopt;
-    return x[kQt] / x[kNp];
-}
 std::optional<double> pdepFromN(FormulaContext& x) {
     if (!x.check(x[kN], Fails::Equal)) return std::nullopt;
     return 9.807 / x[kN] / x[kN];

@@ -21,17 +21,6 @@ constexpr double kQuarterPi = 0.7853982;
 // Counts how often each alternative of the check-mode target (vel) computed.
 int velRuns[13] = {};
 
-std::optional<double> qtFromPorts(FormulaContext& x) {
-    return x[kQ] * x[kNp];
-}
-std::optional<double> npFromFlows(FormulaContext& x) {
-    if (!x.check(x[kQ], Fails::AtMost)) return std::nullopt;
-    return x[kQt] / x[kQ];
-}
-std::optional<double> qFromTotal(FormulaContext& x) {
-    if (!x.check(x[kNp], Fails::Below, 1.0)) return std::nullopt;
-    return x[kQt] / x[kNp];
-}
 std::optional<double> qFromVelocity(FormulaContext& x) {
     // Uses the checked-value register as an operand, as catalogue formulas do.
     if (!x.check(x[kDia], Fails::AtMost)) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "difmix/base/number_format.h"
@@ -12,6 +13,20 @@
 #include "difmix/model/cell_table.h"
 
 namespace difmix {
+
+// The flow formulas of a small test catalogue: qt = q np, np = qt / q (q <= 0 fails),
+// q = qt / np (np < 1 fails).
+inline std::optional<double> qtFromPorts(FormulaContext& x) {
+    return x[kQ] * x[kNp];
+}
+inline std::optional<double> npFromFlows(FormulaContext& x) {
+    if (!x.check(x[kQ], Fails::AtMost)) return std::nullopt;
+    return x[kQt] / x[kQ];
+}
+inline std::optional<double> qFromTotal(FormulaContext& x) {
+    if (!x.check(x[kNp], Fails::Below, 1.0)) return std::nullopt;
+    return x[kQt] / x[kNp];
+}
 
 class EngineFixture {
   public:

@@ -12,20 +12,6 @@ using ::testing::HasSubstr;
 
 class CaseNavigation : public LoopTest {
   protected:
-    // A VAR file of `n` cases titled "case 1" .. "case n", case 1 shown.
-    void startWithCases(int n) {
-        start();
-        for (int i = 0; i < n; ++i) {
-            cells().setTitle("case " + std::to_string(i + 1));
-            ASSERT_EQ(
-                session->files.writeCase(i, cells(), session->config, session->engine.previous),
-                std::nullopt);
-        }
-        ASSERT_TRUE(
-            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
-        session->files.setCaseIndex(0);
-        loop->start();
-    }
     void key(Key k) {
         backend.pushKey(k);
         run();

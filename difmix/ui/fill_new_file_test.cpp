@@ -39,19 +39,6 @@ TEST(CaseList, FileNamesTypedAtAPromptArePlainNamesInTheFolder) {
 
 class FillNewFile : public LoopTest {
   protected:
-    void startWithCases(int n) {
-        start();
-        for (int i = 0; i < n; ++i) {
-            cells().setTitle("case " + std::to_string(i + 1));
-            ASSERT_EQ(
-                session->files.writeCase(i, cells(), session->config, session->engine.previous),
-                std::nullopt);
-        }
-        session->files.setCaseIndex(0);
-        ASSERT_TRUE(
-            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
-        loop->start();
-    }
     void answer(std::string_view text) {
         backend.pushText(text);
         backend.pushChar('\r');
