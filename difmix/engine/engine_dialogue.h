@@ -37,7 +37,9 @@ enum class FieldLook : std::uint8_t {
     Independent,  // yellow on black: a typed value
 };
 
-class EngineDialogue : public CursorWriter {
+// The message side of a dialogue: what the engine, the models, the UDF exchange and the flow
+// classification may say to the person at the keyboard and ask of them. None of them draws.
+class MessageSide : public CursorWriter {
   public:
     // A note stays on the message line this long before the engine goes on.
     static constexpr int kNotePauseMs = 500;
@@ -53,7 +55,12 @@ class EngineDialogue : public CursorWriter {
     virtual DialogueKey readKey() = 0;
     // A tone of hz for ms milliseconds (the implementer may make it the bell or nothing).
     virtual void tone(int hz, int ms) = 0;
+};
 
+// The sheet-painting side: how the engine shows, on the spreadsheet, which cells it touches.
+class SheetPainter {
+  public:
+    virtual ~SheetPainter() = default;
     // Draw the value field of one cell (1..102) in the given look.
     virtual void drawField(std::uint8_t cell, FieldLook look) = 0;
     // Redraw every cell's field: independent cells yellow on black, the others white on black.
@@ -61,5 +68,8 @@ class EngineDialogue : public CursorWriter {
     // Draw the label of a cell highlighted (on) or in its normal colours (off).
     virtual void highlightLabel(std::uint8_t cell, bool on) = 0;
 };
+
+// Everything the equation engine needs: both sides.
+class EngineDialogue : public MessageSide, public SheetPainter {};
 
 }  // namespace difmix
