@@ -8,14 +8,14 @@
 #include "difmix/model/real48.h"
 #include "difmix/platform/keys.h"
 #include "difmix/ui/commands.h"
-#include "difmix/ui/line_editor.h"
-#include "difmix/ui/message_line.h"
-#include "difmix/ui/screen_dump.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
 #include "difmix/ui/units.h"
+#include "difmix/ui/widgets/line_editor.h"
+#include "difmix/ui/widgets/message_line.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 
