@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -341,6 +342,63 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     f.close();
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
     EXPECT_FALSE(f.isOpen());
+    fs::remove_all(dir);
+}
+
+TEST(VarFile, ReadOnlyReadsButNeverChangesTheFile) {
+    std::string tmpl = (fs::temp_directory_path() / "difmix_var_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    std::string bytes(2 * kRecordSize, '\0');
+    bytes[kRecordSize] = 7;  // first byte of case 2
+    spit(dir / "b.var", bytes);
+
+    VarFile f;
+    ASSERT_EQ(f.openReadOnly(dir / "b.var", "b.var"), VarFile::OpenStatus::Opened);
+    EXPECT_TRUE(f.isReadOnly());
+    EXPECT_EQ(f.caseCount(), 2);
+    RecordBytes r{};
+    ASSERT_FALSE(f.readCase(1, r));
+    EXPECT_EQ(r[0], 7);
+    // Messages name the file as the user gave it, not by its full path.
+    const auto write = f.writeCase(0, r);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->message, "cannot write b.var: opened for reading only");
+    EXPECT_TRUE(f.writeCase(2, r));  // no append either
+    EXPECT_TRUE(f.truncate(0));
+    EXPECT_EQ(f.readCase(2, r)->message, "cannot read b.var: no case 3");
+    EXPECT_EQ(slurp(dir / "b.var"), bytes);
+
+    // A later read-write open of the same object is an ordinary one again.
+    ASSERT_EQ(f.open(dir / "b.var", false), VarFile::OpenStatus::Opened);
+    EXPECT_FALSE(f.isReadOnly());
+    EXPECT_FALSE(f.writeCase(0, r));
+
+    // Refusals, none of which may block (a FIFO opened for reading alone would wait for a
+    // writer).
+    fs::create_directory(dir / "sub.var");
+    ASSERT_EQ(::mkfifo((dir / "pipe.var").c_str(), 0644), 0);
+    spit(dir / "odd.var", "x");
+    struct Case {
+        const char* name;
+        VarFile::OpenStatus status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"none.var", VarFile::OpenStatus::Missing,
+         "cannot open none.var: No such file or directory"},
+        {"sub.var", VarFile::OpenStatus::Failed, "cannot open sub.var: Is a directory"},
+        {"pipe.var", VarFile::OpenStatus::Failed, "cannot open pipe.var: not a regular file"},
+        {"odd.var", VarFile::OpenStatus::NotVarFile, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.openReadOnly(dir / c.name, c.name), c.status) << c.name;
+        EXPECT_FALSE(f.isOpen()) << c.name;
+        if (*c.message != '\0') {
+            EXPECT_EQ(f.error().message, c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "odd.var"), "x");
     fs::remove_all(dir);
 }
 
