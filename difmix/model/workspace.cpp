@@ -108,8 +108,6 @@ FileOutcome Workspace::startUp(CellTable& table, Config& config, PreviousValues&
     // Say so before anything is rewritten: the setup file still names this file and its case.
     const auto size = fileSize(dir_ / varFileName_);
     if (size && !isVarFileSize(*size)) return notVarFile();
-
-    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
     return openVar(table, config, previous);
 }
 
@@ -119,6 +117,9 @@ FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues&
     if (status == VarFile::OpenStatus::Missing) status = var_.open(path, true);
     if (status == VarFile::OpenStatus::NotVarFile) return notVarFile();
     if (status == VarFile::OpenStatus::Failed) return failed(var_.error());
+    // Only an open VAR file may cut the setup to its running form: until then it holds the case,
+    // cell and output variables of the last Save, and a file that will not open must not cost them.
+    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
 
     table.build();
     if (var_.caseCount() == 0) {
@@ -178,7 +179,6 @@ FileOutcome Workspace::switchTo(std::string_view name, CellTable& table, Config&
     var_.close();
     varFileName_ = std::string(name);
     table.outputVariables().clear();
-    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
     return openVar(table, config, previous);
 }
 

@@ -172,6 +172,21 @@ TEST_F(WorkspaceTest, AFileErrorIsOneLineNamingTheFile) {
     EXPECT_EQ(o.messages, std::vector<std::string>{"cannot open kqzstuff.var: Is a directory"});
 }
 
+// The setup file is cut to its running form only once the VAR file is open: a VAR file that
+// cannot be opened or created must not cost the saved case, cell and output variables.
+TEST_F(WorkspaceTest, AVarFileThatCannotBeOpenedLeavesTheSetupAsItWas) {
+    USE_DIR();
+    fs::create_directory(dir / "folder.var");
+    for (const char* name : {"folder.var", "nofolder/x.var"}) {
+        const std::string setup = std::string(name) + "\n2\nqt\npdep\ndil\nend table\n";
+        spit(dir / "setup", setup);
+        const FileOutcome o = start();
+        EXPECT_EQ(o.kind, FileOutcome::Kind::Failed) << name;
+        EXPECT_EQ(slurp(dir / "setup"), setup) << name;
+        EXPECT_FALSE(fs::exists(dir / "oldexn.va")) << name;
+    }
+}
+
 TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {
     USE_DIR();
     spit(dir / "kqzstuff.var", "");
