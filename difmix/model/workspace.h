@@ -119,7 +119,7 @@ class Workspace {
     RecordWriteReport lastWrite_;
 };
 
-// Copies a whole file, replacing `to`.
+// Copies a whole file to a new file `to`, replacing (never writing through) what had that name.
 std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
                                        const std::filesystem::path& to);
 
