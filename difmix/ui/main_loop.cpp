@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/model/real48.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
@@ -22,17 +22,13 @@ namespace difmix {
 
 namespace {
 
-constexpr unsigned char kCodeCharLeft = 19;   // ^S
-constexpr unsigned char kCodeCharRight = 4;   // ^D
-constexpr unsigned char kCodeUnits = 11;      // ^K
-constexpr unsigned char kCodePrecision = 16;  // ^P
 constexpr double kLargestDecay = 1e19;
 constexpr double kZeroGuardValue = 1e-5;
 
 // Cells that must never hold exactly 0 (the models divide by them): the pollutant
 // concentration, the current at the port and the ambient currents.
 bool needsZeroGuard(CellNo c) {
-    return c == kEchi || c == kUw || (c >= currentCell(1) && c <= currentCell(kAmbientRows));
+    return c == kEchi || c == kUw || kCurrentColumn.contains(c);
 }
 
 // The ambient columns that a new row starts from the row above: depth, current, salinity,
@@ -40,7 +36,7 @@ bool needsZeroGuard(CellNo c) {
 bool copiesCellAbove(CellNo c) {
     const int row = ambientRow(c);
     if (row < 2) return false;
-    return !(c >= densityCell(1) && c <= densityCell(kAmbientRows));
+    return !kDensityColumn.contains(c);
 }
 
 // What the number reader accepts; the rest goes when a text does not convert.
@@ -75,19 +71,19 @@ MainLoop::MainLoop(Session& session) : session_(session) {
 
 void MainLoop::start() {
     state_.unitIndex = 0;
-    state_.keyCode = 'A';
+    state_.keyCode = keycode::kNoCommand;
     if (session_.currentCell > kLastCell) session_.currentCell = kPdep;
     showCase(session_, state_);
 }
 
 void MainLoop::characterMoves() {
     CellNo& cell = session_.currentCell;
-    if (state_.keyCode == kCodeCharLeft) {
+    if (state_.keyCode == keycode::kCharLeft) {
         if (state_.textPosition <= 0)
             cell = cell == kOn ? kFirstCell : static_cast<CellNo>(cell - 1);
         else
             --state_.textPosition;
-    } else if (state_.keyCode == kCodeCharRight) {
+    } else if (state_.keyCode == keycode::kCharRight) {
         const int length = static_cast<int>(session_.cells.text(cell).size());
         if (state_.textPosition < length) {
             ++state_.textPosition;
@@ -134,7 +130,7 @@ void MainLoop::editTitle() {
     state_.keyCode = r.keyCode;
     state_.caseMove = r.caseMove;
     state_.textPosition = r.position;
-    if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
+    if (r.keyCode == keycode::kScreenDump) dumpScreenToFile(session_.console);
     session_.cells.setTitle(r.text);
 }
 
@@ -147,7 +143,7 @@ bool MainLoop::editCell() {
     const std::string text = removeBlanks(cells.text(cell));
     cells.setText(cell, text);
     std::string buffer;
-    const bool startedWithUnits = state_.keyCode == kCodeUnits;
+    const bool startedWithUnits = state_.keyCode == keycode::kUnits;
     if (startedWithUnits) {
         state_.unitIndex = nextUnit(screen, cells, cell, state_.unitIndex);
     } else {
@@ -183,8 +179,8 @@ bool MainLoop::editCell() {
         state_.keyCode = r.keyCode;
         state_.caseMove = r.caseMove;
         state_.textPosition = r.position;
-        if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
-        if (r.keyCode == kCodePrecision) return false;
+        if (r.keyCode == keycode::kScreenDump) dumpScreenToFile(session_.console);
+        if (r.keyCode == keycode::kPrecision) return false;
 
         buffer = withLeadingZero(removeBlanks(r.text));
         if (buffer.empty()) break;
@@ -205,12 +201,12 @@ bool MainLoop::editCell() {
     // while typing in unit 2 or 3: that text was in a unit the user is leaving, and taken as it
     // stands it would be read in unit 1 (10 ft kept as 10 m).
     if (startedWithUnits &&
-        (buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == kCodeUnits)))
+        (buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == keycode::kUnits)))
         return true;
 
     const double before = cells.value(cell);
     bool converted = false;
-    if (typed && state_.unitIndex != 0 && state_.keyCode != kCodeUnits) {
+    if (typed && state_.unitIndex != 0 && state_.keyCode != keycode::kUnits) {
         cells.setValue(cell, typedValue);
         buffer = convertTypedValue(cells, cell, state_.unitIndex);
         converted = true;
