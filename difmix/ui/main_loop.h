@@ -57,8 +57,23 @@ class MainLoop {
     void characterMoves();
     void pauseAndFillFlags();
     void showCellInfo();
+    // An edit of the current cell: what it starts from and what the user typed.
+    struct CellEdit {
+        std::string before;  // the cell's text, blanks removed
+        std::string buffer;  // the text in the line editor
+        bool startedWithUnits = false;
+        bool typed = false;  // the buffer converts to a number a Real can hold
+        double typedValue = 0.0;
+    };
     // Edits the current cell; false when the key goes straight to the dispatch (^P).
     bool editCell();
+    // Tidies the text, steps the unit for ^K, marks the field and prefills a new ambient row.
+    CellEdit beginCellEdit();
+    // Runs the line editor until the text converts or is empty, correcting what is not a
+    // number; false for ^P.
+    bool readCellText(CellEdit& edit);
+    // Converts from the unit typed in and stores text and value when they changed.
+    void storeCellEdit(const CellEdit& edit);
     void editTitle();
     void zeroGuard();
     void decayWarning();
