@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "difmix/base/keys.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/engine/engine.h"
 #include "difmix/model/case_record.h"
@@ -18,7 +19,7 @@
 namespace difmix::cli {
 
 // The key code the spreadsheet's main loop starts with ("no command").
-inline constexpr int kNoCommandKey = 'A';
+inline constexpr int kNoCommandKey = keycode::kNoCommand;
 
 // Loads `record` into `table` (built) and `engine` (whose previous-value table the record
 // fills) and derives the case the way the spreadsheet shows a freshly loaded case
