@@ -4,6 +4,7 @@
 // with blanks, and a blank field is 0.
 #include "treva/case_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -158,14 +159,9 @@ void prepareCase(TrevaCase& kase) {
     kase.stepDefault = !(kase.step > 0.0f);
     if (kase.stepDefault) kase.step = kDefaultStep;
 
-    // Bubble sort: a line moves up only past a strictly deeper one, so lines of equal
-    // depth keep their order in the file.
-    auto& a = kase.ambient;
-    for (std::size_t pass = 1; pass < a.size(); ++pass) {
-        for (std::size_t i = 0; i + pass < a.size(); ++i) {
-            if (a[i + 1].depth < a[i].depth) std::swap(a[i], a[i + 1]);
-        }
-    }
+    // Lines of equal depth keep their order in the file.
+    std::stable_sort(kase.ambient.begin(), kase.ambient.end(),
+                     [](const AmbientLine& a, const AmbientLine& b) { return a.depth < b.depth; });
 }
 
 }  // namespace treva
