@@ -2,6 +2,7 @@
 // scratch folder, as a user at a console would run it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -41,17 +42,21 @@ class RiscolExecutable : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the program in the scratch folder with the answers on stdin; returns the exit status.
-    int run(const std::string& args, const std::string& answers) {
+    // `shell` runs first in the same shell (a limit, a timeout command).
+    int run(const std::string& args, const std::string& answers, const std::string& shell = "") {
         std::ofstream(dir_ / "answers.txt", std::ios::binary) << answers;
-        const std::string command = "cd '" + dir_.string() + "' && '" RISCOL_EXE "' " + args +
+        const std::string command = "cd '" + dir_.string() + "' && " + shell +
+                                    " '" RISCOL_EXE "' " + args +
                                     " < answers.txt > console.txt 2> errors.txt";
         const int status = std::system(command.c_str());
         console = readFile(dir_ / "console.txt");
+        errors = readFile(dir_ / "errors.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     fs::path dir_;
     std::string console;
+    std::string errors;
 };
 
 TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
@@ -126,6 +131,27 @@ TEST_F(RiscolExecutable, ScriptWithoutEnoughAnswersEndsCleanly) {
     EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
     EXPECT_THAT(console, ::testing::Not(HasSubstr("MISTAKE")));
     EXPECT_THAT(readFile(dir_ / "out.rep"), HasSubstr("RUN TITLE:  TITLE\n"));
+}
+
+TEST_F(RiscolExecutable, AFifoOrDeviceIsRefusedWithoutWaiting) {
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({testing::CaseSpec{}});
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    // Without the refusal open() waits for a writer (or reader) for ever: the timeout's 124.
+    EXPECT_EQ(run("pipe out.rep", "", "timeout 20"), 2);
+    EXPECT_EQ(errors, "riscol: cannot open UDF pipe: not a regular file\n");
+    EXPECT_EQ(run("udf.in pipe", "", "timeout 20"), 2);
+    EXPECT_EQ(errors, "riscol: cannot create pipe: not a regular file\n");
+    EXPECT_EQ(run("", "pipe\n", "timeout 20"), 2);  // typed at the prompt as well
+    EXPECT_EQ(errors, "riscol: cannot open UDF pipe: not a regular file\n");
+}
+
+TEST_F(RiscolExecutable, AReportThatCannotBeWrittenSaysWhy) {
+    std::vector<testing::CaseSpec> cases(40);
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText(cases);
+    // A file size limit of 8 blocks of 512 bytes makes the report's writes fail with EFBIG, as
+    // a full disk makes them fail with ENOSPC.
+    EXPECT_EQ(run("udf.in out.rep", "", "trap '' XFSZ; ulimit -f 8;"), 2);
+    EXPECT_EQ(errors, "riscol: cannot write out.rep: File too large\n");
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(RiscolProgram, EndOfInputDuringAQuestionStopsCleanly) {
     CaseSpec c;
     c.depth = "60.";
     writeUdf({c});
-    EXPECT_EQ(run("what\n"), kExitInputEnded);
+    EXPECT_EQ(run("what\n"), kExitStopped);
     EXPECT_EQ(count(console, "YOU MADE A MISTAKE"), 1);
     EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
     EXPECT_THAT(report, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
@@ -285,11 +285,12 @@ TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {
     std::ostringstream kept;
     kept << udf.rdbuf();
     EXPECT_EQ(kept.str(), before);
-    if (fs::exists("/dev/full")) {  // a report that cannot be written is an error
+    if (fs::exists("/dev/full")) {  // a device is no report
         EXPECT_EQ(runWith({path("case.udf"), "/dev/full"}, ""), kExitFailure);
-        EXPECT_THAT(errors, HasSubstr("cannot write /dev/full"));
+        EXPECT_EQ(errors, "riscol: cannot create /dev/full: not a regular file\n");
     }
-    EXPECT_EQ(runWith({}, ""), kExitInputEnded);  // no UDF name at all
+    EXPECT_EQ(runWith({path("case.udf")}, ""), kExitFailure);  // one name is not enough
+    EXPECT_EQ(runWith({}, ""), kExitStopped);                  // no UDF name at all
 }
 
 }  // namespace
