@@ -55,7 +55,8 @@ FileProblem UdfFile::open(const std::string& name) {
         ::close(fd);
         return problem;
     }
-    buf_.fd = fd;
+    buf_.reset(fd);
+    stream_.clear();
     device_ = st.st_dev;
     inode_ = st.st_ino;
     return {};
@@ -64,6 +65,7 @@ FileProblem UdfFile::open(const std::string& name) {
 UdfFile::Buffer::int_type UdfFile::Buffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (fd < 0) return traits_type::eof();
+    start += egptr() - eback();
     for (;;) {
         const ssize_t n = ::read(fd, data.data(), data.size());
         if (n > 0) {
@@ -74,6 +76,26 @@ UdfFile::Buffer::int_type UdfFile::Buffer::underflow() {
         if (n < 0) error = errno;
         return traits_type::eof();
     }
+}
+
+UdfFile::Buffer::pos_type UdfFile::Buffer::seekoff(off_type off, std::ios_base::seekdir dir,
+                                                   std::ios_base::openmode which) {
+    if (dir != std::ios_base::cur) return pos_type(off_type(-1));
+    return seekpos(pos_type(start + (gptr() - eback()) + off), which);
+}
+
+UdfFile::Buffer::pos_type UdfFile::Buffer::seekpos(pos_type pos, std::ios_base::openmode which) {
+    const off_type target = pos;
+    if (fd < 0 || !(which & std::ios_base::in) || target < 0) return pos_type(off_type(-1));
+    const off_type inBuffer = target - start;
+    if (inBuffer >= 0 && inBuffer <= egptr() - eback()) {
+        setg(eback(), eback() + inBuffer, egptr());
+        return pos;
+    }
+    if (::lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return pos_type(off_type(-1));
+    start = static_cast<off_t>(target);
+    setg(data.data(), data.data(), data.data());
+    return pos;
 }
 
 ReportFile::~ReportFile() {

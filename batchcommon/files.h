@@ -44,11 +44,23 @@ class UdfFile {
   private:
     friend class ReportFile;
 
+    // Reads in blocks and can go back to a position it handed out (tellg, seekg), which a
+    // reader uses to look ahead over blank lines without keeping them.
     struct Buffer : std::streambuf {
         int fd = -1;
         int error = 0;
+        off_t start = 0;  // file offset of data[0]
         std::array<char, 1 << 16> data{};
+        void reset(int newFd) {
+            fd = newFd;
+            error = 0;
+            start = 0;
+            setg(data.data(), data.data(), data.data());
+        }
         int_type underflow() override;
+        pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                         std::ios_base::openmode which) override;
+        pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
     };
 
     Buffer buf_;

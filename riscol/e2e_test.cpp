@@ -1,9 +1,12 @@
 // End to end: the built riscol program with its dialogue on standard input, in a
 // scratch folder, as a user at a console would run it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +55,27 @@ class RiscolExecutable : public ::testing::Test {
         console = readFile(dir_ / "console.txt");
         errors = readFile(dir_ / "errors.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Peak resident memory (KiB) of one run on the UDF `udf` in the scratch folder, without
+    // answers; the exit status in `status`.
+    long peakMemoryKiB(const char* udf, int& status) {
+        const std::string folder = dir_.string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int devNull = ::open("/dev/null", O_RDWR);
+            if (::chdir(folder.c_str()) != 0 || devNull < 0) ::_exit(127);
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            ::execl(RISCOL_EXE, RISCOL_EXE, udf, "out.rep", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int waitStatus = 0;
+        struct rusage usage {};
+        ::wait4(pid, &waitStatus, 0, &usage);
+        status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+        return usage.ru_maxrss;
     }
 
     fs::path dir_;
@@ -152,6 +176,22 @@ TEST_F(RiscolExecutable, AReportThatCannotBeWrittenSaysWhy) {
     // a full disk makes them fail with ENOSPC.
     EXPECT_EQ(run("udf.in out.rep", "", "trap '' XFSZ; ulimit -f 8;"), 2);
     EXPECT_EQ(errors, "riscol: cannot write out.rep: File too large\n");
+}
+
+TEST_F(RiscolExecutable, BlankLinesAtTheEndCostNoMemory) {
+    const std::string one = testing::udfText({testing::CaseSpec{}});
+    std::ofstream(dir_ / "one.udf", std::ios::binary) << one;
+    // Four million blank lines: kept as strings they would take well over 100 MB.
+    std::ofstream(dir_ / "blank.udf", std::ios::binary) << one << std::string(4'000'000, '\n');
+    int status = -1;
+    const long plain = peakMemoryKiB("one.udf", status);
+    ASSERT_EQ(status, 0);
+    const long withBlanks = peakMemoryKiB("blank.udf", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(withBlanks, plain + 16 * 1024) << "KiB without the blank lines: " << plain;
+    const std::string report = readFile(dir_ / "out.rep");
+    EXPECT_EQ(report.find("RISCOL VERSION"), report.rfind("RISCOL VERSION"));  // one case
+    EXPECT_EQ(report.find("UDF ERROR"), std::string::npos);
 }
 
 }  // namespace

@@ -219,6 +219,12 @@ TEST(RiscolUdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
     }
     std::istringstream empty("");
     EXPECT_EQ(UdfReader(empty).next().status, ReadStatus::End);
+    // Blank lines followed by a case are read again as its first lines, as they stand.
+    std::istringstream blankFirst("   \n" + udfText({CaseSpec{}}));
+    const ReadResult r = UdfReader(blankFirst).next();
+    ASSERT_FALSE(r.udfCase.lines.empty());
+    EXPECT_EQ(r.udfCase.lines[0], "   ");
+    EXPECT_EQ(r.udfCase.lines[1], "TEST CASE");
 }
 
 }  // namespace
