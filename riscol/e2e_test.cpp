@@ -84,7 +84,7 @@ class RiscolExecutable : public ::testing::Test {
 };
 
 TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
-    testing::CaseSpec c;
+    testing::UdfCaseLines c;
     c.title = "HARBOUR OUTFALL";
     c.flags[0] = 1;   // interactive
     c.depth = "60.";  // deeper than the profile: must be corrected
@@ -148,7 +148,7 @@ TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
 }
 
 TEST_F(RiscolExecutable, ScriptWithoutEnoughAnswersEndsCleanly) {
-    testing::CaseSpec c;
+    testing::UdfCaseLines c;
     c.flags[0] = 1;
     std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({c});
     EXPECT_EQ(run("udf.in out.rep", "TITLE\n"), 1);
@@ -158,7 +158,7 @@ TEST_F(RiscolExecutable, ScriptWithoutEnoughAnswersEndsCleanly) {
 }
 
 TEST_F(RiscolExecutable, AFifoOrDeviceIsRefusedWithoutWaiting) {
-    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({testing::CaseSpec{}});
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({testing::UdfCaseLines{}});
     ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     // Without the refusal open() waits for a writer (or reader) for ever: the timeout's 124.
     EXPECT_EQ(run("pipe out.rep", "", "timeout 20"), 2);
@@ -170,7 +170,7 @@ TEST_F(RiscolExecutable, AFifoOrDeviceIsRefusedWithoutWaiting) {
 }
 
 TEST_F(RiscolExecutable, AReportThatCannotBeWrittenSaysWhy) {
-    std::vector<testing::CaseSpec> cases(40);
+    std::vector<testing::UdfCaseLines> cases(40);
     std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText(cases);
     // A file size limit of 8 blocks of 512 bytes makes the report's writes fail with EFBIG, as
     // a full disk makes them fail with ENOSPC.
@@ -179,7 +179,7 @@ TEST_F(RiscolExecutable, AReportThatCannotBeWrittenSaysWhy) {
 }
 
 TEST_F(RiscolExecutable, BlankLinesAtTheEndCostNoMemory) {
-    const std::string one = testing::udfText({testing::CaseSpec{}});
+    const std::string one = testing::udfText({testing::UdfCaseLines{}});
     std::ofstream(dir_ / "one.udf", std::ios::binary) << one;
     // Four million blank lines: kept as strings they would take well over 100 MB.
     std::ofstream(dir_ / "blank.udf", std::ios::binary) << one << std::string(4'000'000, '\n');
