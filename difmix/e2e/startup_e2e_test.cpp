@@ -129,19 +129,37 @@ TEST(DifmixEndToEnd, BytesThatAreNoCharacterAreDroppedAndTheKeyboardGoesOn) {
     }
 }
 
+bool hasWord(const std::vector<std::string>& words, std::string_view w) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// Every signal that ends the program, the fatal ones included, gives the terminal back as it
+// was: normal screen, echo and line editing on.
 TEST(DifmixEndToEnd, SignalsRestoreTheTerminalAndLeaveTheBackup) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
         ScratchDir work("work");
         TmuxDifmix difmix(work.path());
         ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
         difmix.send("x", true);
         ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
         EXPECT_TRUE(difmix.alternateScreenOn());
+        EXPECT_TRUE(hasWord(difmix.terminalModes(), "-echo"));
         const std::optional<pid_t> pid = difmix.pid();
         ASSERT_TRUE(pid);
         ASSERT_EQ(::kill(*pid, sig), 0);
-        EXPECT_EQ(difmix.waitExit(), 128 + sig) << sig;
+        const std::optional<int> status = difmix.waitExit();
+        ASSERT_TRUE(status) << sig;
+        // The address sanitizer of a test build reports the memory faults itself (status 1).
+        const bool sanitizerReport =
+            *status == 1 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
+        if (!sanitizerReport) {
+            EXPECT_EQ(*status, 128 + sig) << sig;
+        }
         EXPECT_FALSE(difmix.alternateScreenOn()) << sig;
+        const std::vector<std::string> modes = difmix.terminalModes();
+        EXPECT_TRUE(hasWord(modes, "echo")) << sig;
+        EXPECT_TRUE(hasWord(modes, "icanon")) << sig;
+        EXPECT_TRUE(hasWord(modes, "isig")) << sig;
         // An abnormal end leaves the backup and the short setup for the next start.
         EXPECT_TRUE(fs::exists(work.path() / "oldexn.va")) << sig;
         EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n") << sig;
