@@ -9,6 +9,7 @@
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/variable_help.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/work_file.h"
@@ -76,10 +77,11 @@ After showIndependents(Session& s, LoopState&) {
     return After::Nothing;
 }
 
-// The help for variables comes with its own screen; the title has a one-line help.
+// The help for variables has a screen of its own; the title has a one-line help.
 After listEquations(Session& s, LoopState&) {
-    if (s.currentCell == kOn) waitMessage(s.console, false, kTitleHelp);
-    return After::Nothing;
+    const bool title = s.currentCell == kOn;
+    showVariableHelp(s);
+    return title ? After::Nothing : After::Redraw;
 }
 
 After fillNewFileCommand(Session& s, LoopState&) {
