@@ -10,9 +10,9 @@
 #include <fstream>
 #include <utility>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
 #include "riscol/checks.h"
-#include "riscol/console.h"
 #include "riscol/plume.h"
 #include "riscol/report.h"
 #include "riscol/udf_reader.h"
@@ -46,7 +46,7 @@ enum class CheckOutcome { Passed, Skipped, InputEnded };
 
 class Session {
   public:
-    Session(Console& console, fixedio::PrintFile& report, std::string udfName)
+    Session(batch::Console& console, fixedio::PrintFile& report, std::string udfName)
         : console_(console), report_(report), udfName_(std::move(udfName)) {}
 
     Flow processCase(UdfCase& c);
@@ -61,7 +61,7 @@ class Session {
     Flow changeDialogue(CaseInputs& in);
     std::optional<std::string> askTitle();
 
-    Console& console_;
+    batch::Console& console_;
     fixedio::PrintFile& report_;
     std::string udfName_;
 };
@@ -112,14 +112,16 @@ std::string applyCorrection(CheckItem item, float value, int count, CaseInputs& 
 // Asks for the new effluent values: temperature and salinity, or the density itself.
 bool Session::correctEffluent(CaseInputs& in) {
     if (in.ti != 0.0f) {
-        const auto temp = console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", kMistake);
+        const auto temp =
+            console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", batch::kCorrectionMistake);
         if (!temp) return false;
-        const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", kMistake);
+        const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", batch::kCorrectionMistake);
         if (!sal) return false;
         in.ti = *temp;
         in.si = *sal;
     } else {
-        const auto density = console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", kMistake);
+        const auto density =
+            console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", batch::kCorrectionMistake);
         if (!density) return false;
         in.si = *density;
     }
@@ -137,7 +139,8 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
             writeSkipped(report_, c.id, reason);
             return CheckOutcome::Skipped;
         }
-        const auto correct = console_.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", kMistake);
+        const auto correct =
+            console_.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", batch::kCorrectionMistake);
         if (!correct) return CheckOutcome::InputEnded;
         if (!*correct) {
             const std::vector<std::string> declined = {
@@ -158,12 +161,12 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
         std::optional<float> value;
         std::optional<int> count;
         for (;;) {
-            value = console_.askNumber(" NEW VALUE? ", kMistake);
+            value = console_.askNumber(" NEW VALUE? ", batch::kCorrectionMistake);
             if (!value) return CheckOutcome::InputEnded;
             if (failure->item != CheckItem::Ports) break;
             count = wholePart(*value);
             if (count) break;
-            console_.say(kMistake);
+            console_.say(batch::kCorrectionMistake);
         }
         recordChange(changes, failure->item,
                      applyCorrection(failure->item, *value, count.value_or(0), in));
@@ -248,16 +251,16 @@ Flow Session::changeDialogue(CaseInputs& in) {
                 which = *number;
                 break;
             }
-            console_.say(kRerunMistake);
+            console_.say(batch::kDialogueMistake);
         }
         for (;;) {
-            const auto value =
-                console_.askNumber(" WHAT IS THE VALUE OF THIS VARIABLE? ", kRerunMistake);
+            const auto value = console_.askNumber(" WHAT IS THE VALUE OF THIS VARIABLE? ",
+                                                  batch::kDialogueMistake);
             if (!value) return Flow::InputEnded;
             if (which == 2) {
                 const auto np = wholePart(*value);
                 if (!np) {
-                    console_.say(kRerunMistake);
+                    console_.say(batch::kDialogueMistake);
                     continue;
                 }
                 in.np = *np;
@@ -270,7 +273,7 @@ Flow Session::changeDialogue(CaseInputs& in) {
             break;
         }
         const auto another = console_.askYesNo(
-            " DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kRerunMistake);
+            " DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", batch::kDialogueMistake);
         if (!another) return Flow::InputEnded;
         if (!*another) return Flow::Next;
     }
@@ -304,7 +307,8 @@ Flow Session::processCase(UdfCase& c) {
         if (!interactive) return Flow::Next;
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
         console_.say(" CASE I.D. " + printedId(c.id));
-        const auto rerun = console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kRerunMistake);
+        const auto rerun =
+            console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", batch::kDialogueMistake);
         if (!rerun) return Flow::InputEnded;
         if (!*rerun) return Flow::Next;
         const auto answer = askTitle();
@@ -317,7 +321,7 @@ Flow Session::processCase(UdfCase& c) {
 }
 
 // A file name from the arguments or, when there are none, from the dialogue.
-std::optional<std::string> fileName(Console& console, const std::vector<std::string>& args,
+std::optional<std::string> fileName(batch::Console& console, const std::vector<std::string>& args,
                                     std::size_t index, const char* prompt) {
     if (index < args.size()) return args[index];
     for (;;) {
@@ -342,7 +346,7 @@ int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostre
         err << "riscol: unexpected arguments\n" << kUsage;
         return kExitFailure;
     }
-    Console console(in, out);
+    batch::Console console(in, out);
     console.say(" *****PROGRAM RISCOL, AUGUST 1985*****");
 
     const auto udfName = fileName(console, args, 0, " ENTER UDF NAME: ");

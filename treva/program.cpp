@@ -37,7 +37,7 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-void showInputVariables(const TrevaCase& k, Console& c) {
+void showInputVariables(const TrevaCase& k, batch::Console& c) {
     c.say(" YOUR PRESENT INPUT VARIABLES ARE:");
     c.say(" 1. EFFLUENT FLOW (CMS)            QT =" + formatF(k.qt, 10, 4));
     c.say(" 2. NUMBER OF PORTS                NP =" + formatI(k.np, 5));
@@ -54,22 +54,23 @@ void showInputVariables(const TrevaCase& k, Console& c) {
 }
 
 // The number of the variable to change: one digit, 1..6 (density given) or 1..7.
-std::optional<int> askVariableNumber(const TrevaCase& k, Console& c) {
+std::optional<int> askVariableNumber(const TrevaCase& k, batch::Console& c) {
     const int last = k.t == 0.0f ? 6 : 7;
     for (;;) {
         const auto n = c.askInteger(" ENTER THE NUMBER OF THE VARIABLE YOU WISH TO CHANGE. ", 1,
-                                    kDialogueMistake);
+                                    batch::kDialogueMistake);
         if (!n) return std::nullopt;
         if (*n >= 1 && *n <= last) return n;
-        c.say(kDialogueMistake);
+        c.say(batch::kDialogueMistake);
     }
 }
 
 // The new value of a variable; a number of ports is truncated to an integer and must be
 // one (a value beyond the integer range would otherwise wrap).
-bool askAndStore(TrevaCase& k, int variable, Console& c) {
+bool askAndStore(TrevaCase& k, int variable, batch::Console& c) {
     for (;;) {
-        const auto v = c.askReal(" WHAT IS THE VALUE OF THIS VARIABLE? ", 10, kDialogueMistake);
+        const auto v =
+            c.askReal(" WHAT IS THE VALUE OF THIS VARIABLE? ", 10, batch::kDialogueMistake);
         if (!v) return false;
         switch (variable) {
             case 1:
@@ -80,7 +81,7 @@ bool askAndStore(TrevaCase& k, int variable, Console& c) {
                     k.np = static_cast<int>(*v);
                     return true;
                 }
-                c.say(kDialogueMistake);
+                c.say(batch::kDialogueMistake);
                 continue;
             case 3:
                 k.space = *v;
@@ -102,13 +103,13 @@ bool askAndStore(TrevaCase& k, int variable, Console& c) {
 }
 
 // Returns false when the console ended.
-bool changeDialogue(TrevaCase& k, Console& c) {
+bool changeDialogue(TrevaCase& k, batch::Console& c) {
     for (;;) {
         showInputVariables(k, c);
         const auto n = askVariableNumber(k, c);
         if (!n || !askAndStore(k, *n, c)) return false;
-        const auto more =
-            c.askYesNo(" DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kDialogueMistake);
+        const auto more = c.askYesNo(" DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ",
+                                     batch::kDialogueMistake);
         if (!more) return false;
         if (!*more) return true;
     }
@@ -116,7 +117,7 @@ bool changeDialogue(TrevaCase& k, Console& c) {
 
 class CaseRunner {
   public:
-    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, Console& console)
+    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, batch::Console& console)
         : udfName_(udfName), report_(report), console_(console) {}
 
     // One case from its checks to its last rerun. False when the console ended.
@@ -178,7 +179,7 @@ class CaseRunner {
     std::optional<bool> askRerun(const TrevaCase& k) {
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
         console_.say(" CASE I.D. " + unpadded(k.id));
-        return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kDialogueMistake);
+        return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", batch::kDialogueMistake);
     }
 
     void emit(const Records& records, bool toConsole) {
@@ -188,7 +189,7 @@ class CaseRunner {
 
     std::string_view udfName_;
     fixedio::PrintFile& report_;
-    Console& console_;
+    batch::Console& console_;
 };
 
 // The file names, asked at the console or taken from the command line.
@@ -228,7 +229,7 @@ std::string reportProblem(const std::string& name, const std::string& udfName,
 
 // Asks for a file name until `problem` accepts it; false when the console ended.
 template <typename Problem>
-bool askFileName(Console& c, std::string_view question, std::string& name, Problem problem) {
+bool askFileName(batch::Console& c, std::string_view question, std::string& name, Problem problem) {
     for (;;) {
         const auto line = c.ask(question);
         if (!line) return false;
@@ -255,7 +256,7 @@ void usage(std::ostream& out) {
 }  // namespace
 
 RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
-                    Console& console) {
+                    batch::Console& console) {
     CaseRunner runner(udfName, report, console);
     for (;;) {
         ReadResult r = readCase(udf);
@@ -304,7 +305,7 @@ int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& 
         usage(err);
         return 2;
     }
-    Console console(in, out);
+    batch::Console console(in, out);
     console.say("");
     console.say(" *****PROGRAM TREVA, AUGUST 1985*****");
     console.say(" A LINE SOURCE OF BUOYANCY FLUX ONLY");
