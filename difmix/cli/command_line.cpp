@@ -5,6 +5,7 @@
 #include <string>
 
 #include "difmix/cli/show_command.h"
+#include "difmix/cli/udf_command.h"
 
 #ifndef DIFMIX_VERSION
 #define DIFMIX_VERSION "unknown"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
+    Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
