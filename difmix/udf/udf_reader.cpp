@@ -72,11 +72,15 @@ bool valueIsZero(const CellTable& cells, CellNo c) {
 
 // A temperature of 0 says that the salinity field holds a specific gravity: the density cell
 // takes it (as sigma-t) and salinity and temperature stay empty.
+// Without a number in the salinity field there is no gravity: the density stays empty rather
+// than being computed from the empty-cell marker.
 void densityFromGravity(CellTable& cells, CellNo salinity, CellNo temperature, CellNo density) {
     if (!valueIsZero(cells, temperature)) return;
     emptyCell(cells, temperature);
-    const double sigmaT = cells.value(salinity) * 1000.0 - 1000.0;
-    storeNumber(cells, density, sigmaT, removeBlanks(pascalFixed(sigmaT, 10, 3)));
+    if (cells.state(salinity) != CellState::Empty) {
+        const double sigmaT = cells.value(salinity) * 1000.0 - 1000.0;
+        storeNumber(cells, density, sigmaT, removeBlanks(pascalFixed(sigmaT, 10, 3)));
+    }
     emptyCell(cells, salinity);
 }
 

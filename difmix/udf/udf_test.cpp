@@ -277,6 +277,10 @@ TEST(UdfReader, SpecialRulesOfTheReader) {
         {"bad and missing tokens",
          join({head1, flags, "abc 4 0.15 1e 20", "0.1", "0 0"}),
          {{kQt, ""}, {kVang, ""}, {kHang, ""}, {kSpc, ""}, {kT, ""}, {kS, "0"}}},
+        // t = 0 without a number for the gravity: no density from an empty cell.
+        {"SG missing",
+         join({head1, flags, line3, line4, "0 x 0"}),
+         {{kDen, ""}, {kS, ""}, {kT, ""}}},
         // A token too long for the cell keeps its first ten characters.
         {"long token", join({head1, flags, "0.12345678901 4", line4, "0"}), {{kQt, "0.12345678"}}},
         // A number beyond the 6-byte Real is no number.
