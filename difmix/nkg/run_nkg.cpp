@@ -35,10 +35,23 @@ FarFieldStart farFieldStart(const CellTable& cells, const NkgResult& r) {
     return start;
 }
 
+FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config) {
+    FarFieldSettings settings;
+    settings.fard = cells.value(kFard);
+    settings.farv = cells.value(kFarv);
+    settings.dinc = cells.value(kDinc);
+    settings.dmax = cells.value(kDmax);
+    settings.cellsKnown = cells.isKnown(kFard) && cells.isKnown(kFarv) && cells.isKnown(kDinc) &&
+                          cells.isKnown(kDmax);
+    settings.decayPerSecond = cells.value(kDcay) / kSecondsPerDay;
+    settings.askStart = config.brooksInput == 'R';
+    return settings;
+}
+
 NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, OutputSink& out,
                     MessageSide& messages, RunScreen& screen, RunControl& /*control*/) {
     NkgRunReport report;
-    screen.setColours(15, 1);
+    screen.setColours(15, 1);  // white on blue
     screen.clearScreen();
 
     const NkgOutcome outcome = computeNkg(cells, &messages);
@@ -56,11 +69,9 @@ NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex,
     if (out.isScreen()) messages.askKey(kFarFieldKeyPrompt, false);
     out.line("");
 
-    const bool cellsKnown = cells.isKnown(kFard) && cells.isKnown(kFarv) && cells.isKnown(kDinc) &&
-                            cells.isKnown(kDmax);
-    const double farv = cells.value(kFarv);
-    if (!cellsKnown || cells.value(kUw) == 0 || farv == 0) {
-        report.farFieldNote = farv == 0 ? kNoFarVelocity : kFarFieldMissing;
+    const FarFieldSettings settings = farFieldSettings(cells, config);
+    if (!settings.cellsKnown || cells.value(kUw) == 0 || settings.farv == 0) {
+        report.farFieldNote = settings.farv == 0 ? kNoFarVelocity : kFarFieldMissing;
     } else if (!cells.isKnown(kEspc)) {
         report.farFieldNote = kNoReducedSpacing;
     }
@@ -68,15 +79,6 @@ NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex,
         out.line(report.farFieldNote);
         return report;
     }
-
-    FarFieldSettings settings;
-    settings.fard = cells.value(kFard);
-    settings.farv = farv;
-    settings.dinc = cells.value(kDinc);
-    settings.dmax = cells.value(kDmax);
-    settings.cellsKnown = true;
-    settings.decayPerSecond = cells.value(kDcay) / kSecondsPerDay;
-    settings.askStart = config.brooksInput == 'R';
     report.farField = farField(farFieldStart(cells, r), settings, out, messages, screen);
     return report;
 }

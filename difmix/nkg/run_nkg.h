@@ -38,6 +38,10 @@ struct NkgRunReport {
 // as the starting coordinate.
 FarFieldStart farFieldStart(const CellTable& cells, const NkgResult& r);
 
+// The case's far-field cells, its decay rate per second (dcay is held per day) and whether the
+// Brooks input asks the user for the width and start.
+FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config);
+
 // Runs NKG on the case in `cells`, numbered `caseIndex` (0-based) in its file. `control` is
 // not polled: NKG has no steps to interrupt.
 NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, OutputSink& out,
