@@ -3,3 +3,8 @@ if(TARGET difmix_model)
   suite_add_bench(difmix_var_open SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_var_open.cpp
     LIBS difmix_model)
 endif()
+# DIFMIX NKG model: one run with its far field.
+if(TARGET difmix_nkg)
+  suite_add_bench(difmix_nkg_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_nkg_bench.cpp
+    LIBS difmix_nkg)
+endif()
