@@ -26,8 +26,9 @@ void BM_NkgRunWithFarField(benchmark::State& state) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
+    NkgRunIo io{out, dialogue, screen, control};
     for (auto _ : state) {
-        const NkgRunReport report = runNkg(cells, Config{}, 0, out, dialogue, screen, control);
+        const NkgRunReport report = runNkg(cells, Config{}, 0, io);
         benchmark::DoNotOptimize(report.result.Sm);
         benchmark::DoNotOptimize(out.take());
     }

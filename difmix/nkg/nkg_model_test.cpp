@@ -41,7 +41,8 @@ struct NkgRunning {
 };
 
 void run(const CellTable& cells, NkgRunning& r, int caseIndex = 0) {
-    r.report = runNkg(cells, Config{}, caseIndex, r.out, r.dialogue, r.screen, r.control);
+    NkgRunIo io{r.out, r.dialogue, r.screen, r.control};
+    r.report = runNkg(cells, Config{}, caseIndex, io);
 }
 
 NkgResult resultOf(const Site& site) {
@@ -159,7 +160,8 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
     ColourMarks screen(out);
     RecordingDialogue dialogue;
     NoInterruptions control;
-    const NkgRunReport report = runNkg(cellsOf(site), Config{}, 0, out, dialogue, screen, control);
+    NkgRunIo io{out, dialogue, screen, control};
+    const NkgRunReport report = runNkg(cellsOf(site), Config{}, 0, io);
     EXPECT_TRUE(report.result.truncated);
     EXPECT_EQ(report.result.steps, kMaxIterations);
     EXPECT_THAT(out.text(),

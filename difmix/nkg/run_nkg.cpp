@@ -48,8 +48,10 @@ FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config) 
     return settings;
 }
 
-NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, OutputSink& out,
-                    MessageSide& messages, RunScreen& screen, RunControl& /*control*/) {
+NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, NkgRunIo& io) {
+    OutputSink& out = io.out;
+    MessageSide& messages = io.messages;
+    RunScreen& screen = io.screen;
     NkgRunReport report;
     screen.setColours(15, 1);  // white on blue
     screen.clearScreen();

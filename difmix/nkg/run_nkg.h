@@ -50,9 +50,16 @@ FarFieldStart farFieldStart(const CellTable& cells, const NkgResult& r);
 // Brooks input asks the user for the width and start.
 FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config);
 
-// Runs NKG on the case in `cells`, numbered `caseIndex` (0-based) in its file. `control` is
-// not polled: NKG has no steps to interrupt.
-NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, OutputSink& out,
-                    MessageSide& messages, RunScreen& screen, RunControl& control);
+// Where a run writes and whom it asks, as for a TD run. `control` is not polled: NKG has no
+// steps to interrupt.
+struct NkgRunIo {
+    OutputSink& out;
+    MessageSide& messages;
+    RunScreen& screen;
+    RunControl& control;
+};
+
+// Runs NKG on the case in `cells`, numbered `caseIndex` (0-based) in its file.
+NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, NkgRunIo& io);
 
 }  // namespace difmix::nkg

@@ -88,7 +88,8 @@ TEST(NkgFarFieldHandOff, RunsTheFarFieldAfterTheBlockAndABlankLine) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    const NkgRunReport report = runNkg(farFieldCase(), Config{}, 0, out, dialogue, screen, control);
+    NkgRunIo io{out, dialogue, screen, control};
+    const NkgRunReport report = runNkg(farFieldCase(), Config{}, 0, io);
     ASSERT_TRUE(report.farField);
     EXPECT_THAT(out.text(), HasSubstr("Q):      181.2\n\nFARFIELD CALCULATION (based on Brooks"));
     // X0 = 38.2: rows at 100, 200, 300; the first after (100 - 38.1995) / 0.1 = 618.0 s.
@@ -105,7 +106,8 @@ TEST(NkgFarFieldHandOff, OnTheScreenWaitsForAKeyFirst) {
     dialogue.pressKeys(" ");
     RecordingRunScreen screen;
     NoInterruptions control;
-    runNkg(farFieldCase(), Config{}, 0, out, dialogue, screen, control);
+    NkgRunIo io{out, dialogue, screen, control};
+    runNkg(farFieldCase(), Config{}, 0, io);
     EXPECT_EQ(dialogue.questions, std::vector<std::string>{"<key> for farfield prediction"});
     EXPECT_THAT(out.text_, HasSubstr("\n\nFARFIELD CALCULATION"));
 }
@@ -135,7 +137,8 @@ TEST(NkgFarFieldHandOff, SaysWhyThereIsNoFarField) {
         RecordingDialogue dialogue;
         RecordingRunScreen screen;
         NoInterruptions control;
-        const NkgRunReport report = runNkg(cells, Config{}, 0, out, dialogue, screen, control);
+        NkgRunIo io{out, dialogue, screen, control};
+        const NkgRunReport report = runNkg(cells, Config{}, 0, io);
         EXPECT_FALSE(report.farField) << c.name;
         EXPECT_EQ(report.farFieldNote, c.line) << c.name;
         const std::string tail = "\n\n" + c.line + "\n";
