@@ -1,16 +1,12 @@
-// The UDF case layout as the plume programs read it, with Fortran formatted input:
-//   line 1   the case identification (80 columns)
-//   line 2   eight flags, 8I2
-//   line 3   Q F10.0, NP I10, DIA ANGLE DEPTH 3F10.0
-//   line 4   current, horizontal angle, spacing 3F10.0
-//   optional F5.0 2I5 3I2 6F5.0 2I5 (when flag 3 is 1); columns 22-26 the printout interval
-//   line 5   NL I10, SI TI 2F10.0
-//   NL lines depth, salinity, temperature 3F10.0
+// RISCOL's reading of UDF cases (the layout is udflayout's): it takes the flags, the discharge,
+// the port spacing, the printout interval of the optional line, the effluent and the depth,
+// salinity and temperature of each ambient line, and finds the next case after a bad one.
 #include "riscol/udf_reader.h"
 
 #include <optional>
 
 #include "fixedio/fortran_format.h"
+#include "udflayout/udf_layout.h"
 
 namespace riscol {
 namespace {
@@ -34,43 +30,17 @@ std::string trimRight(std::string text) {
     return text;
 }
 
-// Reads the fields of one line in order; the first field that does not convert is
-// remembered with its columns so that the message can point at it.
-class LineFields {
-  public:
-    LineFields(const std::string& line, int lineInCase) : reader_(line), lineInCase_(lineInCase) {}
+// The message line for the first field of a line that did not convert, pointing at its columns.
+std::string fieldMessage(const udflayout::FieldError& e, int lineInCase) {
+    const char* expected = e.kind == udflayout::Kind::Integer ? "A WHOLE NUMBER" : "A NUMBER";
+    return " LINE" + fixedio::formatI(lineInCase, 3) + " OF THE CASE, COLUMNS " +
+           std::to_string(e.column) + "-" + std::to_string(e.column + e.width - 1) + ": \"" +
+           printable(e.raw) + "\" IS NOT " + expected + ".";
+}
 
-    float real(int w) {
-        const std::size_t column = reader_.column();
-        const std::string raw = reader_.peek(w);
-        const auto value = reader_.readF(w, 0);
-        if (!value) fail(column, w, raw, "A NUMBER");
-        return value.value_or(0.0f);
-    }
-
-    int integer(int w) {
-        const std::size_t column = reader_.column();
-        const std::string raw = reader_.peek(w);
-        const auto value = reader_.readI(w);
-        if (!value) fail(column, w, raw, "A WHOLE NUMBER");
-        return value.value_or(0);
-    }
-
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
-
-  private:
-    void fail(std::size_t column, int w, const std::string& raw, const char* expected) {
-        if (!error_.empty()) return;
-        error_ = " LINE" + fixedio::formatI(lineInCase_, 3) + " OF THE CASE, COLUMNS " +
-                 std::to_string(column) + "-" + std::to_string(column + w - 1) + ": \"" +
-                 printable(raw) + "\" IS NOT " + expected + ".";
-    }
-
-    fixedio::RecordReader reader_;
-    int lineInCase_;
-    std::string error_;
-};
+std::string fieldMessage(const udflayout::FieldReader& f, int lineInCase) {
+    return fieldMessage(*f.error(), lineInCase);
+}
 
 bool isBlank(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
@@ -81,9 +51,9 @@ bool isBlank(const std::string& line) {
 // right-aligned, so columns 1-16 hold blanks, or a point that I2 does not read.
 bool readsAsFlags(const std::string& line) {
     fixedio::RecordReader r(line);
-    for (int i = 0; i < 8; ++i) {
-        const std::string field = r.peek(2);
-        if (field == "  " || !r.readI(2)) return false;
+    for (std::size_t i = udflayout::flags::kFlag1; i <= udflayout::flags::kFlag8; ++i) {
+        const int w = udflayout::kFlags.fields[i].width;
+        if (isBlank(r.peek(w)) || !r.readI(w)) return false;
     }
     return true;
 }
@@ -136,7 +106,11 @@ ReadResult UdfReader::next() {
     UdfCase& c = result.udfCase;
     c.number = ++caseCount_;
     c.lines.push_back(line);
-    c.id = fixedio::RecordReader(line).readA(80);
+    {
+        udflayout::FieldReader f(line, udflayout::kTitle);
+        f.readThrough(udflayout::title::kId);
+        c.id = f.text(udflayout::title::kId);
+    }
 
     std::vector<std::string> errors;  // conversion errors of lines whose layout is known
     auto fatal = [&](std::vector<std::string> message) {
@@ -162,8 +136,11 @@ ReadResult UdfReader::next() {
     auto flagsLine = nextLine();
     if (!flagsLine) return truncated(2);
     {
-        LineFields f(*flagsLine, 2);
-        for (int& flag : c.flags) flag = f.integer(2);
+        udflayout::FieldReader f(*flagsLine, udflayout::kFlags);
+        f.readThrough(udflayout::flags::kFlag8);
+        for (int i = 0; i < udflayout::flags::kCount; ++i) {
+            c.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
+        }
         std::string after;
         if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
             // The "title" was a line too many of the case before (its ambient line count is
@@ -178,7 +155,7 @@ ReadResult UdfReader::next() {
             return result;
         }
         if (!f.ok()) {
-            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + f.error(),
+            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, 2),
                           " WITHOUT THE FLAGS THE NEXT CASE CANNOT BE FOUND."});
         }
     }
@@ -187,40 +164,35 @@ ReadResult UdfReader::next() {
     auto line3 = nextLine();
     if (!line3) return truncated(3);
     {
-        LineFields f(*line3, 3);
-        c.q = f.real(10);
-        c.np = f.integer(10);
-        c.dia = f.real(10);
-        c.angle = f.real(10);
-        c.depth = f.real(10);
-        if (!f.ok()) errors.push_back(f.error());
+        namespace d = udflayout::discharge;
+        udflayout::FieldReader f(*line3, udflayout::kDischarge);
+        f.readThrough(d::kPdep);
+        c.q = f.real(d::kQt);
+        c.np = f.integer(d::kNp);
+        c.dia = f.real(d::kDia);
+        c.angle = f.real(d::kVang);
+        c.depth = f.real(d::kPdep);
+        if (!f.ok()) errors.push_back(fieldMessage(f, 3));
     }
 
     // Line 4: current, horizontal angle and port spacing; only the spacing is used.
     auto line4 = nextLine();
     if (!line4) return truncated(4);
     {
-        LineFields f(*line4, 4);
-        f.real(10);
-        f.real(10);
-        c.space = f.real(10);
-        if (!f.ok()) errors.push_back(f.error());
+        udflayout::FieldReader f(*line4, udflayout::kCurrent);
+        f.readThrough(udflayout::current::kSpc);
+        c.space = f.real(udflayout::current::kSpc);
+        if (!f.ok()) errors.push_back(fieldMessage(f, 4));
     }
 
     int lineInCase = 5;
-    if (c.flags[2] == 1) {
+    if (udflayout::hasOptionalLine(c.flags[2])) {
         auto optional = nextLine();
         if (!optional) return truncated(5);
-        LineFields f(*optional, 5);
-        f.real(5);
-        f.integer(5);
-        f.integer(5);
-        for (int i = 0; i < 3; ++i) f.integer(2);
-        const float interval = f.real(5);
-        for (int i = 0; i < 5; ++i) f.real(5);
-        f.integer(5);
-        f.integer(5);
-        if (!f.ok()) errors.push_back(f.error());
+        udflayout::FieldReader f(*optional, udflayout::kOptional);
+        f.readThrough(udflayout::optional::kInt4);
+        const float interval = f.real(udflayout::optional::kReal1);
+        if (!f.ok()) errors.push_back(fieldMessage(f, 5));
         if (interval > 0.0f) {
             c.printInterval = interval;
             c.printIntervalDefault = false;
@@ -233,28 +205,32 @@ ReadResult UdfReader::next() {
     if (!line5) return truncated(lineInCase);
     int nl = 0;
     {
-        LineFields f(*line5, lineInCase);
-        nl = f.integer(10);
-        const bool countRead = f.ok();
-        c.si = f.real(10);
-        c.ti = f.real(10);
+        namespace e = udflayout::effluent;
+        udflayout::FieldReader f(*line5, udflayout::kEffluent);
+        const bool countRead = f.readThrough(e::kCount);
+        f.readThrough(e::kT);
+        nl = f.integer(e::kCount);
+        c.si = f.real(e::kS);
+        c.ti = f.real(e::kT);
         if (!countRead) {
             // The count itself did not read: the case's end is unknown.
-            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + f.error(),
+            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, lineInCase),
                           " WITHOUT THE NUMBER OF AMBIENT LINES THE NEXT CASE CANNOT BE FOUND."});
         }
-        if (!f.ok()) errors.push_back(f.error());
+        if (!f.ok()) errors.push_back(fieldMessage(f, lineInCase));
     }
     ++lineInCase;
 
     for (int k = 0; k < nl; ++k, ++lineInCase) {
         auto ambient = nextLine();
         if (!ambient) return truncated(lineInCase);
-        LineFields f(*ambient, lineInCase);
+        namespace am = udflayout::ambient;
+        udflayout::FieldReader f(*ambient, udflayout::kAmbient);
+        f.readThrough(am::kTemperature);
         AmbientLine a;
-        a.depth = f.real(10);
-        a.salinity = f.real(10);
-        a.temperature = f.real(10);
+        a.depth = f.real(am::kDepth);
+        a.salinity = f.real(am::kSalinity);
+        a.temperature = f.real(am::kTemperature);
         std::string after;
         if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
             // A title followed by flags: the next case has begun, the count was too large.
@@ -266,7 +242,7 @@ ReadResult UdfReader::next() {
             nl = k;
             break;
         }
-        if (!f.ok()) errors.push_back(f.error());
+        if (!f.ok()) errors.push_back(fieldMessage(f, lineInCase));
         if (k < kMaxAmbientLines) c.ambient.lines.push_back(a);  // more are reported below
     }
 

@@ -1,7 +1,7 @@
-// The layout of a case: title (A80); eight flags (8I2); Q, NP, DIA, ANGLE, DEPTH
-// (F10.0,I10,3F10.0); current, angle, spacing (3F10.0); the optional line
-// (F5.0,2I5,3I2,6F5.0,2I5) when flag 3 is 1; NL, S, T (I10,2F10.0); NL ambient lines
-// (4F10.0). A short line reads as if padded with blanks, and a blank field is 0.
+// TREVA's reading of UDF cases (the layout is udflayout's): the flags, the discharge, the
+// angle and spacing, SA/SM and the step of the optional line, the effluent and the depth,
+// salinity, temperature and current of each ambient line. A short line reads as if padded
+// with blanks, and a blank field is 0.
 #include "treva/case_reader.h"
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "fixedio/fortran_format.h"
+#include "udflayout/udf_layout.h"
 
 namespace treva {
 namespace {
@@ -34,48 +35,27 @@ class CaseLines {
     bool allBlank_ = true;
 };
 
-// Collects the fields of one record; a field that does not convert marks the record bad.
-class Fields {
-  public:
-    explicit Fields(const std::string& line) : reader_(line) {}
-
-    float real(int w) { return take(reader_.readF(w), 0.0f); }
-    int integer(int w) { return take(reader_.readI(w), 0); }
-    bool ok() const { return ok_; }
-
-  private:
-    template <typename T>
-    T take(std::optional<T> v, T fallback) {
-        if (!v) ok_ = false;
-        return v.value_or(fallback);
-    }
-
-    fixedio::RecordReader reader_;
-    bool ok_ = true;
-};
+namespace am = udflayout::ambient;
+namespace dis = udflayout::discharge;
+namespace eff = udflayout::effluent;
+namespace opt = udflayout::optional;
 
 bool readAmbientLine(const std::string& line, AmbientLine& out) {
-    Fields f(line);
-    out.depth = f.real(10);
-    out.salinity = f.real(10);
-    out.temperature = f.real(10);
-    out.current = f.real(10);
-    return f.ok();
+    udflayout::FieldReader f(line, udflayout::kAmbient);
+    const bool ok = f.readThrough(am::kCurrent);
+    out.depth = f.real(am::kDepth);
+    out.salinity = f.real(am::kSalinity);
+    out.temperature = f.real(am::kTemperature);
+    out.current = f.real(am::kCurrent);
+    return ok;
 }
 
 bool readOptionalLine(const std::string& line, TrevaCase& kase) {
-    Fields f(line);
-    f.real(5);  // columns 1-5
-    f.integer(5);
-    f.integer(5);
-    for (int i = 0; i < 3; ++i) f.integer(2);
-    f.real(5);              // columns 22-26
-    kase.saSm = f.real(5);  // columns 27-31
-    kase.step = f.real(5);  // columns 32-36
-    for (int i = 0; i < 3; ++i) f.real(5);
-    f.integer(5);
-    f.integer(5);
-    return f.ok();
+    udflayout::FieldReader f(line, udflayout::kOptional);
+    const bool ok = f.readThrough(opt::kInt4);
+    kase.saSm = f.real(opt::kReal2);
+    kase.step = f.real(opt::kReal3);
+    return ok;
 }
 
 ReadResult fail(ReadResult r, ReadStatus status) {
@@ -92,7 +72,11 @@ ReadResult readCase(std::istream& udf) {
     CaseLines lines(udf);
     const auto title = lines.next(k);
     if (!title) return fail(std::move(r), ReadStatus::EndOfFile);
-    k.id = fixedio::RecordReader(*title).readA(80);
+    {
+        udflayout::FieldReader f(*title, udflayout::kTitle);
+        f.readThrough(udflayout::title::kId);
+        k.id = f.text(udflayout::title::kId);
+    }
 
     // The end of the file inside a case; blank lines at the very end of a file are no case.
     auto truncated = [&](ReadResult rr) {
@@ -104,29 +88,35 @@ ReadResult readCase(std::istream& udf) {
     auto line = lines.next(k);
     if (!line) return truncated(std::move(r));
     {
-        Fields f(*line);
-        for (int& flag : k.flags) flag = f.integer(2);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
+        udflayout::FieldReader f(*line, udflayout::kFlags);
+        const bool ok = f.readThrough(udflayout::flags::kFlag8);
+        for (int i = 0; i < udflayout::flags::kCount; ++i) {
+            k.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
+        }
+        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
     }
 
     if (!(line = lines.next(k))) return truncated(std::move(r));
     {
-        Fields f(*line);
-        k.qt = f.real(10);
-        k.np = f.integer(10);
-        k.dia = f.real(10);
-        k.vang = f.real(10);
-        k.pdep = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
+        udflayout::FieldReader f(*line, udflayout::kDischarge);
+        const bool ok = f.readThrough(dis::kPdep);
+        k.qt = f.real(dis::kQt);
+        k.np = f.integer(dis::kNp);
+        k.dia = f.real(dis::kDia);
+        k.vang = f.real(dis::kVang);
+        k.pdep = f.real(dis::kPdep);
+        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
     }
 
     if (!(line = lines.next(k))) return truncated(std::move(r));
     {
-        Fields f(*line);
-        k.uw = f.real(10);
-        k.hang = f.real(10);
-        k.space = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
+        namespace cur = udflayout::current;
+        udflayout::FieldReader f(*line, udflayout::kCurrent);
+        const bool ok = f.readThrough(cur::kSpc);
+        k.uw = f.real(cur::kUw);
+        k.hang = f.real(cur::kHang);
+        k.space = f.real(cur::kSpc);
+        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
     }
 
     if (k.hasOptionalLine()) {
@@ -136,11 +126,12 @@ ReadResult readCase(std::istream& udf) {
 
     if (!(line = lines.next(k))) return truncated(std::move(r));
     {
-        Fields f(*line);
-        k.nl = f.integer(10);
-        k.s = f.real(10);
-        k.t = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
+        udflayout::FieldReader f(*line, udflayout::kEffluent);
+        const bool ok = f.readThrough(eff::kT);
+        k.nl = f.integer(eff::kCount);
+        k.s = f.real(eff::kS);
+        k.t = f.real(eff::kT);
+        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
     }
 
     if (k.nl < 0) return fail(std::move(r), ReadStatus::BadLineCount);

@@ -21,11 +21,8 @@ namespace difmix::cli {
 inline constexpr int kNoCommandKey = 'A';
 
 // Loads `record` into `table` (built) and `engine` (whose previous-value table the record
-// fills) and derives the case the way the spreadsheet shows a freshly loaded case: the states
-// from the record, every cell text converted to its value, the dependents cleared, the
-// value-edited flag set and the after-edit step run on `currentCell` (the title, 0, derives
-// without an edit). Corrupted
-// leaves the table as it was before, nothing derived.
+// fills) and derives the case the way the spreadsheet shows a freshly loaded case
+// (deriveShownCase). Corrupted leaves the table as it was before, nothing derived.
 RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, CellTable& table,
                            Config& config, Engine& engine, CellNo currentCell,
                            int lastKey = kNoCommandKey);

@@ -20,7 +20,7 @@ unsigned char choiceKey(DialogueKey key) {
 
 }  // namespace
 
-std::optional<CellNo> Engine::afterEdit(CellNo cell, bool hadText, int lastKey) {
+std::optional<CellNo> Engine::afterEdit(CellNo cell, bool valueEdited, bool hadText, int lastKey) {
     std::optional<CellNo> cursor;
     if (valueEdited) {
         if (cells_.text(cell).empty()) {
@@ -120,7 +120,7 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
 
 std::optional<DialogueKey> Engine::checkConsistency() {
     std::optional<DialogueKey> answer;
-    engineState = kCheckingState;
+    state_ = EngineState::Checking;
     cells_.setFrozen(true);
     findPortBracket();
     for (int c = kFirstCell; c <= kLastCell; ++c) {
@@ -134,10 +134,11 @@ std::optional<DialogueKey> Engine::checkConsistency() {
         // A typed cell is compared with each alternative; a derived one compares its
         // alternatives with each other, one after the next.
         for (;;) {
-            result = kSentinel;
-            evaluateTarget(cell, EngineMode::Check);
+            // The register as it stands, even a value below the sentinel, is what is compared.
+            result_ = kSentinel;
+            runAlternatives(cell, EngineMode::Check);
             if (!typed) reference = last;
-            last = result;
+            last = result_;
             if (reference != kSentinel && last != kSentinel && reference != 0.0 &&
                 std::fabs(reference - last) > 0.001 * std::fabs(reference)) {
                 answer = dialogue_.askKey("Inconsistency at " + label(cell) + ": " +
@@ -150,11 +151,11 @@ std::optional<DialogueKey> Engine::checkConsistency() {
             if (lastUsed == kLastAlternative) break;
         }
     }
-    engineState = kCheckedState;
+    state_ = EngineState::Checked;
     cells_.setFrozen(false);
     // Leaves the port depth's alternative and result as the last thing evaluated. A failed
     // check here cannot take a typed port depth away (markPending spares independent cells).
-    evaluateTarget(kPdep, EngineMode::Derive);
+    runAlternatives(kPdep, EngineMode::Derive);
     return answer;
 }
 

@@ -43,10 +43,10 @@ class Workspace {
 
     // Start-up, after the welcome screen: reads "setup" (its VAR file name, case, current
     // cell and output variables; defaults "kqzstuff.var", case 1, cell pdep without one),
-    // rewrites it in the running two-line form, opens the VAR file (creating it with the
-    // default case when it is missing or empty), builds the cell table, reads the case (case 1
-    // when the file has fewer), copies the VAR file to "oldexn.va" and leaves only the
-    // independent cells filled. Outcomes:
+    // opens the VAR file (creating it when it is missing), then rewrites the setup in the
+    // running two-line form, fills a new or empty file with the default case, builds the cell
+    // table, reads the case (case 1 when the file has fewer), copies the VAR file to "oldexn.va"
+    // and leaves only the independent cells filled. Outcomes:
     //   Ok          the case is in the table; draw it and start the main loop on startCell().
     //   NotVarFile  {kNotVarFileMessage}; no file was changed; the program ends.
     //   Corrupted   {kCorruptedMessage, kTerminateMessage}; the program ends.
@@ -66,8 +66,8 @@ class Workspace {
     std::vector<std::string> varFileNames() const;
 
     // Switching to a name that checkVarFileName accepted, after the current case was written
-    // and the VAR file closed: rewrites the setup file with the new name, opens or creates the
-    // file, keeps the case index if the file has that many cases (else case 1), starts from the
+    // and the VAR file closed: opens or creates the file, rewrites the setup file with the new
+    // name, keeps the case index if the file has that many cases (else case 1), starts from the
     // default output variables and copies the backup. Outcomes as for startUp.
     FileOutcome switchTo(std::string_view name, CellTable& table, Config& config,
                          PreviousValues& previous);
@@ -119,7 +119,7 @@ class Workspace {
     RecordWriteReport lastWrite_;
 };
 
-// Copies a whole file, replacing `to`.
+// Copies a whole file to a new file `to`, replacing (never writing through) what had that name.
 std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
                                        const std::filesystem::path& to);
 

@@ -7,10 +7,10 @@
 #include "difmix/ui/cell_moves.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
-#include "difmix/ui/menu.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/widgets/menu.h"
+#include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/work_file.h"
 
 namespace difmix {

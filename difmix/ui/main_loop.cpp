@@ -2,20 +2,21 @@
 #include "difmix/ui/main_loop.h"
 
 #include <cmath>
+#include <utility>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/model/real48.h"
 #include "difmix/platform/keys.h"
 #include "difmix/ui/commands.h"
-#include "difmix/ui/line_editor.h"
-#include "difmix/ui/message_line.h"
-#include "difmix/ui/screen_dump.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
 #include "difmix/ui/units.h"
+#include "difmix/ui/widgets/line_editor.h"
+#include "difmix/ui/widgets/message_line.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 
@@ -112,6 +113,7 @@ void MainLoop::pauseAndFillFlags() {
 void MainLoop::showCellInfo() {
     const CellNo cell = session_.currentCell;
     session_.engine.highlightIndependents(cell, true);
+    state_.valueEdited = false;
     writeStatusLine(session_.screen, session_.cells, cell, state_.unitIndex, session_.config,
                     session_.files.varFileName());
     state_.nonlinear = nonlinearFlag(session_.cells);
@@ -219,7 +221,7 @@ bool MainLoop::editCell() {
     if (!onlyLookedAt && buffer != text) {
         if (typed && !converted) cells.setValue(cell, typedValue);
         cells.setText(cell, buffer);
-        session_.engine.valueEdited = true;
+        state_.valueEdited = true;
     } else if (converted) {
         if (before == kSentinel)
             cells.clearValue(cell);
@@ -266,7 +268,8 @@ void MainLoop::pass() {
     if (taken) {
         const CellNo cell = session_.currentCell;
         const bool hadText = cell != kOn && !state_.previousText.empty();
-        if (auto cursor = session_.engine.afterEdit(cell, hadText, state_.keyCode))
+        const bool edited = std::exchange(state_.valueEdited, false);
+        if (auto cursor = session_.engine.afterEdit(cell, edited, hadText, state_.keyCode))
             session_.currentCell = *cursor;
         decayWarning();
         redrawCurrent();
@@ -281,13 +284,12 @@ void MainLoop::pass() {
         case After::Rederive: {
             redrawSheet(session_);
             Engine& engine = session_.engine;
-            engine.valueEdited = true;
             engine.clearDependents();
             const CellNo cell = session_.currentCell;
             if (cell == kOn) {
                 engine.deriveAll();
-            } else if (auto cursor = engine.afterEdit(cell, !session_.cells.text(cell).empty(),
-                                                      state_.keyCode)) {
+            } else if (auto cursor = engine.afterEdit(
+                           cell, true, !session_.cells.text(cell).empty(), state_.keyCode)) {
                 session_.currentCell = *cursor;
             }
             break;

@@ -22,6 +22,9 @@ struct LoopState {
     int textPosition = 0;           // cursor inside the cell text, for the character moves
     std::string previousText;       // the current cell's text before the edit
     int unitIndex = 0;              // unit the user types the current cell in
+    // Set when the edit changed the cell's text; the after-edit step re-derives only then. The
+    // independents highlight and the after-edit step itself clear it.
+    bool valueEdited = false;
     // Ambient-column fill and interpolation (set by the miscellany commands).
     bool fill = false;
     bool interpolate = false;

@@ -6,8 +6,8 @@
 #include "difmix/model/case_record.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/platform/keys.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 

@@ -3,9 +3,9 @@
 
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/main_loop.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/welcome.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 

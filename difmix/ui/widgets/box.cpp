@@ -1,9 +1,9 @@
 // Box frames in code page 437 line characters.
-#include "difmix/ui/box.h"
+#include "difmix/ui/widgets/box.h"
 
 #include <string>
 
-#include "difmix/ui/console.h"
+#include "difmix/ui/widgets/console.h"
 
 namespace difmix {
 

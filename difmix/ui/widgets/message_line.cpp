@@ -1,9 +1,9 @@
 // The message line and the notes-history screen.
-#include "difmix/ui/message_line.h"
+#include "difmix/ui/widgets/message_line.h"
 
 #include "difmix/platform/keys.h"
-#include "difmix/ui/console.h"
-#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 

@@ -1,6 +1,6 @@
-#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
-#include "difmix/ui/console_test_fixture.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 namespace {
@@ -15,15 +15,6 @@ TEST(ScreenDump, TwentyFiveLinesOfEightyCharactersInUtf8) {
     // Every row keeps its trailing blanks: 80 characters per line.
     EXPECT_EQ(text.substr(text.size() - 5), " \u2193\n");
     EXPECT_EQ(text.find('\n'), 9u + 77u);
-}
-
-TEST(ScreenDump, ForTheOutputTheIndicatorIsWrittenFirst) {
-    TextScreen s;
-    for (bool nonlinear : {true, false}) {
-        const std::string text = screenDumpForOutput(s, nonlinear);
-        EXPECT_EQ(text.substr(81 + 70, 10), nonlinear ? "nonlinear " : "  linear  ");
-        EXPECT_EQ(s.text(71, 2, 9), nonlinear ? "nonlinear" : "  linear ");
-    }
 }
 
 TEST(ScreenDump, AppendsToAnExistingFile) {

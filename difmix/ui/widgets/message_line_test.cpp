@@ -1,7 +1,7 @@
-#include "difmix/ui/message_line.h"
+#include "difmix/ui/widgets/message_line.h"
 
-#include "difmix/ui/console_test_fixture.h"
-#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 namespace {

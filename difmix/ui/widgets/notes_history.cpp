@@ -1,5 +1,5 @@
 // A ring of 20 message slots.
-#include "difmix/ui/notes_history.h"
+#include "difmix/ui/widgets/notes_history.h"
 
 namespace difmix {
 

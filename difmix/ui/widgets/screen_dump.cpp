@@ -1,12 +1,11 @@
 // Screen dumps into text files.
-#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 #include <fstream>
 
 #include "difmix/platform/cp437.h"
-#include "difmix/ui/console.h"
-#include "difmix/ui/message_line.h"
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 
@@ -17,11 +16,6 @@ std::string screenDumpText(const TextScreen& screen) {
         out += '\n';
     }
     return out;
-}
-
-std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
-    writeNonlinearIndicator(screen, nonlinear);
-    return screenDumpText(screen);
 }
 
 bool appendScreenDump(const TextScreen& screen, const std::filesystem::path& path) {

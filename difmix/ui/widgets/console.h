@@ -7,8 +7,8 @@
 
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
-#include "difmix/ui/notes_history.h"
-#include "difmix/ui/video.h"
+#include "difmix/ui/widgets/notes_history.h"
+#include "difmix/ui/widgets/video.h"
 
 namespace difmix {
 

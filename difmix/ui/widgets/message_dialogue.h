@@ -1,49 +1,24 @@
 // The equation engine's dialogue with the user, on the message line: notes stay
 // half a second, questions wait for one key, guarded-power complaints are
 // written at the screen's cursor. Drawing cell fields and labels is the
-// spreadsheet's business; it plugs itself in as a FieldPainter.
+// spreadsheet's business; it plugs itself in as the SheetPainter.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/platform/text_screen.h"
 
 namespace difmix {
 
 class Console;
-
-class FieldPainter {
-  public:
-    virtual ~FieldPainter() = default;
-    virtual void drawField(std::uint8_t cell, FieldLook look) = 0;
-    virtual void redrawFields() = 0;
-    virtual void highlightLabel(std::uint8_t cell, bool on) = 0;
-};
-
-// The spreadsheet's way of showing what the engine is doing: fields in the
-// colours of their look, labels striped while they mark the inputs of a cell.
-class SheetFieldPainter : public FieldPainter {
-  public:
-    SheetFieldPainter(TextScreen& screen, const CellTable& table)
-        : screen_(screen), table_(table) {}
-    void drawField(std::uint8_t cell, FieldLook look) override;
-    void redrawFields() override;
-    void highlightLabel(std::uint8_t cell, bool on) override;
-
-  private:
-    TextScreen& screen_;
-    const CellTable& table_;
-};
 
 class MessageDialogue : public EngineDialogue {
   public:
     explicit MessageDialogue(Console& console) : console_(console) {}
 
     // Who draws fields and labels; without one they are not drawn.
-    void setPainter(FieldPainter* painter) { painter_ = painter; }
+    void setPainter(SheetPainter* painter) { painter_ = painter; }
 
     void note(std::string_view text) override;
     void show(std::string_view text, bool beep) override;
@@ -58,7 +33,7 @@ class MessageDialogue : public EngineDialogue {
 
   private:
     Console& console_;
-    FieldPainter* painter_ = nullptr;
+    SheetPainter* painter_ = nullptr;
 };
 
 }  // namespace difmix

@@ -1,4 +1,4 @@
-#include "difmix/ui/line_editor.h"
+#include "difmix/ui/widgets/line_editor.h"
 
 #include <gtest/gtest.h>
 

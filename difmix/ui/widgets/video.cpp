@@ -1,5 +1,5 @@
 // Reading the display kind and the optional colour file.
-#include "difmix/ui/video.h"
+#include "difmix/ui/widgets/video.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
-#include "difmix/ui/menu.h"
+#include "difmix/ui/widgets/menu.h"
 
-#include "difmix/ui/console_test_fixture.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 namespace {

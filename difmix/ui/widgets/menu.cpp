@@ -1,13 +1,13 @@
 // The pop-up menu box.
-#include "difmix/ui/menu.h"
+#include "difmix/ui/widgets/menu.h"
 
 #include <algorithm>
 #include <set>
 
 #include "difmix/platform/keys.h"
-#include "difmix/ui/box.h"
-#include "difmix/ui/console.h"
-#include "difmix/ui/screen_dump.h"
+#include "difmix/ui/widgets/box.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 

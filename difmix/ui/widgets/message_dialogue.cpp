@@ -1,46 +1,12 @@
 // The engine dialogue on the message line.
-#include "difmix/ui/message_dialogue.h"
+#include "difmix/ui/widgets/message_dialogue.h"
 
 #include "difmix/platform/keys.h"
-#include "difmix/ui/console.h"
-#include "difmix/ui/message_line.h"
-#include "difmix/ui/screen_dump.h"
-#include "difmix/ui/sheet_cells.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/message_line.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
-
-void SheetFieldPainter::drawField(std::uint8_t cell, FieldLook look) {
-    const std::uint8_t saved = screen_.attr();
-    switch (look) {
-        case FieldLook::Derived:
-            drawValue(screen_, table_, cell, colour::kWhite, colour::kBlack);
-            break;
-        case FieldLook::Cleared:
-            drawValue(screen_, table_, cell, colour::kLightRed, colour::kBlack);
-            break;
-        case FieldLook::Highlighted:
-            drawValue(screen_, table_, cell, colour::kYellow, colour::kMagenta);
-            break;
-        case FieldLook::Blinking:
-            drawValue(screen_, table_, cell, colour::kYellow + colour::kBlink, colour::kMagenta);
-            break;
-        case FieldLook::Independent:
-            drawValue(screen_, table_, cell, colour::kYellow, colour::kBlack);
-            break;
-    }
-    screen_.setAttr(saved);
-}
-
-void SheetFieldPainter::redrawFields() {
-    drawAllValues(screen_, table_);
-}
-
-void SheetFieldPainter::highlightLabel(std::uint8_t cell, bool on) {
-    if (on)
-        drawStripedLabel(screen_, table_, cell);
-    else
-        drawLabel(screen_, table_, cell);
-}
 
 void MessageDialogue::note(std::string_view text) {
     showMessage(console_, false, text);

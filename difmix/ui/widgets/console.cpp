@@ -1,5 +1,5 @@
 // The console's colour and video state.
-#include "difmix/ui/console.h"
+#include "difmix/ui/widgets/console.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The line editor: key mapping, WordStar control keys, insertion and the waiting loop.
-#include "difmix/ui/line_editor.h"
+#include "difmix/ui/widgets/line_editor.h"
 
 #include <algorithm>
 #include <initializer_list>

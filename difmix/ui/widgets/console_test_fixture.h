@@ -11,7 +11,7 @@
 #include <string>
 
 #include "difmix/platform/headless_backend.h"
-#include "difmix/ui/console.h"
+#include "difmix/ui/widgets/console.h"
 
 namespace difmix {
 

@@ -20,11 +20,6 @@ std::string screenDumpText(const TextScreen& screen);
 // Appends the dump to a file (created if missing); false when it cannot be written.
 bool appendScreenDump(const TextScreen& screen, const std::filesystem::path& path);
 
-// The dump that goes to the output destination before each case of a model run
-// (and from the variable help): "nonlinear" or "  linear  " is first written at
-// column 71 of row 2, so the copy says how the ambient was treated.
-std::string screenDumpForOutput(TextScreen& screen, bool nonlinear);
-
 // The "~" key at a wait or in a cell: the screen goes to "dumpall" in the working
 // folder. When that fails the user hears the error tone and reads why on the
 // message line; nothing else is lost.
