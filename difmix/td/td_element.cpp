@@ -57,9 +57,9 @@ AmbientAt ambientAtDepth(const AmbientProfile& table, double z, bool nonlinear) 
             break;
         }
     const int j = i - 1;
-    const double f = (z - table.depth[static_cast<std::size_t>(j)]) /
-                     (table.depth[static_cast<std::size_t>(i)] -
-                      table.depth[static_cast<std::size_t>(j)]);
+    const double f =
+        (z - table.depth[static_cast<std::size_t>(j)]) /
+        (table.depth[static_cast<std::size_t>(i)] - table.depth[static_cast<std::size_t>(j)]);
     AmbientAt a;
     if (nonlinear) {
         a.temperature = lerp(table.temperature, j, i, f);
@@ -73,8 +73,7 @@ AmbientAt ambientAtDepth(const AmbientProfile& table, double z, bool nonlinear) 
     return a;
 }
 
-void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambient,
-                      bool nonlinear) {
+void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambient, bool nonlinear) {
     cells_ = caseValues;
     profile_ = ambient;
     vars_ = TdVariables{};
@@ -158,8 +157,8 @@ TdElement::StepResult TdElement::step() {
     t.forced = t.e1 + t.e3 < 0 ? t.e2 : t.e1 + t.e2 + t.e3;
     // Aspiration: shear entrainment at the velocity difference, reduced by a strong cross-flow.
     const double un = std::fabs(ua * sinT);
-    const double us = cell(kA) * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT)
-                                                   : std::fabs(speed - ua * cosT));
+    const double us =
+        cell(kA) * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT) : std::fabs(speed - ua * cosT));
     const double alpha = us < un ? std::atan(std::sqrt(un / us - 1)) : 0;
     const double w = us - (alpha / kPi) * us - (un / kPi) * (1 - std::sin(alpha));
     t.aspiration = rhoA * 2 * kPi * h * b * std::fabs(w) * r.fp * r.dt;

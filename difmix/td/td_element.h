@@ -12,17 +12,17 @@
 
 namespace difmix {
 
-inline constexpr double kGravity = 9.807;          // m/s2
-inline constexpr double kMassGrowth = 0.0069555;   // 1.0069555^100 = 2
-inline constexpr double kFirstTimeStep = 0.01;     // s
+inline constexpr double kGravity = 9.807;         // m/s2
+inline constexpr double kMassGrowth = 0.0069555;  // 1.0069555^100 = 2
+inline constexpr double kFirstTimeStep = 0.01;    // s
 inline constexpr int kAmbientTableRows = 10;
 
 // The ambient table as a run reads it: rows 1..rows have a depth; an empty current or ambient
 // concentration reads 0.
 struct AmbientProfile {
     int rows = 0;
-    std::array<double, kAmbientTableRows> depth{}, current{}, density{}, salinity{},
-        temperature{}, conc{};  // density as sigma-t
+    std::array<double, kAmbientTableRows> depth{}, current{}, density{}, salinity{}, temperature{},
+        conc{};  // density as sigma-t
 };
 
 // The ambient at one depth.
@@ -66,15 +66,15 @@ struct EntrainmentTerms {
 
 // Run variables kept outside the cells.
 struct TdVariables {
-    double b = 0, h = 0;        // radius and thickness, m
+    double b = 0, h = 0;         // radius and thickness, m
     double mass = 0, mass0 = 0;  // kg
     double rho0 = 0, c0 = 0;
     double pollutant = 0, pollutant0 = 0;
     double dt = kFirstTimeStep, dtMax = 20;
     double ds = 0, db = 0, dz = 0;
-    double uPrev = 0, vPrev = 0;  // u and speed before the last update
-    double v0 = 0;                // initial speed
-    double s2 = 0;                // half the reduced spacing
+    double uPrev = 0, vPrev = 0;             // u and speed before the last update
+    double v0 = 0;                           // initial speed
+    double s2 = 0;                           // half the reduced spacing
     double phi = 0, fp = 1, fc = 1, fa = 1;  // merging half-angle and fractions
     double m = 1;                            // merging measure
     double bottomDepth = 0;                  // H

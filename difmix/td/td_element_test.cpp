@@ -85,8 +85,8 @@ TEST(TdElement, E2AndE3SignTables) {
         double e2;  // the corrected value of an E2 of +1
     };
     const Case e2Cases[] = {
-        {0.1, 0.2, 0.0, 1},  {0.1, 0.2, -1, 0},  {0.1, -0.2, 1, 0},  {0.1, 0.0, 0.0, -1},
-        {0.0, 0.2, 0.0, 0},  {-0.1, 0.2, -1, -1}, {0.0, -0.2, 1, 0}, {-0.1, -0.2, -1, 1},
+        {0.1, 0.2, 0.0, 1}, {0.1, 0.2, -1, 0},   {0.1, -0.2, 1, 0}, {0.1, 0.0, 0.0, -1},
+        {0.0, 0.2, 0.0, 0}, {-0.1, 0.2, -1, -1}, {0.0, -0.2, 1, 0}, {-0.1, -0.2, -1, 1},
     };
     for (const Case& c : e2Cases)
         EXPECT_EQ(correctedE2(1, c.db, c.ua, c.u), c.e2)
@@ -96,7 +96,7 @@ TEST(TdElement, E2AndE3SignTables) {
         double v, ua, u, e3;
     };
     const E3Case e3Cases[] = {
-        {-1, -0.2, 1, -1}, {0, 0.2, -1, -1}, {1, 0.2, -1, -1}, {-1, 0.2, 1, 1},
+        {-1, -0.2, 1, -1}, {0, 0.2, -1, -1}, {1, 0.2, -1, -1},  {-1, 0.2, 1, 1},
         {1, -0.2, 1, 1},   {0, 0.2, 1, 1},   {-1, -0.2, -1, 1}, {1, 0, -1, 1},
     };
     for (const E3Case& c : e3Cases)
@@ -179,11 +179,11 @@ TEST(TdElement, AmbientInterpolatesAndExtrapolates) {
         double depth, current, density, conc;
     };
     const Case cases[] = {
-        {5, 0.3, 1021, 1},     // between rows 1 and 2
-        {10, 0.4, 1022, 1},    // on row 2
-        {20, 0.2, 1024, 3},    // between rows 2 and 3
-        {40, -0.2, 1028, 7},   // below the table: rows 2 and 3 extended
-        {-10, 0.0, 1018, 1},   // above the table: rows 1 and 2 extended
+        {5, 0.3, 1021, 1},    // between rows 1 and 2
+        {10, 0.4, 1022, 1},   // on row 2
+        {20, 0.2, 1024, 3},   // between rows 2 and 3
+        {40, -0.2, 1028, 7},  // below the table: rows 2 and 3 extended
+        {-10, 0.0, 1018, 1},  // above the table: rows 1 and 2 extended
     };
     for (const Case& c : cases) {
         const AmbientAt a = ambientAtDepth(p, c.depth, false);

@@ -37,9 +37,8 @@ Rise risePlume(double deficit) {
     Rise rise;
     const double rhoA = 1000 + ambientSigma;
     const double q = 0.1 * TdCase::kPi * 0.01;
-    rise.scale = std::pow(9.807 * deficit / rhoA * q /
-                              std::pow(9.807 / rhoA * kGradient, 1.5),
-                          0.25);
+    rise.scale =
+        std::pow(9.807 * deficit / rhoA * q / std::pow(9.807 / rhoA * kGradient, 1.5), 0.25);
     for (const TdPrintedRow& row : result.rows)
         for (const std::string& e : row.events) {
             double depth = 0;

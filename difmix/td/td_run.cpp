@@ -52,13 +52,20 @@ bool finiteState(const TdElement& e) {
 
 bool relationHolds(int relation, double a, double b) {
     switch (relation) {
-        case 0: return a == b;
-        case 1: return a >= b;
-        case 2: return a > b;
-        case 3: return a <= b;
-        case 4: return a < b;
-        case 5: return a != b;
-        default: return false;
+        case 0:
+            return a == b;
+        case 1:
+            return a >= b;
+        case 2:
+            return a > b;
+        case 3:
+            return a <= b;
+        case 4:
+            return a < b;
+        case 5:
+            return a != b;
+        default:
+            return false;
     }
 }
 
@@ -101,8 +108,7 @@ class TdRunner {
     bool surfaceReported_ = false;
 };
 
-std::optional<std::string> TdRunner::refusal(bool nonlinear,
-                                             const AmbientOrError& ambient) const {
+std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrError& ambient) const {
     if (ambient.error) return ambient.error;
     for (CellNo c : {kVel, kDia, kEspc})
         if (!(table_.value(c) > 0)) return "NO GO, " + cellName(c) + " must be above 0.";
@@ -288,10 +294,14 @@ TdRunResult TdRunner::run() {
         if (io_.observer) io_.observer->stepped(element_, print);
         const bool farFieldStart = (config_.farFieldStart == 'O' && ev.overlap) ||
                                    (config_.farFieldStart == 'P' && haltNow);
-        if (r.reversals >= maxReversals) result_.stop = TdStop::Reversals;
-        else if (ev.surface) result_.stop = TdStop::Surface;
-        else if (farFieldStart) result_.stop = TdStop::FarFieldStart;
-        else if (quit) result_.stop = TdStop::Quit;
+        if (r.reversals >= maxReversals)
+            result_.stop = TdStop::Reversals;
+        else if (ev.surface)
+            result_.stop = TdStop::Surface;
+        else if (farFieldStart)
+            result_.stop = TdStop::FarFieldStart;
+        else if (quit)
+            result_.stop = TdStop::Quit;
         else if (r.step >= kTdMaxSteps) {
             stopWith(TdStop::StepLimit, kStepLimit);
         } else {
@@ -364,15 +374,24 @@ bool tdCellsComplete(const CellTable& table) {
 
 std::string_view tdStopName(TdStop stop) {
     switch (stop) {
-        case TdStop::Reversals: return "reversals";
-        case TdStop::Surface: return "surface";
-        case TdStop::FarFieldStart: return "farfield start";
-        case TdStop::Quit: return "quit";
-        case TdStop::DepthRange: return "depth range";
-        case TdStop::StepLimit: return "step limit";
-        case TdStop::NoEntrainment: return "no entrainment";
-        case TdStop::NotANumber: return "not a number";
-        case TdStop::Refused: return "refused";
+        case TdStop::Reversals:
+            return "reversals";
+        case TdStop::Surface:
+            return "surface";
+        case TdStop::FarFieldStart:
+            return "farfield start";
+        case TdStop::Quit:
+            return "quit";
+        case TdStop::DepthRange:
+            return "depth range";
+        case TdStop::StepLimit:
+            return "step limit";
+        case TdStop::NoEntrainment:
+            return "no entrainment";
+        case TdStop::NotANumber:
+            return "not a number";
+        case TdStop::Refused:
+            return "refused";
     }
     return "refused";
 }

@@ -49,10 +49,10 @@ struct TdPrintedRow {
 
 struct TdRunResult {
     TdStop stop = TdStop::Refused;
-    bool aborted = false;   // the user quit: a run over several cases stops
+    bool aborted = false;  // the user quit: a run over several cases stops
     bool nonlinear = false;
     int steps = 0;
-    std::string stopLine;   // the line written for a stop that is not one of the criteria
+    std::string stopLine;            // the line written for a stop that is not one of the criteria
     std::vector<TdPrintedRow> rows;  // when asked for
     std::optional<FarFieldResult> farField;
 };
