@@ -10,9 +10,9 @@ if(TARGET difmix_base)
   suite_add_fuzzer(difmix_number_text SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_number_text.cpp
     LIBS difmix_base)
 endif()
-if(TARGET difmix_ui)
+if(TARGET difmix_widgets)
   suite_add_fuzzer(difmix_line_editor SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_line_editor.cpp
-    LIBS difmix_ui)
+    LIBS difmix_widgets)
 endif()
 # A UDF read back into the spreadsheet's cells.
 if(TARGET difmix_udf)

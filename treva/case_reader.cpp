@@ -70,6 +70,8 @@ ReadResult readCase(std::istream& udf) {
     ReadResult r;
     TrevaCase& k = r.kase;
     k.step = 0.0f;  // a case without the optional line has no step of its own
+    // Blank lines after the last case end the file, however many there are.
+    if (udflayout::onlyBlankLinesLeft(udf)) return fail(std::move(r), ReadStatus::EndOfFile);
     CaseLines lines(udf);
     const auto title = lines.next(k);
     if (!title) return fail(std::move(r), ReadStatus::EndOfFile);

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "difmix/cli/eqns_command.h"
 #include "difmix/cli/show_command.h"
 #include "difmix/cli/udf_command.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
+    Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
     Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
 };
 

@@ -5,11 +5,11 @@
 
 #include <random>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
-#include "difmix/platform/keys.h"
-#include "difmix/ui/console_test_fixture.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 namespace {

@@ -11,9 +11,10 @@
 #include "difmix/model/workspace.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
-#include "difmix/ui/console.h"
-#include "difmix/ui/message_dialogue.h"
 #include "difmix/ui/sheet_cells.h"
+#include "difmix/ui/sheet_field_painter.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/message_dialogue.h"
 
 namespace difmix {
 

@@ -8,6 +8,7 @@
 #include "difmix/base/text_util.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/units.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 namespace {
@@ -124,6 +125,11 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {
     screen.setColours(colour::kYellow, colour::kBlue);
     screen.write(kIndicatorColumn, kTitleRow, nonlinear ? "nonlinear" : "  linear  ");
     screen.setAttr(attr);
+}
+
+std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
+    writeNonlinearIndicator(screen, nonlinear);
+    return screenDumpText(screen);
 }
 
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,
