@@ -1,12 +1,13 @@
 // Argument handling and the case loop of `difmix udf`.
 #include "difmix/cli/udf_command.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/cli/var_reader.h"
 #include "difmix/model/setup_file.h"
+#include "difmix/model/var_file.h"
 #include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {
@@ -120,18 +121,24 @@ int runUdf(CommandArgs args, CommandIo& io) {
     std::filesystem::path path(name);
     if (path.is_relative()) path = io.dir / path;
 
-    VarReader file;
-    switch (file.open(path, name)) {
-        case VarReader::Status::Failed:
+    // Read-only: writing the UDF can never change the VAR file.
+    VarFile file;
+    switch (file.openReadOnly(path, name)) {
+        case VarFile::OpenStatus::Missing:
+        case VarFile::OpenStatus::Failed:
             return fail(io, file.error().message);
-        case VarReader::Status::NotVarFile:
+        case VarFile::OpenStatus::NotVarFile: {
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(path, ec);
             return fail(io, printable(name) + ": probably not a VAR file (" +
-                                std::to_string(file.size()) +
+                                std::to_string(ec ? 0 : size) +
                                 " bytes is not a whole number of 1132-byte cases)");
-        case VarReader::Status::Opened:
+        }
+        case VarFile::OpenStatus::Opened:
             break;
     }
-    const int count = file.caseCount();
+    // Record indexes are 16-bit: records beyond the last index cannot be reached.
+    const int count = std::min(file.caseCount(), kMaxCases);
     const int first = o.firstCase.value_or(1);
     const int last = o.lastCase.value_or(count);
     if (o.lastCase && last > count) {
