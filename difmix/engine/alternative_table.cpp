@@ -13,21 +13,22 @@ bool isBracketSymbol(InputRef ref) {
 }  // namespace
 
 CellNo resolveFixedInput(InputRef ref, CellNo target) {
-    const auto sameRow = [target](CellNo columnBase) {
-        if (target < depthCell(1) || target > concCell(10)) return kNoRow;
-        return static_cast<CellNo>((target - depthCell(1)) % 10 + columnBase);
+    // The cell of the given column in the table row of `target`.
+    const auto sameRow = [target](CellRange column) {
+        const int row = ambientRow(target);
+        return row == 0 ? kNoRow : rowCell(column, row);
     };
     switch (ref) {
         case kSameRowDepth:
-            return sameRow(depthCell(1));
+            return sameRow(kDepthColumn);
         case kSameRowCurrent:
-            return sameRow(currentCell(1));
+            return sameRow(kCurrentColumn);
         case kSameRowDensity:
-            return sameRow(densityCell(1));
+            return sameRow(kDensityColumn);
         case kSameRowSalinity:
-            return sameRow(salinityCell(1));
+            return sameRow(kSalinityColumn);
         case kSameRowTemperature:
-            return sameRow(tempCell(1));
+            return sameRow(kTempColumn);
         default:
             return ref < kVariableCount ? ref : kNoRow;
     }

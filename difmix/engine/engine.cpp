@@ -16,10 +16,10 @@ namespace {
 constexpr std::uint8_t kLastAlternative = 12;
 
 bool isTemperatureTarget(CellNo c) {
-    return c == kT || (c >= tempCell(1) && c <= tempCell(10));
+    return c == kT || kTempColumn.contains(c);
 }
 bool isAmbientSalinity(CellNo c) {
-    return c >= salinityCell(1) && c <= salinityCell(10);
+    return kSalinityColumn.contains(c);
 }
 bool isSignQuestionTarget(CellNo c) {
     return c == kU || c == kV;
