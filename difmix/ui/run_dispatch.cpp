@@ -1,6 +1,10 @@
 // The run dispatch and the two models' entries.
 #include "difmix/ui/run_dispatch.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "difmix/model/case_record.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/platform/keys.h"
 #include "difmix/td/td_run.h"
@@ -70,6 +74,19 @@ bool readCase(Session& s, int index) {
     return true;
 }
 
+// An existing file of whole case records that no earlier run wrote to (those begin with the
+// dump of a sheet): a VAR file, which appended text would ruin.
+bool isVarFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size % kRecordSize != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(200, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return head.find(kBanner) == std::string::npos;
+}
+
 // Asks for the destination until one is open; false on Esc.
 bool chooseDestination(Session& s) {
     for (;;) {
@@ -78,7 +95,12 @@ bool chooseDestination(Session& s) {
         const std::string answer =
             ask(s, kDestinationPrompt, d.isScreen() ? std::string("console") : d.name(), escaped);
         if (escaped) return false;
-        if (d.open(OutputDestination::nameOf(answer), s.files.dir())) return true;
+        const std::string name = OutputDestination::nameOf(answer);
+        // Text appended to the VAR file in use, the setup or the backup would ruin them.
+        const bool ownFile = name == s.files.varFileName() || name == kSetupFileName ||
+                             name == kBackupFileName ||
+                             (!name.empty() && name != "PRN" && isVarFile(s.files.dir() / name));
+        if (!ownFile && d.open(name, s.files.dir())) return true;
         waitMessage(s.console, false, kAccessDenied);
     }
 }
@@ -125,7 +147,8 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
         writeStatusLine(s.screen, s.cells, s.currentCell, state.unitIndex, s.config,
                         s.files.varFileName());
         // Each run records the sheet it started from.
-        if (!destination.isScreen()) out.write(screenDumpForOutput(s.screen, nonlinearFlag(s.cells)));
+        if (!destination.isScreen())
+            out.write(screenDumpForOutput(s.screen, nonlinearFlag(s.cells)));
         if (const std::optional<std::string_view> refused = model.cannotRun(s.cells)) {
             waitMessage(console, false, *refused);
         } else if (model.run(s.cells, s.config, io)) {
