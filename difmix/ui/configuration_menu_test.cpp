@@ -61,7 +61,7 @@ TEST_F(ConfigurationMenuTest, ReversalQuestionRepeatsUntilADigit) {
     int asked = 0;
     for (const TextScreen& s : backend.screensAtKeys())
         if (s.rowText(kMessageRow).starts_with("Specify max reversals")) ++asked;
-    EXPECT_GE(asked, 6);
+    EXPECT_EQ(asked, 5);  // "1", "2", Enter, then "3", Enter at the second asking
     EXPECT_EQ(session->config.reversals, 3);
 }
 
