@@ -6,7 +6,9 @@
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/cell_moves.h"
 #include "difmix/ui/fill_new_file.h"
+#include "difmix/ui/configuration_menu.h"
 #include "difmix/ui/main_loop.h"
+#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/widgets/menu.h"
@@ -161,6 +163,21 @@ After mainMenu(Session& s, LoopState& st) {
     return dispatch(s, st, code);
 }
 
+After runTdCommand(Session& s, LoopState& st) {
+    runModels(s, st, tdModel());
+    return After::ShowCase;
+}
+
+After runNkgCommand(Session& s, LoopState& st) {
+    runModels(s, st, nkgModel());
+    return After::ShowCase;
+}
+
+After configureModels(Session& s, LoopState&) {
+    configurationMenu(s);
+    return After::Redraw;
+}
+
 // Commands whose screens come with later parts of the program: the model runs, the
 // configuration and miscellany menus and the shallow-water screen.
 After notYetAvailable(Session&, LoopState&) {
@@ -174,7 +191,7 @@ After nextUnitCommand(Session&, LoopState&) {
 
 constexpr std::array<CommandEntry, 23> kCommands = {{
     {1, "cell left", cellLeft},
-    {2, "run NKG", notYetAvailable},
+    {2, "run NKG", runNkgCommand},
     {3, "go to case", goToCaseCommand},
     {5, "cell up", cellUp},
     {6, "cell right", cellRight},
@@ -186,8 +203,8 @@ constexpr std::array<CommandEntry, 23> kCommands = {{
     {14, "fill new file", fillNewFileCommand},
     {15, "add to output", addToOutput},
     {16, "cell precision", cellPrecision},
-    {18, "configure models", notYetAvailable},
-    {21, "run TD", notYetAvailable},
+    {18, "configure models", configureModels},
+    {21, "run TD", runTdCommand},
     {22, "movement menu", movementMenu},
     {23, "get work file", getWorkFileCommand},
     {24, "cell down", cellDown},
