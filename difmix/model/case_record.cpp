@@ -184,8 +184,8 @@ RecordBytes encodeCase(const CellTable& table, const Config& config, const Previ
 void setRecordConfig(RecordBytes& r, const Config& config) {
     const std::size_t length = std::min<std::size_t>(r[kTitleLength], kMaxTitle);
     Config old;
-    const std::string plain = decodeTitle(
-        std::string(r.begin() + kTitleText, r.begin() + kTitleText + length), old);
+    const std::string plain =
+        decodeTitle(std::string(r.begin() + kTitleText, r.begin() + kTitleText + length), old);
     const std::string title = encodeTitle(plain, config);
     r[kTitleLength] = static_cast<std::uint8_t>(title.size());
     std::fill(r.begin() + kTitleText, r.begin() + kTitleText + kMaxTitle, 0);

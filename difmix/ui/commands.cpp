@@ -5,11 +5,11 @@
 
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/cell_moves.h"
-#include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/configuration_menu.h"
+#include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
-#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/quit_dialogue.h"
+#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"

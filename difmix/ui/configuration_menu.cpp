@@ -10,9 +10,9 @@
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
+#include "difmix/ui/whole_number.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/menu.h"
-#include "difmix/ui/whole_number.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -45,8 +45,8 @@ std::optional<int> typeAhead(Console& console) {
 std::string editAnswer(Session& s, std::string text) {
     TextScreen& screen = s.screen;
     Backend& backend = s.console.backend();
-    const EditResult r = generalInput(screen, backend, std::move(text),
-                                      [&] { writeClock(screen, backend); });
+    const EditResult r =
+        generalInput(screen, backend, std::move(text), [&] { writeClock(screen, backend); });
     return r.keyCode == keych::kEsc ? std::string("\x1b") : r.text;
 }
 
@@ -139,9 +139,9 @@ std::vector<std::string> configurationScreenLines(const Config& c) {
     lines.push_back("   Other criteria, such as surface interaction, will override these choices.");
     lines.push_back("");
     const std::string count(1, static_cast<char>('0' + c.reversals));
-    lines.push_back(count + ": Brunt-Vaisala reversals " +
-                    (c.reversals == 0 ? std::string("~determined ~by ~TD as 1 or 2")
-                                      : " = ~" + count));
+    lines.push_back(
+        count + ": Brunt-Vaisala reversals " +
+        (c.reversals == 0 ? std::string("~determined ~by ~TD as 1 or 2") : " = ~" + count));
     return lines;
 }
 

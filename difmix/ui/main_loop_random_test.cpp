@@ -8,6 +8,7 @@
 #include "difmix/model/case_record.h"
 #include "difmix/platform/keys.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/console_test_fixture.h"
 
@@ -49,6 +50,8 @@ void expectWholeValidVarFiles(const std::filesystem::path& dir, unsigned seed, i
         const std::string name = entry.path().filename().string();
         if (name == "setup" || name == "dumpall") continue;
         const std::string bytes = readFileBytes(entry.path());
+        // A model run's output file starts with the dump of the sheet it ran from.
+        if (bytes.substr(0, 200).find(kBanner) != std::string::npos) continue;
         ASSERT_EQ(bytes.size() % kRecordSize, 0u)
             << name << " seed " << seed << " session " << session;
         for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {

@@ -1,6 +1,10 @@
 // The run dispatch and the two models' entries.
 #include "difmix/ui/run_dispatch.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "difmix/model/case_record.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/platform/keys.h"
@@ -76,6 +80,19 @@ bool readCase(Session& s, int index) {
     return true;
 }
 
+// An existing file of whole case records that no earlier run wrote to (those begin with the
+// dump of a sheet): a VAR file, which appended text would ruin.
+bool isVarFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size % kRecordSize != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(200, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return head.find(kBanner) == std::string::npos;
+}
+
 // Asks for the destination until one is open; false on Esc.
 bool chooseDestination(Session& s) {
     for (;;) {
@@ -84,7 +101,12 @@ bool chooseDestination(Session& s) {
         const std::string answer =
             ask(s, kDestinationPrompt, d.isScreen() ? std::string("console") : d.name(), escaped);
         if (escaped) return false;
-        if (d.open(OutputDestination::nameOf(answer), s.files.dir())) return true;
+        const std::string name = OutputDestination::nameOf(answer);
+        // Text appended to the VAR file in use, the setup or the backup would ruin them.
+        const bool ownFile = name == s.files.varFileName() || name == kSetupFileName ||
+                             name == kBackupFileName ||
+                             (!name.empty() && name != "PRN" && isVarFile(s.files.dir() / name));
+        if (!ownFile && d.open(name, s.files.dir())) return true;
         waitMessage(s.console, false, kAccessDenied);
     }
 }

@@ -2,12 +2,11 @@
 // help line and the nonlinear indicator.
 #include "difmix/ui/sheet_screen.h"
 
-#include "difmix/model/nonlinear_ambient.h"
-
 #include <array>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
+#include "difmix/model/nonlinear_ambient.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/units.h"
 #include "difmix/ui/widgets/screen_dump.h"
