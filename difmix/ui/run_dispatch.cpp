@@ -7,7 +7,7 @@
 #include "difmix/model/case_record.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/td/td_run.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
