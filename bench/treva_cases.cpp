@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
-#include "treva/console.h"
 #include "treva/program.h"
 
 namespace {

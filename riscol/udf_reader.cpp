@@ -80,17 +80,11 @@ bool UdfReader::peekLine(std::string& line) {
 }
 
 bool UdfReader::onlyBlankLinesLeft() {
-    std::vector<std::string> blanks;
-    std::string next;
-    while (readLine(next)) {
-        if (!isBlank(next)) {
-            ahead_.push_front(std::move(next));
-            ahead_.insert(ahead_.begin(), std::make_move_iterator(blanks.begin()),
-                          std::make_move_iterator(blanks.end()));
-            return false;
-        }
-        blanks.push_back(std::move(next));
+    for (const std::string& line : ahead_) {
+        if (!isBlank(line)) return false;
     }
+    if (!udflayout::onlyBlankLinesLeft(in_)) return false;
+    ahead_.clear();
     return true;
 }
 
@@ -98,7 +92,7 @@ ReadResult UdfReader::next() {
     ReadResult result;
     if (finished_) return result;
     std::string line;
-    if (!readLine(line) || (isBlank(line) && onlyBlankLinesLeft())) {
+    if (onlyBlankLinesLeft() || !readLine(line)) {
         // Blank lines after the last case end the UDF; they are no case cut short.
         finished_ = true;
         return result;

@@ -62,7 +62,7 @@ class UdfReader {
   private:
     bool readLine(std::string& line);
     bool peekLine(std::string& line);
-    bool onlyBlankLinesLeft();  // reads ahead over blank lines, keeping them when more follows
+    bool onlyBlankLinesLeft();  // the end of the cases; blank lines before a case are read again
 
     std::istream& in_;
     std::deque<std::string> ahead_;  // lines read ahead that belong to the next case

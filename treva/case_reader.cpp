@@ -4,6 +4,7 @@
 // with blanks, and a blank field is 0.
 #include "treva/case_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +70,8 @@ ReadResult readCase(std::istream& udf) {
     ReadResult r;
     TrevaCase& k = r.kase;
     k.step = 0.0f;  // a case without the optional line has no step of its own
+    // Blank lines after the last case end the file, however many there are.
+    if (udflayout::onlyBlankLinesLeft(udf)) return fail(std::move(r), ReadStatus::EndOfFile);
     CaseLines lines(udf);
     const auto title = lines.next(k);
     if (!title) return fail(std::move(r), ReadStatus::EndOfFile);
@@ -158,14 +161,9 @@ void prepareCase(TrevaCase& kase) {
     kase.stepDefault = !(kase.step > 0.0f);
     if (kase.stepDefault) kase.step = kDefaultStep;
 
-    // Bubble sort: a line moves up only past a strictly deeper one, so lines of equal
-    // depth keep their order in the file.
-    auto& a = kase.ambient;
-    for (std::size_t pass = 1; pass < a.size(); ++pass) {
-        for (std::size_t i = 0; i + pass < a.size(); ++i) {
-            if (a[i + 1].depth < a[i].depth) std::swap(a[i], a[i + 1]);
-        }
-    }
+    // Lines of equal depth keep their order in the file.
+    std::stable_sort(kase.ambient.begin(), kase.ambient.end(),
+                     [](const AmbientLine& a, const AmbientLine& b) { return a.depth < b.depth; });
 }
 
 }  // namespace treva

@@ -15,22 +15,23 @@ using fixedio::formatF;
 
 enum class Answer { Yes, No, Ended };
 
-Answer wantCorrection(Console& console) {
-    const auto yes = console.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", kCorrectionMistake);
+Answer wantCorrection(batch::Console& console) {
+    const auto yes =
+        console.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", batch::kCorrectionMistake);
     if (!yes) return Answer::Ended;
     return *yes ? Answer::Yes : Answer::No;
 }
 
 // A new value read from the first 7 columns of the answer.
-std::optional<float> newValue(Console& console, std::string_view question) {
-    return console.askReal(question, 7, kCorrectionMistake);
+std::optional<float> newValue(batch::Console& console, std::string_view question) {
+    return console.askReal(question, 7, batch::kCorrectionMistake);
 }
 
 // One check: `fails` tells whether the case fails it, `report` shows the message and
 // `correct` reads the new values (false when the console ended). Returns false when the
 // checks cannot go on (declined or console ended).
 template <typename Fails, typename Report, typename Correct>
-bool check(CheckItem item, CheckOutcome& out, Console& console, Fails fails, Report report,
+bool check(CheckItem item, CheckOutcome& out, batch::Console& console, Fails fails, Report report,
            Correct correct) {
     while (fails()) {
         out.anyFailed = true;
@@ -52,7 +53,7 @@ bool check(CheckItem item, CheckOutcome& out, Console& console, Fails fails, Rep
 
 // The checks that offer a correction, in their order; stops at the first declined one.
 // Returns whether all of them passed (the outcome records why not).
-bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
+bool runCorrectableChecks(TrevaCase& k, batch::Console& console, CheckOutcome& out) {
     const float profileDepth = k.ambient.back().depth;
     auto readPortDepth = [&] {
         const auto v = newValue(console, " NEW VALUE? ");
@@ -95,7 +96,7 @@ bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
         CheckItem::Ports, out, console, [&] { return k.np < 2; },
         [&] { console.say(" MODEL REQUIRES TWO OR MORE PORTS"); },
         [&] {
-            const auto v = console.askInteger(" NEW VALUE? ", 4, kCorrectionMistake);
+            const auto v = console.askInteger(" NEW VALUE? ", 4, batch::kCorrectionMistake);
             if (v) k.np = *v;
             return v.has_value();
         });
@@ -128,7 +129,7 @@ bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
 
 }  // namespace
 
-CheckOutcome runChecks(TrevaCase& kase, Console& console) {
+CheckOutcome runChecks(TrevaCase& kase, batch::Console& console) {
     CheckOutcome out;
     if (kase.ambient.empty()) {
         out.noSurfaceData = true;

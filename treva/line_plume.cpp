@@ -6,10 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "batchcommon/seawater.h"
 #include "treva/dilution_table.h"
-#include "treva/seawater.h"
 
 namespace treva {
+
+using batch::seawaterDensity;
 namespace {
 
 constexpr float kGravity = 9.81f;

@@ -44,7 +44,7 @@ ProgramRun run(const std::string& udfText, const std::string& answers = "") {
     fixedio::PrintFile report(reportText);
     std::istringstream in(answers);
     std::ostringstream out;
-    Console console(in, out);
+    batch::Console console(in, out);
     const RunEnd end = processCases(file, "cases.udf", report, console);
     return {end, splitLines(reportText.str()), out.str()};
 }

@@ -10,12 +10,11 @@ std::optional<CellNo> deriveShownCase(Engine& engine, CellNo currentCell, int la
     if (currentCell < kFirstCell || currentCell > kLastCell) {
         // The title is no cell of the equations: derive without making anything typed.
         engine.deriveAll();
-        engine.afterEdit(kOn, false, lastKey);
+        engine.afterEdit(kOn, false, false, lastKey);
         return std::nullopt;
     }
-    engine.valueEdited = true;
     const bool hadText = !cells.text(currentCell).empty();
-    return engine.afterEdit(currentCell, hadText, lastKey);
+    return engine.afterEdit(currentCell, true, hadText, lastKey);
 }
 
 }  // namespace difmix

@@ -63,7 +63,6 @@ TEST(DeriveShownCase, TypedCellsComeFromTheirTextsAndTheRestIsDerivedAgain) {
         EXPECT_FALSE(f.cells.independent().contains(kQ)) << int(current);
         EXPECT_THAT(f.dialogue.draws, Contains(Draw{kQ, FieldLook::Cleared})) << int(current);
         EXPECT_THAT(f.dialogue.questions, IsEmpty()) << int(current);
-        EXPECT_FALSE(f.engine.valueEdited) << int(current);
     }
 }
 
