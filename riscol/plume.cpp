@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "riscol/cube_root.h"
+
 namespace riscol {
 namespace {
 
@@ -75,7 +77,7 @@ bool finite(const State& y) {
 }
 
 float cubeRoot(float b) {
-    return b > 0.0f ? std::cbrt(b) : 0.0f;
+    return b > 0.0f ? singleCubeRoot(b) : 0.0f;
 }
 
 class PlumeEquations {
