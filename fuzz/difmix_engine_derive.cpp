@@ -47,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (cells.state(cell) != CellState::Dependent) continue;
         cells.setText(cell, "1");
         cells.setValue(cell, 1.0);
-        engine.valueEdited = true;
-        engine.afterEdit(cell, true, 13);
+        engine.afterEdit(cell, true, true, 13);
         break;
     }
     return 0;

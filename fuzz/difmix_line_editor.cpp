@@ -7,7 +7,7 @@
 #include <string>
 
 #include "difmix/platform/text_screen.h"
-#include "difmix/ui/line_editor.h"
+#include "difmix/ui/widgets/line_editor.h"
 
 using namespace difmix;
 

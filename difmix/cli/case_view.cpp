@@ -3,23 +3,15 @@
 
 #include <cmath>
 
+#include "difmix/engine/show_case.h"
+
 namespace difmix::cli {
 
 RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, CellTable& table,
                            Config& config, Engine& engine, CellNo currentCell, int lastKey) {
     if (decodeCase(record, table, config, engine.previous) == RecordStatus::Corrupted)
         return RecordStatus::Corrupted;
-    restoreCellStates(table);
-    engine.clearDependents();
-    if (currentCell < kFirstCell || currentCell > kLastCell) {
-        // On the title no cell was edited: derive without making anything typed.
-        engine.deriveAll();
-        engine.afterEdit(kOn, false, lastKey);
-        return RecordStatus::Ok;
-    }
-    engine.valueEdited = true;
-    const bool hadText = !table.text(currentCell).empty();
-    engine.afterEdit(currentCell, hadText, lastKey);
+    deriveShownCase(engine, currentCell, lastKey);
     return RecordStatus::Ok;
 }
 
@@ -55,6 +47,7 @@ CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int numbe
     }
     view.title = table.title();
     view.cells = viewCells(table);
+    view.flow = classifyFlow(engine);
     view.messages = dialogue.takeEvents();
     return view;
 }

@@ -9,23 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "difmix/base/keys.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/engine/engine.h"
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
 #include "difmix/model/config.h"
+#include "difmix/vexlor/flow_category.h"
 
 namespace difmix::cli {
 
 // The key code the spreadsheet's main loop starts with ("no command").
-inline constexpr int kNoCommandKey = 'A';
+inline constexpr int kNoCommandKey = keycode::kNoCommand;
 
 // Loads `record` into `table` (built) and `engine` (whose previous-value table the record
-// fills) and derives the case the way the spreadsheet shows a freshly loaded case: the states
-// from the record, every cell text converted to its value, the dependents cleared, the
-// value-edited flag set and the after-edit step run on `currentCell` (the title, 0, derives
-// without an edit). Corrupted
-// leaves the table as it was before, nothing derived.
+// fills) and derives the case the way the spreadsheet shows a freshly loaded case
+// (deriveShownCase). Corrupted leaves the table as it was before, nothing derived.
 RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, CellTable& table,
                            Config& config, Engine& engine, CellNo currentCell,
                            int lastKey = kNoCommandKey);
@@ -45,6 +44,7 @@ struct CaseView {
     std::string title;
     Config config;
     std::array<CellView, kLastCell> cells{};  // cells 1..102 in order
+    FlowClassification flow;                  // the VEXLOR1 line of the derived case
     std::vector<DialogueEvent> messages;
 };
 

@@ -1,11 +1,12 @@
 // Argument handling and the case loop of `difmix show`.
 #include "difmix/cli/show_command.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "difmix/cli/case_view.h"
-#include "difmix/cli/var_reader.h"
 #include "difmix/model/setup_file.h"
+#include "difmix/model/var_file.h"
 
 namespace difmix::cli {
 
@@ -132,19 +133,23 @@ int runShow(CommandArgs args, CommandIo& io) {
     std::filesystem::path path(name);
     if (path.is_relative()) path = io.dir / path;
 
-    VarReader file;
-    switch (file.open(path, name)) {
-        case VarReader::Status::Failed:
+    // Read-only: nothing done here can change the file, and a file on read-only media or
+    // without write permission can still be shown.
+    VarFile file;
+    switch (file.openReadOnly(path, name)) {
+        case VarFile::OpenStatus::Missing:
+        case VarFile::OpenStatus::Failed:
             return fail(io, file.error().message);
-        case VarReader::Status::NotVarFile:
+        case VarFile::OpenStatus::NotVarFile:
             return fail(io, printable(name) + ": probably not a VAR file (" +
-                                std::to_string(file.size()) +
+                                std::to_string(fileSize(path).value_or(0)) +
                                 " bytes is not a whole number of 1132-byte cases)");
-        case VarReader::Status::Opened:
+        case VarFile::OpenStatus::Opened:
             break;
     }
 
-    const int count = file.caseCount();
+    // Record indexes are 16-bit: records beyond the last index cannot be reached.
+    const int count = std::min(file.caseCount(), kMaxCases);
     const int first = o.firstCase.value_or(1);
     const int last = o.lastCase.value_or(count);
     if (o.lastCase && last > count) {

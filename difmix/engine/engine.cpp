@@ -16,10 +16,10 @@ namespace {
 constexpr std::uint8_t kLastAlternative = 12;
 
 bool isTemperatureTarget(CellNo c) {
-    return c == kT || (c >= tempCell(1) && c <= tempCell(10));
+    return c == kT || kTempColumn.contains(c);
 }
 bool isAmbientSalinity(CellNo c) {
-    return c >= salinityCell(1) && c <= salinityCell(10);
+    return kSalinityColumn.contains(c);
 }
 bool isSignQuestionTarget(CellNo c) {
     return c == kU || c == kV;
@@ -56,10 +56,10 @@ bool fails(double v, Fails kind, double b) {
     return false;
 }
 
-// Row of a table cell in the given column: ((c - 25) mod 10) + column base.
-CellNo sameRow(CellNo target, CellNo columnBase) {
-    if (target < depthCell(1) || target > concCell(10)) return kNoRow;
-    return static_cast<CellNo>((target - depthCell(1)) % 10 + columnBase);
+// The cell of the given column in the table row of `target`.
+CellNo sameRow(CellNo target, CellRange column) {
+    const int row = ambientRow(target);
+    return row == 0 ? kNoRow : rowCell(column, row);
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ class Engine::Evaluation final : public FormulaContext {
     std::uint8_t target() const override { return target_; }
 
     bool check(double v, Fails kind, double bound) override {
-        engine_.checkedValue = v;
+        engine_.checkedValue_ = v;
         if (!fails(v, kind, bound)) return true;
         const int eqn = alt_.number + 1;
         std::string note = std::string(" Note: ") + reasonText(kind) + "  Eqn ";
@@ -86,7 +86,7 @@ class Engine::Evaluation final : public FormulaContext {
         engine_.markPending(target_);
         return false;
     }
-    double checked() const override { return engine_.checkedValue; }
+    double checked() const override { return engine_.checkedValue_; }
 
     double power(double x, double y) override { return guardedPower(x, y, &engine_.dialogue_); }
     double density(double s, double t) override { return sigmaT(s, t); }
@@ -131,15 +131,15 @@ CellNo Engine::resolve(InputRef ref, CellNo target) const {
         case kCurrentBelow:
             return bracket.currentBelow;
         case kSameRowDepth:
-            return sameRow(target, depthCell(1));
+            return sameRow(target, kDepthColumn);
         case kSameRowCurrent:
-            return sameRow(target, currentCell(1));
+            return sameRow(target, kCurrentColumn);
         case kSameRowDensity:
-            return sameRow(target, densityCell(1));
+            return sameRow(target, kDensityColumn);
         case kSameRowSalinity:
-            return sameRow(target, salinityCell(1));
+            return sameRow(target, kSalinityColumn);
         case kSameRowTemperature:
-            return sameRow(target, tempCell(1));
+            return sameRow(target, kTempColumn);
         default:
             return ref < kVariableCount ? ref : kNoRow;
     }
@@ -164,7 +164,7 @@ bool Engine::guard(const Alternative& alt, const CellSet& inputs, EngineMode mod
             lastUsed = alt.number;
             return true;
         case EngineMode::Check: {
-            current = alt.number;
+            current_ = alt.number;
             const bool passes = alt.number >= lastUsed && computable;
             if (alt.number == kLastAlternative) lastUsed = kLastAlternative;
             return passes;
@@ -197,9 +197,9 @@ bool Engine::guard(const Alternative& alt, const CellSet& inputs, EngineMode mod
 bool Engine::continueWith(EngineMode mode) const {
     switch (mode) {
         case EngineMode::Derive:
-            return !isComputed(result);
+            return !isComputed(result_);
         case EngineMode::Check:
-            return current < lastUsed;
+            return current_ < lastUsed;
         case EngineMode::Collect:
         case EngineMode::Trace:
             return true;
@@ -214,7 +214,14 @@ void Engine::markPending(CellNo cell) {
     cells_.setCellState(cell, CellState::Pending);
 }
 
-void Engine::evaluateTarget(CellNo cell, EngineMode mode) {
+std::optional<double> Engine::evaluateTarget(CellNo cell, EngineMode mode) {
+    result_ = kSentinel;
+    runAlternatives(cell, mode);
+    if (!isComputed(result_)) return std::nullopt;
+    return result_;
+}
+
+void Engine::runAlternatives(CellNo cell, EngineMode mode) {
     bool first = true;
     bool ran = false;  // some alternative passed its guard
     for (const Alternative& alt : catalogue_(cell)) {
@@ -233,31 +240,31 @@ void Engine::evaluateTarget(CellNo cell, EngineMode mode) {
         const std::optional<double> value = alt.formula(context);
         if (!value || !std::isfinite(*value)) continue;
         const double stored = roundToReal48(*value);
-        if (std::isfinite(stored)) result = stored;
+        if (std::isfinite(stored)) result_ = stored;
     }
     // The sign question only makes sense for a value just derived; in collect and trace mode
     // no alternative computes, so the register could only hold a value left from elsewhere.
     if (mode == EngineMode::Derive && isSignQuestionTarget(cell)) applySignQuestion(cell);
     // Root memory of the temperatures: kept unless the inversion actually ran, so that a
     // temperature evaluated before its inputs are known keeps the root the user chose.
-    if (isTemperatureTarget(cell) && ran) previous[cell] = result;
+    if (isTemperatureTarget(cell) && ran) previous[cell] = result_;
 }
 
 void Engine::applySignQuestion(CellNo cell) {
-    if (result == kSentinel) return;
+    if (result_ == kSentinel) return;
     if (lastUsed != 2 && lastUsed != kLastAlternative) return;  // the square-root alternatives
     const double p = previous[cell];
-    const double r = result;
+    const double r = result_;
     if (p == r || p == -r) {
-        result = p;
+        result_ = p;
     } else {
         const std::string question = "At " + label(cell) + " ~Change sign or" + " ~<key~>" +
                                      " to accept " + formatNumber(r, 10, 4) +
                                      cells_.descriptor(cell).units[0];
         const DialogueKey key = dialogue_.askKey(question, true);
-        result = answerKey(key) == 'C' ? -r : r;
+        result_ = answerKey(key) == 'C' ? -r : r;
     }
-    previous[cell] = result;
+    previous[cell] = result_;
 }
 
 void Engine::findPortBracket() {
@@ -339,16 +346,14 @@ void Engine::deriveAll() {
             const CellNo cell = static_cast<CellNo>(c);
             const CellState s = cells_.state(cell);
             if (s != CellState::Empty && s != CellState::Pending) continue;
-            result = kSentinel;
-            evaluateTarget(cell, EngineMode::Derive);
-            if (!isComputed(result)) continue;
-            storeDerived(cell, result);
+            const std::optional<double> value = evaluateTarget(cell, EngineMode::Derive);
+            if (!value) continue;
+            storeDerived(cell, *value);
             findPortBracket();
             changed = true;
         }
     }
     portCurrentFill();
-    valueEdited = false;
 }
 
 void Engine::portCurrentFill() {
@@ -367,7 +372,6 @@ void Engine::portCurrentFill() {
 void Engine::collectInputs(CellNo cell) {
     inputSet.clear();
     evaluateTarget(cell, EngineMode::Collect);
-    valueEdited = false;
 }
 
 void Engine::traceInputs(CellNo cell) {
@@ -376,7 +380,6 @@ void Engine::traceInputs(CellNo cell) {
         lastUsed = kLastAlternative;
         evaluateTarget(cell, EngineMode::Trace);
     }
-    valueEdited = false;
 }
 
 }  // namespace difmix

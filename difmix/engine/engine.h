@@ -46,9 +46,14 @@ struct PortBracket {
 // near 0 take 12 characters in scientific form, and "-7.13872E-03" cut would read "-7.13872E-").
 std::string derivedCellText(const CellTable& cells, CellNo cell);
 
-// Engine state while the consistency check runs; cell states are frozen then.
-inline constexpr std::uint8_t kCheckingState = 3;
-inline constexpr std::uint8_t kCheckedState = 2;
+// The engine state: Checking while the consistency check runs (cell states are frozen then),
+// Checked once a check has ended, Idle from start-up until the first check. Only Checking
+// changes behaviour.
+enum class EngineState : std::uint8_t {
+    Idle = 0,
+    Checked = 2,
+    Checking = 3,
+};
 
 class Engine {
   public:
@@ -56,8 +61,10 @@ class Engine {
     Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue = alternativesOf);
 
     // --- Evaluation -------------------------------------------------------------------------
-    // Runs the alternatives of `cell` in `mode`; a value is left in `result`, never stored.
-    void evaluateTarget(CellNo cell, EngineMode mode);
+    // Runs the alternatives of `cell` in `mode` and returns the value the last alternative
+    // that computed gave, if any; the cell itself is never stored. A cell without alternatives
+    // gives nothing.
+    std::optional<double> evaluateTarget(CellNo cell, EngineMode mode);
     // Derives every empty or pending cell that can be derived, in passes over cells 1..102,
     // then fills the current rows at the port when the port sits exactly on a table depth.
     void deriveAll();
@@ -71,11 +78,13 @@ class Engine {
     void findPortBracket();
 
     // --- Around edits -----------------------------------------------------------------------
-    // After the user typed or cleared the text of `cell` (the table holds the new text and
-    // value). `hadText`: the cell had a text before the edit. `lastKey`: the key that ended
-    // the last dialogue (Tab keeps the last-used alternative for the independents display).
-    // Returns the cell to put the cursor on when conflict resolution deleted one.
-    std::optional<CellNo> afterEdit(CellNo cell, bool hadText, int lastKey);
+    // After the user edited `cell` (the table holds the new text and value). `valueEdited`:
+    // the main loop's flag, set when the text changed; without it nothing is re-derived and
+    // only the highlight and the last-used alternative are tidied. `hadText`: the cell had a
+    // text before the edit. `lastKey`: the key that ended the last dialogue (Tab keeps the
+    // last-used alternative for the independents display). Returns the cell to put the cursor
+    // on when conflict resolution deleted one.
+    std::optional<CellNo> afterEdit(CellNo cell, bool valueEdited, bool hadText, int lastKey);
     // Empties every cell that is not independent; values are kept.
     void clearDependents();
     // The user typed into a derived or pending cell: one of the independents it came from
@@ -87,22 +96,23 @@ class Engine {
     // disagreement above 0.1 %. Changes no cell. Returns the last key the user answered with.
     std::optional<DialogueKey> checkConsistency();
 
+    EngineState state() const { return state_; }
+    // The alternative check mode reached last.
+    std::uint8_t currentAlternative() const { return current_; }
+
     // --- State that the case record, the sheet and the models read ---------------------------
     CellSet inputSet;
-    std::uint8_t engineState = 0;
-    double result = kSentinel;
-    double checkedValue = kSentinel;
     std::uint8_t lastUsed = 0;  // last-used alternative number
-    std::uint8_t current = 0;   // current alternative number (check mode)
     PreviousValues previous;
     PortBracket bracket;
-    // The main loop's value-edited flag; derive all, collect and trace clear it.
-    bool valueEdited = false;
 
     CellTable& cells() { return cells_; }
     EngineDialogue& dialogue() { return dialogue_; }
 
   private:
+    // Evaluate target on the result register as it stands: callers that want a fresh value
+    // set it to the sentinel first (the consistency check's last evaluation does not).
+    void runAlternatives(CellNo cell, EngineMode mode);
     class Evaluation;
     friend class Evaluation;
 
@@ -120,6 +130,12 @@ class Engine {
     CellTable& cells_;
     EngineDialogue& dialogue_;
     CatalogueLookup catalogue_;
+    EngineState state_ = EngineState::Idle;
+    // The registers of evaluate target: the value of the alternative that computed last, the
+    // value the most recent check tested, and the alternative check mode is at.
+    double result_ = kSentinel;
+    double checkedValue_ = kSentinel;
+    std::uint8_t current_ = 0;
 };
 
 }  // namespace difmix

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/tones.h"
 #include "difmix/engine/engine.h"
 
 namespace difmix {
@@ -14,13 +15,13 @@ constexpr std::uint8_t kLastAlternative = 12;
 
 // Conflict choice keys: upper-cased; the Del key counts as "D".
 unsigned char choiceKey(DialogueKey key) {
-    if (key.ch == 0 && key.scan == kScanDel) return 'D';
+    if (key == extendedKey(scan::kDel)) return 'D';
     return answerKey(key);
 }
 
 }  // namespace
 
-std::optional<CellNo> Engine::afterEdit(CellNo cell, bool hadText, int lastKey) {
+std::optional<CellNo> Engine::afterEdit(CellNo cell, bool valueEdited, bool hadText, int lastKey) {
     std::optional<CellNo> cursor;
     if (valueEdited) {
         if (cells_.text(cell).empty()) {
@@ -37,7 +38,7 @@ std::optional<CellNo> Engine::afterEdit(CellNo cell, bool hadText, int lastKey) 
         deriveAll();
     }
     highlightIndependents(cell, false);
-    if (lastKey != kKeyTab) lastUsed = 0;
+    if (lastKey != keych::kTab) lastUsed = 0;
     return cursor;
 }
 
@@ -69,8 +70,8 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
         collectInputs(cell);
         inputSet &= cells_.independent();
         if (inputSet.empty()) {
-            dialogue_.tone(325, 100);
-            dialogue_.tone(162, 80);
+            dialogue_.tone(kErrorToneHz1, kErrorToneMs1);
+            dialogue_.tone(kErrorToneHz2, kErrorToneMs2);
             dialogue_.askKey(
                 "No direct independents to hilite for " + name + ", remove others." + " ~<key~>",
                 true);
@@ -90,7 +91,7 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
                 const unsigned char key = choiceKey(dialogue_.readKey());
                 if (key == 'D') {
                     victim = member;
-                } else if (key == kKeyEsc) {
+                } else if (key == keych::kEsc) {
                     victim = cell;
                 } else {
                     dialogue_.drawField(member, FieldLook::Highlighted);
@@ -120,7 +121,7 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
 
 std::optional<DialogueKey> Engine::checkConsistency() {
     std::optional<DialogueKey> answer;
-    engineState = kCheckingState;
+    state_ = EngineState::Checking;
     cells_.setFrozen(true);
     findPortBracket();
     for (int c = kFirstCell; c <= kLastCell; ++c) {
@@ -134,10 +135,11 @@ std::optional<DialogueKey> Engine::checkConsistency() {
         // A typed cell is compared with each alternative; a derived one compares its
         // alternatives with each other, one after the next.
         for (;;) {
-            result = kSentinel;
-            evaluateTarget(cell, EngineMode::Check);
+            // The register as it stands, even a value below the sentinel, is what is compared.
+            result_ = kSentinel;
+            runAlternatives(cell, EngineMode::Check);
             if (!typed) reference = last;
-            last = result;
+            last = result_;
             if (reference != kSentinel && last != kSentinel && reference != 0.0 &&
                 std::fabs(reference - last) > 0.001 * std::fabs(reference)) {
                 answer = dialogue_.askKey("Inconsistency at " + label(cell) + ": " +
@@ -150,11 +152,11 @@ std::optional<DialogueKey> Engine::checkConsistency() {
             if (lastUsed == kLastAlternative) break;
         }
     }
-    engineState = kCheckedState;
+    state_ = EngineState::Checked;
     cells_.setFrozen(false);
     // Leaves the port depth's alternative and result as the last thing evaluated. A failed
     // check here cannot take a typed port depth away (markPending spares independent cells).
-    evaluateTarget(kPdep, EngineMode::Derive);
+    runAlternatives(kPdep, EngineMode::Derive);
     return answer;
 }
 

@@ -52,19 +52,20 @@ std::span<const Alternative> flowCatalogue(std::uint8_t cell) {
     }
 }
 
-class AfterEditTest : public ::testing::Test, public EngineFixture {
-  protected:
-    AfterEditTest() : EngineFixture(flowCatalogue) {
+// The flow catalogue on an empty table. Table cases make one each, so that no case sees the
+// cells of the one before.
+struct EditCase : EngineFixture {
+    EditCase() : EngineFixture(flowCatalogue) {
         for (int c = kFirstCell; c <= kLastCell; ++c) erase(static_cast<CellNo>(c));
     }
-    // The main loop's side of an edit: new text and value, the flag, then the after-edit step.
-    // An emptied text converts to nothing, so the old value stays for the engine to clear.
+    // The main loop's side of an edit: new text and value, then the after-edit step with the
+    // value-edited flag set. An emptied text converts to nothing, so the old value stays for
+    // the engine to clear.
     std::optional<CellNo> edit(CellNo c, const std::string& text, double v, int key = 13) {
         const bool hadText = !cells.text(c).empty();
         cells.setText(c, text);
         if (!text.empty()) cells.setValue(c, v);
-        engine.valueEdited = true;
-        return engine.afterEdit(c, hadText, key);
+        return engine.afterEdit(c, true, hadText, key);
     }
     // qt and np typed, q derived from them.
     void flowCase() {
@@ -76,11 +77,12 @@ class AfterEditTest : public ::testing::Test, public EngineFixture {
     }
 };
 
+class AfterEditTest : public ::testing::Test, public EditCase {};
+
 TEST_F(AfterEditTest, TypingMakesIndependentAndDerivesTheRest) {
     flowCase();
     EXPECT_EQ(state(kQt), CellState::Independent);
     EXPECT_EQ(state(kNp), CellState::Independent);
-    EXPECT_FALSE(engine.valueEdited);
 }
 
 TEST_F(AfterEditTest, ClearingATypedCellClearsAndReDerivesDependents) {
@@ -117,7 +119,7 @@ TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
     flowCase();
     // Skip qt, np and q ("S" is not the Del key), qt again on the second round, then Del at np.
     dialogue.pressKeys("xySn");
-    dialogue.pressExtended(kScanDel);
+    dialogue.pressExtended(scan::kDel);
     const auto cursor = edit(kQ, "0.5", 0.5);
     EXPECT_EQ(cursor, kNp);
     EXPECT_EQ(dialogue.keysRead, 5);
@@ -147,7 +149,7 @@ TEST_F(AfterEditTest, ConflictRepeatsWhileTheCellIsStillDerivable) {
 
 TEST_F(AfterEditTest, EscDropsTheTypedValue) {
     flowCase();
-    dialogue.keys.push_back({kKeyEsc, 0});
+    dialogue.keys.push_back(charKey(keych::kEsc));
     const auto cursor = edit(kQ, "0.5", 0.5);
     EXPECT_EQ(cursor, kQ);
     EXPECT_EQ(state(kQ), CellState::Dependent);
@@ -179,9 +181,9 @@ TEST_F(AfterEditTest, TabKeepsTheLastUsedAlternative) {
         int key;
         int lastUsed;
     };
-    for (const Case& c : {Case{kKeyTab, 12}, Case{13, 0}}) {
+    for (const Case& c : {Case{keych::kTab, 12}, Case{13, 0}}) {
         engine.lastUsed = 5;  // q has no alternative 5: the trace falls back to 12
-        engine.afterEdit(kQ, false, c.key);
+        engine.afterEdit(kQ, false, false, c.key);
         EXPECT_EQ(engine.lastUsed, c.lastUsed) << "key " << c.key;
     }
 }
@@ -192,20 +194,20 @@ TEST_F(AfterEditTest, ConsistencyCheckReportsEachDisagreeingCell) {
         int messages;
     };
     for (const Case& c : {Case{1.1, 3}, Case{1.0009, 0}}) {
-        AfterEditTest::SetUp();
-        dialogue = RecordingDialogue{};
-        type(kQt, c.qt);
-        type(kNp, 4.0);
-        type(kQ, 0.25);
-        engine.checkConsistency();
-        ASSERT_EQ(static_cast<int>(dialogue.questions.size()), c.messages) << c.qt;
-        EXPECT_EQ(engine.engineState, kCheckedState);
-        EXPECT_FALSE(cells.frozen());
+        EditCase f;
+        f.type(kQt, c.qt);
+        f.type(kNp, 4.0);
+        f.type(kQ, 0.25);
+        f.engine.checkConsistency();
+        ASSERT_EQ(static_cast<int>(f.dialogue.questions.size()), c.messages) << c.qt;
+        EXPECT_EQ(f.engine.state(), EngineState::Checked);
+        EXPECT_FALSE(f.cells.frozen());
         if (c.messages == 0) continue;
-        EXPECT_EQ(dialogue.questions[0], "Inconsistency at  tot flow: " + formatNumber(1.1, 12, 4) +
-                                             " vs. " + formatNumber(1.0, 12, 4) + " ~<key~>");
-        EXPECT_THAT(dialogue.questions[1], ::testing::StartsWith("Inconsistency at   # ports: "));
-        EXPECT_THAT(dialogue.questions[2], ::testing::StartsWith("Inconsistency at port flow: "));
+        EXPECT_EQ(f.dialogue.questions[0],
+                  "Inconsistency at  tot flow: " + formatNumber(1.1, 12, 4) + " vs. " +
+                      formatNumber(1.0, 12, 4) + " ~<key~>");
+        EXPECT_THAT(f.dialogue.questions[1], ::testing::StartsWith("Inconsistency at   # ports: "));
+        EXPECT_THAT(f.dialogue.questions[2], ::testing::StartsWith("Inconsistency at port flow: "));
     }
 }
 

@@ -21,8 +21,7 @@ class FullCaseTest : public ::testing::Test, public EngineFixture {
         const bool hadText = !cells.text(c).empty();
         cells.setText(c, formatNumber(v, 10, 6));
         cells.setValue(c, v);
-        engine.valueEdited = true;
-        engine.afterEdit(c, hadText, 13);
+        engine.afterEdit(c, true, hadText, 13);
     }
     void typeCase() {
         // Defaults stay: vang 0, conc 1.0, s 0 (fresh effluent), hang 90, d1 0.

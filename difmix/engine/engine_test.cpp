@@ -167,25 +167,26 @@ std::span<const Alternative> testCatalogue(std::uint8_t cell) {
     }
 }
 
-class EngineTest : public ::testing::Test, public EngineFixture {
-  protected:
-    EngineTest() : EngineFixture(testCatalogue) {
-        // The catalogue's own defaults would take part in derivations; start from nothing.
+// The test catalogue on an empty table: the catalogue's own defaults would take part in
+// derivations, so every cell starts empty. Table cases make one each, so that no case sees the
+// cells of the one before.
+struct EngineCase : EngineFixture {
+    EngineCase() : EngineFixture(testCatalogue) {
         for (int c = kFirstCell; c <= kLastCell; ++c) erase(static_cast<CellNo>(c));
     }
 };
 
+class EngineTest : public ::testing::Test, public EngineCase {};
+
 TEST_F(EngineTest, DeriveAllFillsPortCountFromTheFlowsInOnePass) {
     type(kQt, 1.0);
     type(kQ, 0.25);
-    engine.valueEdited = true;
     engine.deriveAll();
     EXPECT_EQ(value(kNp), 4.0);
     EXPECT_EQ(state(kNp), CellState::Dependent);
     EXPECT_EQ(cells.text(kNp), formatNumber(4.0, 10, 4));
     EXPECT_TRUE(cells.isKnown(kNp));
     EXPECT_THAT(dialogue.draws, ElementsAre(RecordingDialogue::Draw{kNp, FieldLook::Derived}));
-    EXPECT_FALSE(engine.valueEdited);
 }
 
 TEST_F(EngineTest, FailedCheckShowsNoteMarksPendingAndLaterAlternativesAreTried) {
@@ -246,21 +247,17 @@ TEST_F(EngineTest, CheckModeStartsAtTheLastUsedAlternative) {
     type(kFard, 1.0);
     std::fill(std::begin(velRuns), std::end(velRuns), 0);
     engine.lastUsed = 3;
-    engine.result = kSentinel;
-    engine.evaluateTarget(kVel, EngineMode::Check);
+    EXPECT_EQ(engine.evaluateTarget(kVel, EngineMode::Check), 13.0);
     EXPECT_EQ(velRuns[0] + velRuns[1] + velRuns[2], 0);
     EXPECT_EQ(velRuns[12], 1);
     EXPECT_EQ(engine.lastUsed, 12);
-    EXPECT_EQ(engine.result, 13.0);
 
     // From 1: alternative 1 alone runs; the continue test stops before 2.
     engine.lastUsed = 1;
-    engine.result = kSentinel;
-    engine.evaluateTarget(kVel, EngineMode::Check);
+    EXPECT_EQ(engine.evaluateTarget(kVel, EngineMode::Check), 2.0);
     EXPECT_EQ(velRuns[1], 1);
     EXPECT_EQ(velRuns[2], 0);
-    EXPECT_EQ(engine.current, 1);
-    EXPECT_EQ(engine.result, 2.0);
+    EXPECT_EQ(engine.currentAlternative(), 1);
 }
 
 TEST_F(EngineTest, SignQuestionKeepsThePreviousSignOrAsks) {
@@ -281,22 +278,19 @@ TEST_F(EngineTest, SignQuestionKeepsThePreviousSignOrAsks) {
         {"another extended key accepts", 3.0, "", 3.0, true, 68},
     };
     for (const Case& c : cases) {
-        EngineTest::SetUp();
-        erase(kU);
-        dialogue.questions.clear();
-        dialogue.keys.clear();
-        dialogue.pressKeys(c.keys);
-        if (c.scan != 0) dialogue.pressExtended(c.scan);
-        type(kVel, c.magnitude);
-        type(kV, 0.0);
-        engine.previous[kU] = -2.0;
-        engine.deriveAll();
-        EXPECT_EQ(value(kU), c.expected) << c.name;
-        EXPECT_EQ(engine.previous[kU], c.expected) << c.name;
-        EXPECT_EQ(dialogue.questions.size(), c.asked ? 1u : 0u) << c.name;
-        if (c.asked && !dialogue.questions.empty()) {
-            EXPECT_EQ(dialogue.questions[0], "At horiz vel ~Change sign or ~<key~> to accept " +
-                                                 formatNumber(3.0, 10, 4) + "m/s")
+        EngineCase f;
+        f.dialogue.pressKeys(c.keys);
+        if (c.scan != 0) f.dialogue.pressExtended(c.scan);
+        f.type(kVel, c.magnitude);
+        f.type(kV, 0.0);
+        f.engine.previous[kU] = -2.0;
+        f.engine.deriveAll();
+        EXPECT_EQ(f.value(kU), c.expected) << c.name;
+        EXPECT_EQ(f.engine.previous[kU], c.expected) << c.name;
+        EXPECT_EQ(f.dialogue.questions.size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked && !f.dialogue.questions.empty()) {
+            EXPECT_EQ(f.dialogue.questions[0], "At horiz vel ~Change sign or ~<key~> to accept " +
+                                                   formatNumber(3.0, 10, 4) + "m/s")
                 << c.name;
         }
     }
@@ -348,10 +342,8 @@ TEST_F(EngineTest, CollectUnitesOnlyComputableAlternatives) {
     engine.collectInputs(kQ);
     EXPECT_EQ(engine.inputSet, (CellSet{kQt, kNp}));
     type(kVel, 1.0);
-    engine.valueEdited = true;
     engine.collectInputs(kQ);
     EXPECT_EQ(engine.inputSet, (CellSet{kQt, kNp, kDia, kVel}));
-    EXPECT_FALSE(engine.valueEdited);
 }
 
 TEST_F(EngineTest, TraceFallsBackToAlternativeTwelveAndWidensAmbientColumns) {

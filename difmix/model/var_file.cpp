@@ -27,14 +27,18 @@ std::optional<std::uintmax_t> fileSize(const std::filesystem::path& path) {
 
 VarFile::VarFile(VarFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      readOnly_(other.readOnly_),
       path_(std::move(other.path_)),
+      name_(std::move(other.name_)),
       error_(std::move(other.error_)) {}
 
 VarFile& VarFile::operator=(VarFile&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        readOnly_ = other.readOnly_;
         path_ = std::move(other.path_);
+        name_ = std::move(other.name_);
         error_ = std::move(other.error_);
     }
     return *this;
@@ -47,20 +51,56 @@ VarFile::~VarFile() {
 VarFile::OpenStatus VarFile::open(const std::filesystem::path& path, bool create) {
     close();
     path_ = path;
+    name_ = path.string();
+    readOnly_ = false;
     const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
     const int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
-        if (errno == ENOENT && !create) return OpenStatus::Missing;
-        error_ = fileError(create ? "create" : "open", path, errno);
-        return OpenStatus::Failed;
+        const int err = errno;
+        error_ = fileError(create ? "create" : "open", name_, err);
+        return err == ENOENT && !create ? OpenStatus::Missing : OpenStatus::Failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error_ = fileError("open", path, errno);
+        error_ = fileError("open", name_, errno);
         ::close(fd);
         return OpenStatus::Failed;
     }
     if (!S_ISREG(st.st_mode) || !isVarFileSize(static_cast<std::uintmax_t>(st.st_size))) {
+        ::close(fd);
+        return OpenStatus::NotVarFile;
+    }
+    fd_ = fd;
+    return OpenStatus::Opened;
+}
+
+VarFile::OpenStatus VarFile::openReadOnly(const std::filesystem::path& path,
+                                          std::string shownName) {
+    close();
+    path_ = path;
+    name_ = shownName.empty() ? path.string() : std::move(shownName);
+    readOnly_ = true;
+    // Non-blocking, so that a name that turns out to be a FIFO or a device cannot hang the
+    // open before it is refused as not a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = errno;
+        error_ = fileError("open", name_, err);
+        return err == ENOENT ? OpenStatus::Missing : OpenStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error_ = fileError("open", name_, errno);
+        ::close(fd);
+        return OpenStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error_ = S_ISDIR(st.st_mode) ? fileError("open", name_, EISDIR)
+                                     : FileError{"cannot open " + name_ + ": not a regular file"};
+        ::close(fd);
+        return OpenStatus::Failed;
+    }
+    if (!isVarFileSize(static_cast<std::uintmax_t>(st.st_size))) {
         ::close(fd);
         return OpenStatus::NotVarFile;
     }
@@ -87,36 +127,38 @@ int VarFile::caseCount() const {
 }
 
 std::optional<FileError> VarFile::readCase(int index, RecordBytes& record) const {
-    if (fd_ < 0) return fileError("read", path_, EBADF);
+    if (fd_ < 0) return fileError("read", name_, EBADF);
     if (index < 0 || index >= kMaxCases || index >= caseCount())
-        return FileError{"cannot read " + path_.string() + ": no case " +
-                         std::to_string(index + 1)};
+        return FileError{"cannot read " + name_ + ": no case " + std::to_string(index + 1)};
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {
         const ssize_t n =
             ::pread(fd_, record.data() + done, record.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return fileError("read", path_, errno);
-        if (n == 0) return fileError("read", path_, EIO);  // the file shrank under us
+        if (n < 0) return fileError("read", name_, errno);
+        // The file shrank under us: the record is not there any more.
+        if (n == 0)
+            return FileError{"cannot read " + name_ + ": the file ends inside case " +
+                             std::to_string(index + 1)};
         done += static_cast<std::size_t>(n);
     }
     return std::nullopt;
 }
 
 std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record) {
-    if (fd_ < 0) return fileError("write", path_, EBADF);
+    if (fd_ < 0) return fileError("write", name_, EBADF);
+    if (readOnly_) return FileError{"cannot write " + name_ + ": opened for reading only"};
     const auto s = size();
-    if (!s) return fileError("write", path_, errno);
+    if (!s) return fileError("write", name_, errno);
     // Never write into something that is not a whole number of records.
     if (!isVarFileSize(static_cast<std::uintmax_t>(*s)))
-        return FileError{"cannot write " + path_.string() + ": not a VAR file any more"};
+        return FileError{"cannot write " + name_ + ": not a VAR file any more"};
     if (index >= kMaxCases)
-        return FileError{"cannot write " + path_.string() + ": a VAR file holds at most " +
+        return FileError{"cannot write " + name_ + ": a VAR file holds at most " +
                          std::to_string(kMaxCases) + " cases"};
     if (index < 0 || index > caseCount())
-        return FileError{"cannot write " + path_.string() + ": no case " +
-                         std::to_string(index + 1)};
+        return FileError{"cannot write " + name_ + ": no case " + std::to_string(index + 1)};
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {
@@ -131,7 +173,7 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
                     // the write error is the one worth reporting
                 }
             }
-            return fileError("write", path_, err);
+            return fileError("write", name_, err);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -139,13 +181,13 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
 }
 
 std::optional<FileError> VarFile::truncate(int count) {
-    if (fd_ < 0) return fileError("truncate", path_, EBADF);
+    if (fd_ < 0) return fileError("truncate", name_, EBADF);
+    if (readOnly_) return FileError{"cannot truncate " + name_ + ": opened for reading only"};
     if (count < 0 || count > caseCount())
-        return FileError{"cannot truncate " + path_.string() + ": no case " +
-                         std::to_string(count)};
+        return FileError{"cannot truncate " + name_ + ": no case " + std::to_string(count)};
     const off_t length = static_cast<off_t>(count) * static_cast<off_t>(kRecordSize);
     while (::ftruncate(fd_, length) != 0)
-        if (errno != EINTR) return fileError("truncate", path_, errno);
+        if (errno != EINTR) return fileError("truncate", name_, errno);
     return std::nullopt;
 }
 

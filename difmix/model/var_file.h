@@ -1,7 +1,7 @@
 // A VAR file: cases as fixed 1132-byte records, no header; case n (1-based, as the user sees
 // it) is record n - 1. Records are read and written in place at their offset; a new case is
 // appended at the end. A file whose size is not a whole number of records is not a VAR file
-// and is never written to.
+// and is never written to. Commands that only look at cases open it read-only.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +43,18 @@ class VarFile {
 
     // Opens `path` for reading and writing; with `create`, a missing file is created empty.
     OpenStatus open(const std::filesystem::path& path, bool create);
+    // Opens `path` for reading alone: writeCase and truncate are refused, so nothing done
+    // through this object can change the file, and a file on read-only media or without write
+    // permission can still be read. Anything but a regular file (a directory, a FIFO, a
+    // device) is Failed, "cannot open NAME: not a regular file" (or "Is a directory"), and
+    // never blocks the open. `shownName` is the name messages use (the one the user gave);
+    // empty, the path.
+    OpenStatus openReadOnly(const std::filesystem::path& path, std::string shownName = {});
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    bool isReadOnly() const { return readOnly_; }
     const std::filesystem::path& path() const { return path_; }
-    // The message of the last Failed open.
+    // The message of the last open that was Failed or Missing.
     const FileError& error() const { return error_; }
 
     // Number of whole records in the file (0 when closed).
@@ -68,7 +76,9 @@ class VarFile {
     std::optional<std::int64_t> size() const;
 
     int fd_ = -1;
+    bool readOnly_ = false;
     std::filesystem::path path_;
+    std::string name_;  // the file's name in messages
     FileError error_;
 };
 

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "difmix/model/lock_holder_test_support.h"
 
 namespace difmix {
 namespace {
@@ -171,6 +174,51 @@ TEST_F(WorkspaceTest, AFileErrorIsOneLineNamingTheFile) {
     EXPECT_EQ(o.messages, std::vector<std::string>{"cannot open kqzstuff.var: Is a directory"});
 }
 
+// The setup file is cut to its running form only once the VAR file is open: a VAR file that
+// cannot be opened or created must not cost the saved case, cell and output variables.
+TEST_F(WorkspaceTest, AVarFileThatCannotBeOpenedLeavesTheSetupAsItWas) {
+    USE_DIR();
+    fs::create_directory(dir / "folder.var");
+    for (const char* name : {"folder.var", "nofolder/x.var"}) {
+        const std::string setup = std::string(name) + "\n2\nqt\npdep\ndil\nend table\n";
+        spit(dir / "setup", setup);
+        const FileOutcome o = start();
+        EXPECT_EQ(o.kind, FileOutcome::Kind::Failed) << name;
+        EXPECT_EQ(slurp(dir / "setup"), setup) << name;
+        EXPECT_FALSE(fs::exists(dir / "oldexn.va")) << name;
+    }
+}
+
+// A second DIFMIX in the same folder stops before it touches a file, naming the process that
+// has the folder; the folder is its own again once that one has ended.
+TEST_F(WorkspaceTest, AFolderInUseIsLeftAlone) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    const std::string setup = "kqzstuff.var\n2\nqt\nend table\n";
+    spit(dir / "setup", setup);
+    const std::string var = slurp(dir / "kqzstuff.var");
+    LockHolder other(dir, LockHolder::End::Release);
+    const FileOutcome o = start();
+    EXPECT_EQ(o.kind, FileOutcome::Kind::InUse);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"This folder is in use by another DIFMIX (process " +
+                                                   std::to_string(other.pid()) + ")  ~<key~>"});
+    EXPECT_EQ(slurp(dir / "setup"), setup);
+    EXPECT_TRUE(slurp(dir / "kqzstuff.var") == var);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+    other.end();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.caseIndex(), 1);
+}
+
+// The lock file is never a VAR file: the session removes it when it ends.
+TEST_F(WorkspaceTest, TheLockFileIsNoVarFileName) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.checkVarFileName("difmix.lck"), Workspace::NameCheck::Invalid);
+    ws = Workspace(dir);
+    EXPECT_FALSE(fs::exists(dir / "difmix.lck"));  // the old session's lock went with it
+}
+
 TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {
     USE_DIR();
     spit(dir / "kqzstuff.var", "");
@@ -185,6 +233,27 @@ TEST_F(WorkspaceTest, ThreeHundredRecordsAreCopiedWholeToTheBackup) {
     ASSERT_TRUE(start().ok());
     EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var"));
     EXPECT_EQ(fs::file_size(dir / "oldexn.va"), 300 * 1132u);
+}
+
+// The backup is a new file: a link planted by its name, or a second name of another file,
+// is replaced, and the file it leads to is not overwritten.
+TEST_F(WorkspaceTest, TheBackupNeverWritesThroughWhatIsAtItsName) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    const fs::path victim = dir / "victim";
+    for (const bool symbolic : {true, false}) {
+        spit(victim, "keep me");
+        if (symbolic)
+            fs::create_symlink(victim, dir / "oldexn.va");
+        else
+            fs::create_hard_link(victim, dir / "oldexn.va");
+        ASSERT_TRUE(start().ok()) << symbolic;
+        EXPECT_TRUE(slurp(victim) == "keep me") << symbolic;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "oldexn.va"))) << symbolic;
+        EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var")) << symbolic;
+        ws.closeVarFile();
+        fs::remove(dir / "oldexn.va");
+    }
 }
 
 TEST_F(WorkspaceTest, SaveWritesTheFullSetupAndDeletesTheBackup) {
@@ -237,8 +306,32 @@ TEST_F(WorkspaceTest, DiscardWithoutABackupKeepsTheVarFile) {
     fs::remove(dir / "oldexn.va");
     const auto e = ws.discardAndQuit();
     ASSERT_TRUE(e);
-    EXPECT_NE(e->message.find("cannot restore"), std::string::npos);
+    // The message names the file that is missing, not the one that is there.
+    EXPECT_EQ(e->message, "cannot restore " + (dir / "kqzstuff.var").string() + ": " +
+                              (dir / "oldexn.va").string() + ": No such file or directory");
     EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
+}
+
+// A VAR file the user reaches through a symbolic link (or a chain of them) is restored in
+// the file the link leads to; the link stays a link.
+TEST_F(WorkspaceTest, DiscardRestoresThroughALinkIntoTheFileItPointsTo) {
+    USE_DIR();
+    fs::create_directory(dir / "real");
+    makeVarFile("real/data.var", 2);
+    const std::string before = slurp(dir / "real/data.var");
+    fs::create_symlink("real/data.var", dir / "middle.var");
+    fs::create_symlink("middle.var", dir / "kqzstuff.var");
+    ASSERT_TRUE(start().ok());
+    table.setTitle("work to throw away");
+    ASSERT_FALSE(ws.writeCase(0, table, config, previous));
+    ASSERT_FALSE(ws.writeCase(2, table, config, previous));
+    ASSERT_NE(slurp(dir / "real/data.var"), before);
+    ASSERT_FALSE(ws.discardAndQuit());
+    EXPECT_TRUE(fs::is_symlink(dir / "kqzstuff.var"));
+    EXPECT_EQ(fs::read_symlink(dir / "kqzstuff.var"), "middle.var");
+    EXPECT_TRUE(fs::is_symlink(dir / "middle.var"));
+    EXPECT_TRUE(slurp(dir / "real/data.var") == before);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
 }
 
 TEST_F(WorkspaceTest, CheckingTypedVarFileNames) {
@@ -341,6 +434,63 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     f.close();
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
     EXPECT_FALSE(f.isOpen());
+    fs::remove_all(dir);
+}
+
+TEST(VarFile, ReadOnlyReadsButNeverChangesTheFile) {
+    std::string tmpl = (fs::temp_directory_path() / "difmix_var_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    std::string bytes(2 * kRecordSize, '\0');
+    bytes[kRecordSize] = 7;  // first byte of case 2
+    spit(dir / "b.var", bytes);
+
+    VarFile f;
+    ASSERT_EQ(f.openReadOnly(dir / "b.var", "b.var"), VarFile::OpenStatus::Opened);
+    EXPECT_TRUE(f.isReadOnly());
+    EXPECT_EQ(f.caseCount(), 2);
+    RecordBytes r{};
+    ASSERT_FALSE(f.readCase(1, r));
+    EXPECT_EQ(r[0], 7);
+    // Messages name the file as the user gave it, not by its full path.
+    const auto write = f.writeCase(0, r);
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->message, "cannot write b.var: opened for reading only");
+    EXPECT_TRUE(f.writeCase(2, r));  // no append either
+    EXPECT_TRUE(f.truncate(0));
+    EXPECT_EQ(f.readCase(2, r)->message, "cannot read b.var: no case 3");
+    EXPECT_EQ(slurp(dir / "b.var"), bytes);
+
+    // A later read-write open of the same object is an ordinary one again.
+    ASSERT_EQ(f.open(dir / "b.var", false), VarFile::OpenStatus::Opened);
+    EXPECT_FALSE(f.isReadOnly());
+    EXPECT_FALSE(f.writeCase(0, r));
+
+    // Refusals, none of which may block (a FIFO opened for reading alone would wait for a
+    // writer).
+    fs::create_directory(dir / "sub.var");
+    ASSERT_EQ(::mkfifo((dir / "pipe.var").c_str(), 0644), 0);
+    spit(dir / "odd.var", "x");
+    struct Case {
+        const char* name;
+        VarFile::OpenStatus status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"none.var", VarFile::OpenStatus::Missing,
+         "cannot open none.var: No such file or directory"},
+        {"sub.var", VarFile::OpenStatus::Failed, "cannot open sub.var: Is a directory"},
+        {"pipe.var", VarFile::OpenStatus::Failed, "cannot open pipe.var: not a regular file"},
+        {"odd.var", VarFile::OpenStatus::NotVarFile, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(f.openReadOnly(dir / c.name, c.name), c.status) << c.name;
+        EXPECT_FALSE(f.isOpen()) << c.name;
+        if (*c.message != '\0') {
+            EXPECT_EQ(f.error().message, c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "odd.var"), "x");
     fs::remove_all(dir);
 }
 

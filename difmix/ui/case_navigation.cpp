@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/var_file.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
-#include "difmix/ui/line_editor.h"
 #include "difmix/ui/main_loop.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
+#include "difmix/ui/widgets/line_editor.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 

@@ -8,17 +8,17 @@
 #include <cmath>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
 #include "difmix/model/workspace.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/case_navigation.h"
-#include "difmix/ui/line_editor.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
+#include "difmix/ui/widgets/line_editor.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 
@@ -60,7 +60,7 @@ bool canCreate(const std::filesystem::path& path) {
 
 // Files DIFMIX itself rewrites: a VAR file by one of these names would be destroyed.
 bool isReserved(std::string_view name) {
-    return name == kSetupFileName || name == kBackupFileName || name == "setup.new";
+    return name == kSetupFileName || name == kBackupFileName || name == kSetupTempFileName;
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "difmix/model/case_record.h"
-#include "difmix/ui/console_test_fixture.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 

@@ -6,8 +6,10 @@
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
+#include "difmix/model/nonlinear_ambient.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/units.h"
+#include "difmix/ui/widgets/screen_dump.h"
 
 namespace difmix {
 namespace {
@@ -26,10 +28,6 @@ std::string rightAligned(long long n, int width) {
 void clearRow(TextScreen& screen, int row, int fg, int bg) {
     screen.setColours(fg, bg);
     screen.write(1, row, pad(' ', kScreenCols));
-}
-
-bool notEmpty(const CellTable& table, CellNo cell) {
-    return table.state(cell) != CellState::Empty;
 }
 
 bool isKnownState(CellState s) {
@@ -110,13 +108,7 @@ void redrawScreen(TextScreen& screen, const CellTable& table, const Date& date,
 }
 
 bool nonlinearFlag(const CellTable& table) {
-    for (CellNo c : {kS, kT, salinityCell(1), tempCell(1), salinityCell(2), tempCell(2)})
-        if (!notEmpty(table, c)) return false;
-    for (int row = 3; row <= kAmbientRows; ++row) {
-        if (table.state(densityCell(row)) != CellState::Independent) continue;
-        if (!notEmpty(table, salinityCell(row)) || !notEmpty(table, tempCell(row))) return false;
-    }
-    return true;
+    return nonlinearAmbient(table);
 }
 
 void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {
@@ -124,6 +116,11 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {
     screen.setColours(colour::kYellow, colour::kBlue);
     screen.write(kIndicatorColumn, kTitleRow, nonlinear ? "nonlinear" : "  linear  ");
     screen.setAttr(attr);
+}
+
+std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
+    writeNonlinearIndicator(screen, nonlinear);
+    return screenDumpText(screen);
 }
 
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,

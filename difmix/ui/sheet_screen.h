@@ -57,6 +57,11 @@ bool nonlinearFlag(const CellTable& table);
 // "nonlinear" or "  linear  " at column 71 of row 2, yellow on blue.
 void writeNonlinearIndicator(TextScreen& screen, bool nonlinear);
 
+// The dump that goes to the output destination before each case of a model run
+// (and from the variable help): "nonlinear" or "  linear  " is first written at
+// column 71 of row 2, so the copy says how the ambient was treated.
+std::string screenDumpForOutput(TextScreen& screen, bool nonlinear);
+
 // The status line of the current cell on row 24 (its text and unit 1, its value in units 2
 // and 3, the diffuser length for np, spc and espc, its range ending at column 79), followed
 // by the help line. `unitIndex` is the unit the user types in; the value is shown in units 2

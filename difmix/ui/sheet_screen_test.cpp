@@ -221,5 +221,14 @@ TEST(SheetScreen, NonlinearFlag) {
     EXPECT_EQ(screen.attrAt(80, 2), attr(colour::kYellow, colour::kBlue));
 }
 
+TEST(ScreenDump, ForTheOutputTheIndicatorIsWrittenFirst) {
+    TextScreen s;
+    for (bool nonlinear : {true, false}) {
+        const std::string text = screenDumpForOutput(s, nonlinear);
+        EXPECT_EQ(text.substr(81 + 70, 10), nonlinear ? "nonlinear " : "  linear  ");
+        EXPECT_EQ(s.text(71, 2, 9), nonlinear ? "nonlinear" : "  linear ");
+    }
+}
+
 }  // namespace
 }  // namespace difmix

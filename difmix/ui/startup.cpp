@@ -3,9 +3,9 @@
 
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/main_loop.h"
-#include "difmix/ui/message_line.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/welcome.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 
@@ -24,6 +24,7 @@ std::optional<int> startUp(Session& session) {
             return std::nullopt;
         case FileOutcome::Kind::Failed:
             fatalExit(out.messages.empty() ? "cannot open the files" : out.messages.front());
+        case FileOutcome::Kind::InUse:
         case FileOutcome::Kind::NotVarFile:
         case FileOutcome::Kind::Corrupted:
             break;

@@ -1,9 +1,9 @@
 #include "difmix/ui/startup.h"
 
 #include "difmix/model/case_record.h"
-#include "difmix/ui/console_test_fixture.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 namespace {

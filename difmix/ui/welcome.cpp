@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "difmix/ui/console.h"
-#include "difmix/ui/message_line.h"
+#include "difmix/ui/widgets/console.h"
+#include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 

@@ -1,6 +1,6 @@
 #include "difmix/ui/welcome.h"
 
-#include "difmix/ui/console_test_fixture.h"
+#include "difmix/ui/widgets/console_test_fixture.h"
 
 namespace difmix {
 namespace {
