@@ -137,6 +137,28 @@ TEST_F(RiscolProgram, APlumeThatTrapsAndThenSurfacesReportsBothHeights) {
     EXPECT_THAT(report, Not(HasSubstr("LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE")));
 }
 
+TEST_F(RiscolProgram, CorrectsFlowPortsAndDiameterInTheirOrder) {
+    UdfCaseLines c;
+    c.title = "NOTHING SET";
+    c.q = "0.0";
+    c.np = "0";
+    c.dia = "0.";
+    writeUdf({c});
+    // A count typed with a fraction keeps its whole part: 4.7 ports are 4.
+    EXPECT_EQ(run("Y\n0.25\nY\n4.7\nY\n0.15\n"), kExitOk) << console;
+    const auto flow = console.find(" EFFLUENT FLOW (0.0000 CMS) MUST BE GREATER THAN ZERO.");
+    const auto ports = console.find(" NUMBER OF PORTS (0) MUST BE AT LEAST 1.");
+    const auto dia = console.find(" PORT DIAMETER (0.0000 M) MUST BE GREATER THAN ZERO.");
+    ASSERT_NE(dia, std::string::npos) << console;
+    EXPECT_LT(flow, ports);
+    EXPECT_LT(ports, dia);
+    EXPECT_THAT(report, HasSubstr(" CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:\n"));
+    EXPECT_THAT(report, HasSubstr(" EFFLUENT FLOW CHANGED TO: 0.2500 CMS\n"));
+    EXPECT_THAT(report, HasSubstr(" NUMBER OF PORTS CHANGED TO: 4\n"));
+    EXPECT_THAT(report, HasSubstr(" PORT DIAMETER CHANGED TO: 0.1500 M\n"));
+    EXPECT_THAT(report, HasSubstr("FLOWRATE  . . . . . . . . . . . . . . .     0.2500 CMS\n"));
+}
+
 TEST_F(RiscolProgram, AsksForTheFileNamesWithoutArguments) {
     writeUdf({UdfCaseLines{}});
     const int status = runWith({}, path("case.udf") + "\r\n  " + path("case.rep") + "  \n");

@@ -19,6 +19,7 @@ struct Key {
 // Scan codes of the extended keys that DIFMIX uses.
 namespace scan {
 inline constexpr unsigned char kBackspace = 14;
+inline constexpr unsigned char kShiftTab = 15;
 inline constexpr unsigned char kF1 = 59;
 inline constexpr unsigned char kF2 = 60;
 inline constexpr unsigned char kF3 = 61;
@@ -39,6 +40,8 @@ inline constexpr unsigned char kDown = 80;
 inline constexpr unsigned char kPgDn = 81;
 inline constexpr unsigned char kIns = 82;
 inline constexpr unsigned char kDel = 83;
+inline constexpr unsigned char kF11 = 133;
+inline constexpr unsigned char kF12 = 134;
 }  // namespace scan
 
 // Character codes that arrive as ordinary keys.
