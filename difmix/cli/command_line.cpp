@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "difmix/cli/run_command.h"
 #include "difmix/cli/show_command.h"
 
 #ifndef DIFMIX_VERSION
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
+    Command{"run", kRunUsage, "run the TD model on stored cases", runRun},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
