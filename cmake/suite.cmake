@@ -9,20 +9,28 @@ function(suite_component_enabled name out)
   endif()
 endfunction()
 
-# suite_add_tests(<target> SOURCES ... LIBS ...): a GoogleTest executable
-# registered with CTest. Tests run in the build folder of their executable.
+# suite_add_tests(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest executable
+# registered with CTest, with the shared test helpers (testing/). Tests run in the build folder
+# of their executable. LABELS e2e marks tests of a real program in a real terminal, so that
+# `ctest -LE e2e` is the quick loop.
 function(suite_add_tests target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_labels "")
+  if(ARG_LABELS)
+    set(_labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR};DIFMIX_QUIET=1")
+    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR};DIFMIX_QUIET=1"
+    ${_labels})
 endfunction()
 
 # suite_add_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target, built into
@@ -73,4 +81,36 @@ function(suite_library target)
     target_link_libraries(${target} INTERFACE ${ARG_LIBS})
   endif()
   suite_add_tests(${target}_tests SOURCES ${_tests} LIBS ${target} ${ARG_TEST_LIBS})
+endfunction()
+
+# suite_program(<name> DIR <dir> LIBS ...): a console program. Every .cpp in <dir> but
+# main.cpp and the tests forms the library <name>_core, main.cpp the executable <name>,
+# and the *_test.cpp files the test executable <name>_tests, whose end-to-end tests find
+# the built program through the definition <NAME>_EXE.
+function(suite_program name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _all CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  set(_srcs "")
+  set(_tests "")
+  foreach(f IN LISTS _all)
+    get_filename_component(_n ${f} NAME)
+    if(_n MATCHES "_test\\.cpp$")
+      list(APPEND _tests ${f})
+    elseif(NOT _n STREQUAL "main.cpp")
+      list(APPEND _srcs ${f})
+    endif()
+  endforeach()
+  add_library(${name}_core STATIC ${_srcs})
+  target_include_directories(${name}_core PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_core PUBLIC ${ARG_LIBS})
+
+  add_executable(${name} ${ARG_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_core)
+
+  suite_add_tests(${name}_tests SOURCES ${_tests} LIBS ${name}_core)
+  if(TARGET ${name}_tests)
+    string(TOUPPER ${name} _upper)
+    target_compile_definitions(${name}_tests PRIVATE ${_upper}_EXE="$<TARGET_FILE:${name}>")
+    add_dependencies(${name}_tests ${name})
+  endif()
 endfunction()

@@ -284,7 +284,7 @@ TdRunResult TdRunner::run() {
         if (ev.surface) surfaceReported_ = true;
         if (io_.control.keyPressed()) {
             const unsigned char key = answerKey(io_.messages.askKey(kQuitQuestion, true));
-            if (key == 'Q' || key == kKeyEsc) {
+            if (key == 'Q' || key == keych::kEsc) {
                 quit = true;
                 result_.aborted = true;
             } else {

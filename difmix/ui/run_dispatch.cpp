@@ -5,8 +5,9 @@
 #include <fstream>
 
 #include "difmix/model/case_record.h"
+#include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/td/td_run.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
@@ -42,6 +43,12 @@ std::optional<std::string_view> nkgCannotRun(const CellTable& table) {
     return std::nullopt;
 }
 
+bool runNkgModel(const CellTable& table, const Config& config, ModelRunIo& io) {
+    nkg::NkgRunIo run{io.out, io.messages, io.screen, io.control};
+    nkg::runNkg(table, config, io.caseIndex, run);
+    return false;  // NKG has no steps to interrupt
+}
+
 std::string_view nkgWait(const CellTable& table) {
     const double decay = table.value(kDcay);
     if (table.isKnown(kDcay) && decay != 0) return kNkgDecayNote;
@@ -49,8 +56,7 @@ std::string_view nkgWait(const CellTable& table) {
 }
 
 constexpr RunModel kTd{"TD", tdCannotRun, runTdModel, keyWait};
-// The NKG model plugs its run in here.
-constexpr RunModel kNkg{"NKG", nkgCannotRun, nullptr, nkgWait};
+constexpr RunModel kNkg{"NKG", nkgCannotRun, runNkgModel, nkgWait};
 
 std::string ask(Session& s, std::string_view prompt, std::string text, bool& escaped) {
     showMessage(s.console, false, prompt);
@@ -143,6 +149,7 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
     ModelRunIo io{out, s.dialogue, screen, control};
     for (int index = first; index < range.last; ++index) {
         if (!readCase(s, index)) break;
+        io.caseIndex = index;
         showCase(s, state);
         writeStatusLine(s.screen, s.cells, s.currentCell, state.unitIndex, s.config,
                         s.files.varFileName());

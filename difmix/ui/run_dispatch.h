@@ -37,6 +37,7 @@ struct ModelRunIo {
     MessageSide& messages;
     RunScreen& screen;
     RunControl& control;
+    int caseIndex = 0;  // the case being run, 0-based in its file
 };
 
 // A model the dispatch can run.

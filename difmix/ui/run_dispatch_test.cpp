@@ -200,15 +200,6 @@ TEST_F(RunDispatchTest, TheVarFileIsNeverADestination) {
     EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
 }
 
-TEST_F(RunDispatchTest, NkgSaysItIsNotThereAndRunsNothing) {
-    startWithRealisticCases();
-    backend.pushChar(kCtrlB);
-    backend.pushChar('x');
-    run();
-    EXPECT_TRUE(messageShown("NKG model is not available yet <key>"));
-    EXPECT_FALSE(messageShown("Go to case"));
-}
-
 TEST_F(RunDispatchTest, AKeyDuringTheRunAndQStopTheRange) {
     startWithRealisticCases();
     runCommand(kCtrlU, "3", "q.txt");

@@ -67,6 +67,16 @@ std::string SheetRunScreen::editAnswer(std::string_view prompt, bool beep,
         .text;
 }
 
+void SheetRunScreen::setColours(int foreground, int background) {
+    console_.setColours(foreground, background);
+}
+
+void SheetRunScreen::clearScreen() {
+    TextScreen& screen = console_.screen();
+    screen.fullWindow();
+    screen.clrScr();
+}
+
 bool KeyboardRunControl::keyPressed() {
     if (calls_++ % kPollEvery != 0) return false;
     if (!backend_.keyWaiting()) return false;

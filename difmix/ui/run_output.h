@@ -51,6 +51,8 @@ class SheetRunScreen final : public RunScreen {
     void prepareForRun(bool tableOnScreen) override;
     std::string editAnswer(std::string_view prompt, bool beep,
                            std::string_view defaultText) override;
+    void setColours(int foreground, int background) override;
+    void clearScreen() override;
 
   private:
     Console& console_;

@@ -1,7 +1,7 @@
 // The message line and the notes-history screen.
 #include "difmix/ui/widgets/message_line.h"
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/screen_dump.h"
 
@@ -46,7 +46,7 @@ void showMessage(Console& console, bool beep, std::string_view text) {
 void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::string_view text) {
     showMessage(console, beep, text);
     if (key == kNoWaitKey) {
-        console.backend().delay(kNoWaitPauseMs);
+        console.backend().pauseForKey(kNoWaitPauseMs);
         return;
     }
     const Key k = console.backend().readKey();
