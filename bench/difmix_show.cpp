@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "difmix/cli/show_command.h"
 #include "difmix/model/case_record.h"
@@ -28,9 +29,19 @@ void type(CellTable& cells, CellNo c, double v, std::string text) {
     cells.setCellState(c, CellState::Independent);
 }
 
+// Removes its folder when the program ends. (An atexit handler registered while the folder's
+// path is being initialised would run only after that path was destroyed.)
+struct ScratchFolder {
+    fs::path path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // A scratch folder holding the VAR file; removed when the program ends.
 const fs::path& showFolder() {
-    static const fs::path dir = [] {
+    static const ScratchFolder folder{[] {
         std::string tmpl = (fs::temp_directory_path() / "difmix_show_bench_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         std::ofstream out(fs::path(tmpl) / "cases.var", std::ios::binary);
@@ -59,10 +70,9 @@ const fs::path& showFolder() {
             out.write(reinterpret_cast<const char*>(r.data()),
                       static_cast<std::streamsize>(r.size()));
         }
-        std::atexit([] { fs::remove_all(showFolder()); });
         return fs::path(tmpl);
-    }();
-    return dir;
+    }()};
+    return folder.path;
 }
 
 void showAll(benchmark::State& state, std::string_view format) {
