@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
 namespace difmix {
