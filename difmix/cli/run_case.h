@@ -30,7 +30,7 @@ struct CaseRunInput {
     std::string varFileName;
     bool withScreens = false;
     bool plot = false;  // collect the series of the case's figure
-    Date date;  // the clock of the sheet in the recorded screens
+    Date date;          // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 

@@ -391,8 +391,7 @@ int runRun(CommandArgs args, CommandIo& io) {
         plotPath = *o.plotFile;
         if (plotPath.is_relative()) plotPath = io.dir / plotPath;
         auto opened = plot::FigureBook::open(plotPath);
-        if (auto* message = std::get_if<std::string>(&opened))
-            return fail(io, printable(*message));
+        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
         book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
     }
 

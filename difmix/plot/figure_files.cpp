@@ -1,7 +1,5 @@
 // Names of figure files: the format from the extension, the per-case name and the temporary
 // file a figure is drawn into before it is renamed.
-#include "difmix/plot/figure_book.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <cstring>
 
 #include "difmix/base/text_util.h"
+#include "difmix/plot/figure_book.h"
 
 namespace difmix::plot {
 
@@ -33,8 +32,8 @@ std::variant<std::filesystem::path, std::string> createTemporaryBeside(
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::filesystem::path temp = file;
         temp.replace_filename(base + "." + std::to_string(attempt) + ".tmp");
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              0666);
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return temp;

@@ -30,12 +30,9 @@ struct BothObservers final : TdObserver {
 // The event kind that a printed row's text names.
 std::optional<EventKind> kindOfText(const std::string& text) {
     static const std::map<std::string, EventKind> kinds = {
-        {"trap level", EventKind::Trap},
-        {"local maximum rise or fall", EventKind::MaxRise},
-        {"merging", EventKind::Merging},
-        {"surface hit", EventKind::Surface},
-        {"bottom hit", EventKind::Bottom},
-        {"begin overlap", EventKind::OverlapBegin},
+        {"trap level", EventKind::Trap},        {"local maximum rise or fall", EventKind::MaxRise},
+        {"merging", EventKind::Merging},        {"surface hit", EventKind::Surface},
+        {"bottom hit", EventKind::Bottom},      {"begin overlap", EventKind::OverlapBegin},
         {"end overlap", EventKind::OverlapEnd},
     };
     const auto it = kinds.find(text);

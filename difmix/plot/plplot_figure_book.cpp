@@ -22,11 +22,15 @@
 #endif
 #endif
 #ifdef DIFMIX_ASAN
-// Font configuration, Pango and Cairo keep caches for the life of the process that the leak
-// checker would report at exit; they are theirs, not ours.
+// Font configuration, Pango and Cairo keep caches, and PLplot the handles of the drivers it loads,
+// for the life of the process that the leak which the leak checker would report at exit; they are
+// theirs, not ours.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libpango\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
-           "leak:libharfbuzz\nleak:libpixman\n";
+           "leak:libharfbuzz\nleak:libpixman\nleak:libltdl\n";
+}
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 #endif
 
@@ -113,8 +117,12 @@ enum Colour : int {
 };
 
 constexpr int kColourTable[kColours][3] = {
-    {255, 255, 255}, {0, 0, 0},    {20, 70, 170},   {170, 200, 240}, {140, 90, 40},  {0, 150, 200},
-    {200, 30, 30},   {0, 140, 60}, {150, 60, 170},  {250, 190, 110}, {205, 205, 205}};
+    {255, 255, 255}, {0, 0, 0},    {20, 70, 170},  {170, 200, 240}, {140, 90, 40},  {0, 150, 200},
+    {200, 30, 30},   {0, 140, 60}, {150, 60, 170}, {250, 190, 110}, {205, 205, 205}};
+
+// Character heights relative to PLplot's default.
+constexpr double kTextSize = 0.62, kLegendSize = 0.55, kPanelTitleSize = 0.75,
+                 kPageTitleSize = 0.95;
 
 struct Range {
     double lo = 0, hi = 1;
@@ -147,7 +155,8 @@ class PageDrawer {
         if (!x.empty()) pls_.line(static_cast<PLINT>(x.size()), x.data(), y.data());
     }
     void segment(double x0, double y0, double x1, double y1) { line({x0, x1}, {y0, y1}); }
-    void frame(const char* title, const char* xLabel, const char* yLabel, bool logY);
+    void frame(const char* title, const char* xLabel, const char* yLabel, bool logY,
+               double xTick = 0);
     void plumePanel();
     void dilutionPanel();
     void profilePanel();
@@ -160,14 +169,24 @@ class PageDrawer {
     double depthSpan_ = 1;
 };
 
-void PageDrawer::frame(const char* title, const char* xLabel, const char* yLabel, bool logY) {
+// A tick interval of 1, 2 or 5 times a power of ten that gives about `count` intervals.
+double niceTick(double span, int count) {
+    const double raw = span / count;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (raw <= m * decade) return m * decade;
+    return 10 * decade;
+}
+
+void PageDrawer::frame(const char* title, const char* xLabel, const char* yLabel, bool logY,
+                       double xTick) {
     colour(kBlack);
     dashed(false);
-    pls_.box("bcnst", 0, 0, logY ? "bcnstlv" : "bcnstv", 0, 0);
+    pls_.box("bcnst", xTick, 0, logY ? "bcnstlv" : "bcnstv", 0, 0);
     pls_.lab(xLabel, yLabel, "");
-    pls_.schr(0, 1.0);
-    pls_.mtex("t", 1.2, 0.5, 0.5, title);
-    pls_.schr(0, 0.8);
+    pls_.schr(0, kPanelTitleSize);
+    pls_.mtex("t", 1.0, 0.5, 0.5, title);
+    pls_.schr(0, kTextSize);
 }
 
 void PageDrawer::plumePanel() {
@@ -178,7 +197,7 @@ void PageDrawer::plumePanel() {
     }
     if (s_.wastefield) x.widen(s_.wastefield->mixingLength);
     const double pad = 0.04 * (x.hi - x.lo);
-    pls_.vpor(0.07, 0.68, 0.55, 0.90);
+    pls_.vpor(0.08, 0.68, 0.54, 0.87);
     pls_.wind(x.lo - pad, x.hi + pad, depthBottom(), depthTop());
 
     // The plume's diameter as a band across the path: each point offset by the radius along
@@ -248,18 +267,35 @@ void PageDrawer::plumePanel() {
     colour(kBlack);
     PLFLT portX = 0, portZ = s_.portDepth;
     pls_.poin(1, &portX, &portZ, 17);
-    pls_.ptex(0, s_.portDepth, 1, 0, 1.2, "port ");
+    pls_.ptex(0, s_.portDepth + 0.035 * (depthBottom() - depthTop()), 1, 0, 0, " port");
     colour(kEvent);
-    const double step = 0.045 * (depthBottom() - depthTop());
-    for (std::size_t k = 0; k < s_.events.size(); ++k) {
-        const PathPoint& p = s_.path[s_.events[k].point];
+    // Labels are placed above or below their marker, further out while they would cover one
+    // placed before (compared in fractions of the panel).
+    const double zSpan = depthBottom() - depthTop();
+    const double xSpan = x.hi - x.lo + 2 * pad;
+    std::vector<std::pair<double, double>> placed;
+    auto free = [&](double fx, double fz) {
+        for (const auto& [px, pz] : placed)
+            if (std::fabs(px - fx) < 0.12 && std::fabs(pz - fz) < 0.06) return false;
+        return true;
+    };
+    for (const PathEvent& e : s_.events) {
+        const PathPoint& p = s_.path[e.point];
         PLFLT ex = p.x, ez = p.depth;
         pls_.poin(1, &ex, &ez, 4);
-        const double dz = (k % 2 == 0 ? -1.0 : 1.0) * step * (1 + static_cast<double>(k % 4 / 2));
-        pls_.ptex(p.x, p.depth + dz, 1, 0, 0.0,
-                  (" " + std::string(eventLabel(s_.events[k].kind))).c_str());
+        const double fx = (p.x - x.lo + pad) / xSpan, fz = (p.depth - depthTop()) / zSpan;
+        double offset = -0.05;
+        for (double o : {-0.05, 0.07, -0.11, 0.13, -0.17, 0.19, -0.23, 0.25})
+            if (free(fx, fz + o)) {
+                offset = o;
+                break;
+            }
+        placed.emplace_back(fx, fz + offset);
+        pls_.ptex(p.x, p.depth + offset * zSpan, 1, 0, 0.0,
+                  (" " + std::string(eventLabel(e.kind))).c_str());
     }
-    frame("Plume path in the vertical plane", "horizontal distance (m)", "depth (m)", false);
+    frame(s_.nkg ? "Wastefield in the vertical plane" : "Plume path in the vertical plane",
+          "horizontal distance (m)", "depth (m)", false);
 }
 
 void PageDrawer::dilutionPanel() {
@@ -285,7 +321,7 @@ void PageDrawer::dilutionPanel() {
         hi = std::max(hi, s_.wastefield->dilution);
     }
     const double pad = 0.04 * (x.hi - x.lo);
-    pls_.vpor(0.07, 0.68, 0.09, 0.42);
+    pls_.vpor(0.08, 0.68, 0.09, 0.41);
     pls_.wind(x.lo - pad, x.hi + pad, std::floor(std::log10(lo)), std::ceil(std::log10(hi)));
     colour(kGrid);
     pls_.box("g", 0, 0, "g", 0, 0);
@@ -306,13 +342,28 @@ void PageDrawer::dilutionPanel() {
     curve([&](std::size_t i) { return s_.path[idx[i]].dilution; }, idx.size(),
           [&](std::size_t i) { return s_.path[idx[i]].x; });
     pls_.width(2);
+    // The far field carries on from the dilution it was handed at its start.
+    const double startDilution = s_.wastefield     ? s_.wastefield->dilution
+                                 : s_.path.empty() ? 0.0
+                                                   : s_.path.back().dilution;
+    const bool fromStart = s_.farFieldStart && startDilution > 0;
+    const std::size_t first = fromStart ? 1 : 0;
+    auto farX = [&](std::size_t i) {
+        return i < first ? *s_.farFieldStart : s_.farField[i - first].distance;
+    };
     colour(kFar43);
-    curve([&](std::size_t i) { return s_.farField[i].dilution43; }, s_.farField.size(),
-          [&](std::size_t i) { return s_.farField[i].distance; });
+    curve(
+        [&](std::size_t i) {
+            return i < first ? startDilution : s_.farField[i - first].dilution43;
+        },
+        s_.farField.size() + first, farX);
     colour(kFarConst);
     dashed(true);
-    curve([&](std::size_t i) { return s_.farField[i].dilutionConst; }, s_.farField.size(),
-          [&](std::size_t i) { return s_.farField[i].distance; });
+    curve(
+        [&](std::size_t i) {
+            return i < first ? startDilution : s_.farField[i - first].dilutionConst;
+        },
+        s_.farField.size() + first, farX);
     dashed(false);
     pls_.width(1);
     if (s_.wastefield && s_.wastefield->dilution > 0) {
@@ -341,7 +392,7 @@ void PageDrawer::profilePanel() {
         st.hi += 0.1;
     }
     const double pad = 0.08 * (st.hi - st.lo);
-    pls_.vpor(0.76, 0.97, 0.55, 0.90);
+    pls_.vpor(0.75, 0.97, 0.54, 0.87);
     pls_.wind(st.lo - pad, st.hi + pad, depthBottom(), depthTop());
     colour(kGrid);
     pls_.box("g", 0, 0, "g", 0, 0);
@@ -365,15 +416,16 @@ void PageDrawer::profilePanel() {
         colour(kEvent);
         segment(st.lo - pad, *s_.trapDepth, st.hi + pad, *s_.trapDepth);
         dashed(false);
-        pls_.ptex(st.hi + pad, *s_.trapDepth, 1, 0, 1.0,
+        pls_.ptex(st.lo - pad, *s_.trapDepth - 0.02 * (depthBottom() - depthTop()), 1, 0, -0.03,
                   (std::string(s_.nkg ? "maximum " : "trap ") + metres(*s_.trapDepth)).c_str());
     }
     dashed(false);
-    frame("Ambient density profile", "sigma-t (kg/m#u3#d)", "depth (m)", false);
+    frame("Ambient density profile", "sigma-t (kg/m#u3#d)", "depth (m)", false,
+          niceTick(st.hi - st.lo + 2 * pad, 3));
 }
 
 void PageDrawer::legend() {
-    pls_.vpor(0.76, 0.97, 0.09, 0.42);
+    pls_.vpor(0.75, 0.97, 0.09, 0.41);
     pls_.wind(0, 1, 0, 1);
     colour(kBlack);
     pls_.box("bc", 0, 0, "bc", 0, 0);
@@ -384,10 +436,11 @@ void PageDrawer::legend() {
         const char* text;
     };
     std::vector<Entry> entries;
-    if (s_.nkg)
-        entries.push_back({kField, 2, 0, "wastefield (NKG)"});
-    else {
-        entries.push_back({kLine, 0, 0, "centre line, dilution"});
+    if (s_.nkg) {
+        entries.push_back({kField, 2, 0, "wastefield"});
+        entries.push_back({kField, 3, 17, "dilution after mixing"});
+    } else {
+        entries.push_back({kLine, 0, 0, "centre line; dilution"});
         entries.push_back({kBand, 2, 0, "plume diameter"});
         entries.push_back({kEvent, 3, 4, "event"});
     }
@@ -398,13 +451,16 @@ void PageDrawer::legend() {
     entries.push_back({kFarConst, 1, 0, "far field, const. diffusivity"});
     entries.push_back({kBlack, 0, 0, "ambient sigma-t"});
     entries.push_back({kEvent, 1, 0, s_.nkg ? "level of the maximum" : "trap level"});
+    entries.push_back({kBlack, 1, 0, "port depth"});
     const double rowHeight = 0.9 / static_cast<double>(entries.size());
+    pls_.schr(0, kLegendSize);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         const double y = 0.95 - rowHeight * (static_cast<double>(i) + 0.5);
         colour(e.colour);
         if (e.kind == 2) {
-            PLFLT bx[] = {0.05, 0.22, 0.22, 0.05}, by[] = {y - 0.025, y - 0.025, y + 0.025, y + 0.025};
+            PLFLT bx[] = {0.05, 0.22, 0.22, 0.05},
+                  by[] = {y - 0.025, y - 0.025, y + 0.025, y + 0.025};
             pls_.psty(0);
             pls_.fill(4, bx, by);
         } else if (e.kind == 3) {
@@ -420,6 +476,7 @@ void PageDrawer::legend() {
         colour(kBlack);
         pls_.ptex(0.26, y, 1, 0, 0, e.text);
     }
+    pls_.schr(0, kTextSize);
 }
 
 void PageDrawer::draw() {
@@ -428,11 +485,11 @@ void PageDrawer::draw() {
     pls_.vpor(0, 1, 0, 1);
     pls_.wind(0, 1, 0, 1);
     colour(kBlack);
-    pls_.schr(0, 1.3);
+    pls_.schr(0, kPageTitleSize);
     const std::string title = "Case " + std::to_string(s_.number) + ": " + plotText(s_.title) +
                               (s_.nkg ? "  (NKG)" : "  (TD)");
     pls_.ptex(0.5, 0.955, 1, 0, 0.5, title.c_str());
-    pls_.schr(0, 0.8);
+    pls_.schr(0, kTextSize);
     plumePanel();
     dilutionPanel();
     profilePanel();
@@ -451,7 +508,7 @@ std::unique_ptr<plstream> startStream(FigureFormat format, const fs::path& file)
     pls->scmap0n(kColours);
     for (int c = 0; c < kColours; ++c)
         pls->scol0(c, kColourTable[c][0], kColourTable[c][1], kColourTable[c][2]);
-    pls->schr(0, 0.8);
+    pls->schr(0, kTextSize);
     return pls;
 }
 
@@ -474,8 +531,8 @@ std::optional<std::string> renameInto(const fs::path& temp, const fs::path& file
 struct FigureBook::Impl {
     FigureFormat format = FigureFormat::Pdf;
     fs::path file;
-    fs::path temp;                      // the PDF being drawn
-    std::unique_ptr<plstream> stream;   // the PDF's stream
+    fs::path temp;                     // the PDF being drawn
+    std::unique_ptr<plstream> stream;  // the PDF's stream
     bool pages = false;
 };
 
