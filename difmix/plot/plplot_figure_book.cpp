@@ -303,7 +303,7 @@ void PageDrawer::dilutionPanel() {
     double lo = 1, hi = 10;
     for (const PathPoint& p : s_.path) {
         x.widen(p.x);
-        if (p.dilution > 0) {
+        if (p.dilution > 0 && std::isfinite(p.dilution)) {
             lo = std::min(lo, p.dilution);
             hi = std::max(hi, p.dilution);
         }
@@ -311,7 +311,7 @@ void PageDrawer::dilutionPanel() {
     for (const FarFieldPoint& f : s_.farField) {
         x.widen(f.distance);
         for (double d : {f.dilution43, f.dilutionConst})
-            if (d > 0) {
+            if (d > 0 && std::isfinite(d)) {
                 lo = std::min(lo, d);
                 hi = std::max(hi, d);
             }
@@ -329,7 +329,7 @@ void PageDrawer::dilutionPanel() {
         std::vector<PLFLT> px, py;
         for (std::size_t i = 0; i < n; ++i) {
             const double d = pick(i);
-            if (d > 0) {
+            if (d > 0 && std::isfinite(d)) {
                 px.push_back(xOf(i));
                 py.push_back(std::log10(d));
             }
