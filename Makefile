@@ -11,6 +11,7 @@ run: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	mkdir -p run
+	cd run && ../build/release/difmix/difmix eqns > eqns.new && mv eqns.new eqns
 	cd run && ../build/release/difmix/difmix
 
 test: deps

@@ -19,3 +19,8 @@ if(TARGET difmix_widgets)
   suite_add_fuzzer(difmix_line_editor SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_line_editor.cpp
     LIBS difmix_widgets)
 endif()
+# A UDF read back into the spreadsheet's cells.
+if(TARGET difmix_udf)
+  suite_add_fuzzer(difmix_udf_reader SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_udf_reader.cpp
+    LIBS difmix_udf)
+endif()

@@ -1,14 +1,16 @@
-// The layout of a case: title (A80); eight flags (8I2); Q, NP, DIA, ANGLE, DEPTH
-// (F10.0,I10,3F10.0); current, angle, spacing (3F10.0); the optional line
-// (F5.0,2I5,3I2,6F5.0,2I5) when flag 3 is 1; NL, S, T (I10,2F10.0); NL ambient lines
-// (4F10.0). A short line reads as if padded with blanks, and a blank field is 0.
+// TREVA's reading of UDF cases (the layout is udflayout's): the flags, the discharge, the
+// angle and spacing, SA/SM and the step of the optional line, the effluent and the depth,
+// salinity, temperature and current of each ambient line. A short line reads as if padded
+// with blanks, and a blank field is 0.
 #include "treva/case_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "fixedio/fortran_format.h"
+#include "udflayout/udf_layout.h"
 
 namespace treva {
 namespace {
@@ -34,130 +36,137 @@ class CaseLines {
     bool allBlank_ = true;
 };
 
-// Collects the fields of one record; a field that does not convert marks the record bad.
-class Fields {
-  public:
-    explicit Fields(const std::string& line) : reader_(line) {}
-
-    float real(int w) { return take(reader_.readF(w), 0.0f); }
-    int integer(int w) { return take(reader_.readI(w), 0); }
-    bool ok() const { return ok_; }
-
-  private:
-    template <typename T>
-    T take(std::optional<T> v, T fallback) {
-        if (!v) ok_ = false;
-        return v.value_or(fallback);
-    }
-
-    fixedio::RecordReader reader_;
-    bool ok_ = true;
-};
+namespace am = udflayout::ambient;
+namespace dis = udflayout::discharge;
+namespace eff = udflayout::effluent;
+namespace opt = udflayout::optional;
 
 bool readAmbientLine(const std::string& line, AmbientLine& out) {
-    Fields f(line);
-    out.depth = f.real(10);
-    out.salinity = f.real(10);
-    out.temperature = f.real(10);
-    out.current = f.real(10);
-    return f.ok();
+    udflayout::FieldReader f(line, udflayout::kAmbient);
+    const bool ok = f.readThrough(am::kCurrent);
+    out.depth = f.real(am::kDepth);
+    out.salinity = f.real(am::kSalinity);
+    out.temperature = f.real(am::kTemperature);
+    out.current = f.real(am::kCurrent);
+    return ok;
 }
 
 bool readOptionalLine(const std::string& line, TrevaCase& kase) {
-    Fields f(line);
-    f.real(5);  // columns 1-5
-    f.integer(5);
-    f.integer(5);
-    for (int i = 0; i < 3; ++i) f.integer(2);
-    f.real(5);              // columns 22-26
-    kase.saSm = f.real(5);  // columns 27-31
-    kase.step = f.real(5);  // columns 32-36
-    for (int i = 0; i < 3; ++i) f.real(5);
-    f.integer(5);
-    f.integer(5);
-    return f.ok();
+    udflayout::FieldReader f(line, udflayout::kOptional);
+    const bool ok = f.readThrough(opt::kInt4);
+    kase.saSm = f.real(opt::kReal2);
+    kase.step = f.real(opt::kReal3);
+    return ok;
 }
 
-ReadResult fail(ReadResult r, ReadStatus status) {
-    r.status = status;
-    return r;
+bool readTitleLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kTitle);
+    f.readThrough(udflayout::title::kId);
+    kase.id = f.text(udflayout::title::kId);
+    return true;
+}
+
+bool readFlagsLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kFlags);
+    const bool ok = f.readThrough(udflayout::flags::kFlag8);
+    for (int i = 0; i < udflayout::flags::kCount; ++i) {
+        kase.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
+    }
+    return ok;
+}
+
+bool readDischargeLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kDischarge);
+    const bool ok = f.readThrough(dis::kPdep);
+    kase.qt = f.real(dis::kQt);
+    kase.np = f.integer(dis::kNp);
+    kase.dia = f.real(dis::kDia);
+    kase.vang = f.real(dis::kVang);
+    kase.pdep = f.real(dis::kPdep);
+    return ok;
+}
+
+bool readCurrentLine(const std::string& line, TrevaCase& kase) {
+    namespace cur = udflayout::current;
+    udflayout::FieldReader f(line, udflayout::kCurrent);
+    const bool ok = f.readThrough(cur::kSpc);
+    kase.uw = f.real(cur::kUw);
+    kase.hang = f.real(cur::kHang);
+    kase.space = f.real(cur::kSpc);
+    return ok;
+}
+
+bool readEffluentLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kEffluent);
+    const bool ok = f.readThrough(eff::kT);
+    kase.nl = f.integer(eff::kCount);
+    kase.s = f.real(eff::kS);
+    kase.t = f.real(eff::kT);
+    return ok;
+}
+
+bool passOver(const std::string&, TrevaCase&) {
+    return true;
+}
+
+bool appendAmbientLine(const std::string& line, TrevaCase& kase) {
+    AmbientLine a;
+    if (!readAmbientLine(line, a)) return false;
+    kase.ambient.push_back(a);
+    return true;
+}
+
+using LineRead = bool (*)(const std::string&, TrevaCase&);
+
+// Reads the next line of the case with `read`; a status when the case ends there: the end of
+// the file inside the case (or only blank lines, which are no case), or a field that does not
+// convert.
+std::optional<ReadStatus> readLine(CaseLines& lines, TrevaCase& kase, LineRead read) {
+    const auto line = lines.next(kase);
+    if (!line) return lines.allBlank() ? ReadStatus::EndOfFile : ReadStatus::Truncated;
+    if (!read(*line, kase)) return ReadStatus::ConversionError;
+    return std::nullopt;
+}
+
+// The ambient lines; more than the profile holds are passed over so that the next case is
+// found where it starts.
+std::optional<ReadStatus> readAmbientLines(CaseLines& lines, TrevaCase& kase) {
+    if (kase.nl < 0) return ReadStatus::BadLineCount;
+    const bool tooMany = kase.nl > kMaxAmbientLines;
+    for (int i = 0; i < kase.nl; ++i) {
+        if (auto end = readLine(lines, kase, tooMany ? passOver : appendAmbientLine)) return end;
+    }
+    if (tooMany) return ReadStatus::TooManyLines;
+    if (kase.nl == 0) return ReadStatus::NoAmbientLines;
+    return std::nullopt;
+}
+
+std::optional<ReadStatus> readLines(CaseLines& lines, TrevaCase& kase) {
+    for (LineRead read : {readTitleLine, readFlagsLine, readDischargeLine, readCurrentLine}) {
+        if (auto end = readLine(lines, kase, read)) return end;
+    }
+    if (kase.hasOptionalLine()) {
+        if (auto end = readLine(lines, kase, readOptionalLine)) return end;
+    }
+    if (auto end = readLine(lines, kase, readEffluentLine)) return end;
+    return readAmbientLines(lines, kase);
 }
 
 }  // namespace
 
 ReadResult readCase(std::istream& udf) {
     ReadResult r;
-    TrevaCase& k = r.kase;
-    k.step = 0.0f;  // a case without the optional line has no step of its own
+    r.kase.step = 0.0f;  // a case without the optional line has no step of its own
+    // Blank lines after the last case end the file, however many there are.
+    if (udflayout::onlyBlankLinesLeft(udf)) {
+        r.status = ReadStatus::EndOfFile;
+        return r;
+    }
     CaseLines lines(udf);
-    const auto title = lines.next(k);
-    if (!title) return fail(std::move(r), ReadStatus::EndOfFile);
-    k.id = fixedio::RecordReader(*title).readA(80);
-
-    // The end of the file inside a case; blank lines at the very end of a file are no case.
-    auto truncated = [&](ReadResult rr) {
-        const bool blank = lines.allBlank();
-        rr.linesFound = static_cast<int>(rr.kase.udfLines.size());
-        return fail(std::move(rr), blank ? ReadStatus::EndOfFile : ReadStatus::Truncated);
-    };
-
-    auto line = lines.next(k);
-    if (!line) return truncated(std::move(r));
-    {
-        Fields f(*line);
-        for (int& flag : k.flags) flag = f.integer(2);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
+    r.status = readLines(lines, r.kase).value_or(ReadStatus::Ok);
+    if (r.status == ReadStatus::Truncated) {
+        r.linesFound = static_cast<int>(r.kase.udfLines.size());
     }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        Fields f(*line);
-        k.qt = f.real(10);
-        k.np = f.integer(10);
-        k.dia = f.real(10);
-        k.vang = f.real(10);
-        k.pdep = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        Fields f(*line);
-        k.uw = f.real(10);
-        k.hang = f.real(10);
-        k.space = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (k.hasOptionalLine()) {
-        if (!(line = lines.next(k))) return truncated(std::move(r));
-        if (!readOptionalLine(*line, k)) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        Fields f(*line);
-        k.nl = f.integer(10);
-        k.s = f.real(10);
-        k.t = f.real(10);
-        if (!f.ok()) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (k.nl < 0) return fail(std::move(r), ReadStatus::BadLineCount);
-    if (k.nl > kMaxAmbientLines) {
-        // Pass over the lines so that the next case is found where it starts.
-        for (int i = 0; i < k.nl; ++i) {
-            if (!lines.next(k)) return truncated(std::move(r));
-        }
-        return fail(std::move(r), ReadStatus::TooManyLines);
-    }
-    for (int i = 0; i < k.nl; ++i) {
-        if (!(line = lines.next(k))) return truncated(std::move(r));
-        AmbientLine a;
-        if (!readAmbientLine(*line, a)) return fail(std::move(r), ReadStatus::ConversionError);
-        k.ambient.push_back(a);
-    }
-    if (k.nl == 0) return fail(std::move(r), ReadStatus::NoAmbientLines);
     return r;
 }
 
@@ -167,14 +176,9 @@ void prepareCase(TrevaCase& kase) {
     kase.stepDefault = !(kase.step > 0.0f);
     if (kase.stepDefault) kase.step = kDefaultStep;
 
-    // Bubble sort: a line moves up only past a strictly deeper one, so lines of equal
-    // depth keep their order in the file.
-    auto& a = kase.ambient;
-    for (std::size_t pass = 1; pass < a.size(); ++pass) {
-        for (std::size_t i = 0; i + pass < a.size(); ++i) {
-            if (a[i + 1].depth < a[i].depth) std::swap(a[i], a[i + 1]);
-        }
-    }
+    // Lines of equal depth keep their order in the file.
+    std::stable_sort(kase.ambient.begin(), kase.ambient.end(),
+                     [](const AmbientLine& a, const AmbientLine& b) { return a.depth < b.depth; });
 }
 
 }  // namespace treva

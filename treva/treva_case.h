@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "udflayout/udf_layout.h"
+
 namespace treva {
 
 // The ambient profile holds at most this many lines.
@@ -47,7 +49,7 @@ struct TrevaCase {
 
     bool interactive() const { return flags[0] != 0; }
     bool copyLines() const { return flags[1] != 0; }
-    bool hasOptionalLine() const { return flags[2] == 1; }
+    bool hasOptionalLine() const { return udflayout::hasOptionalLine(flags[2]); }
     bool shortRerunReport() const { return flags[7] == 2; }
 };
 

@@ -15,6 +15,7 @@
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
 #include "difmix/model/config.h"
+#include "difmix/vexlor/flow_category.h"
 
 namespace difmix::cli {
 
@@ -43,6 +44,7 @@ struct CaseView {
     std::string title;
     Config config;
     std::array<CellView, kLastCell> cells{};  // cells 1..102 in order
+    FlowClassification flow;                  // the VEXLOR1 line of the derived case
     std::vector<DialogueEvent> messages;
 };
 

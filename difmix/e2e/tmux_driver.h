@@ -17,9 +17,11 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -106,6 +108,12 @@ class TmuxDifmix {
     void send(std::string_view keys, bool literal = false) const {
         run(std::string("send-keys -t t ") + (literal ? "-l " : "") + shellQuote(keys));
     }
+    // Several keys by their tmux names in one go ("5", "Enter", "C-x", "BSpace").
+    void sendKeys(const std::vector<std::string>& names) const {
+        std::string args = "send-keys -t t";
+        for (const std::string& n : names) args += " " + shellQuote(n);
+        run(args);
+    }
     // Raw bytes as the terminal would send them, written in hex ("e2 41").
     void sendBytes(std::string_view hexBytes) const {
         run("send-keys -t t -H " + std::string(hexBytes));
@@ -114,6 +122,22 @@ class TmuxDifmix {
         run("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
     }
     bool alternateScreenOn() const { return flag("alternate_on"); }
+    // The settings of the window's terminal as `stty -a` words ("echo", "-icanon", ...).
+    std::vector<std::string> terminalModes() const {
+        std::string tty = output("display-message -p -t t '#{pane_tty}'");
+        while (!tty.empty() && (tty.back() == '\n' || tty.back() == ' ')) tty.pop_back();
+        std::string out;
+        if (FILE* p = ::popen(("stty -a -F " + shellQuote(tty) + " 2>/dev/null").c_str(), "r")) {
+            std::array<char, 4096> buf{};
+            std::size_t n = 0;
+            while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+            ::pclose(p);
+        }
+        std::vector<std::string> words;
+        std::istringstream in(out);
+        for (std::string w; in >> w;) words.push_back(w);
+        return words;
+    }
     // Whether the terminal bell rang in the window.
     bool bellRang() const { return flag("window_bell_flag"); }
     std::optional<pid_t> pid() const {

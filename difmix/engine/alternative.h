@@ -14,7 +14,8 @@
 //         return x[kQt] / x[kNp];
 //     }
 //     constexpr Alternative kQAlternatives[] = {
-//         {.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotalFlow},
+//         {.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotalFlow,
+//          .text = "qt / np; fails if np < 1"},
 //         ...
 //     };
 //
@@ -33,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace difmix {
 
@@ -111,6 +113,11 @@ struct Alternative {
     std::array<InputRef, kMaxInputs> inputs{};  // cells or symbols; unused places are 0
     Formula formula = nullptr;                  // nullptr: mark the target pending
     InputRef onlyWhenTargetIs = kAnyTarget;     // e.g. kDepthAbove for an alternative of d-up only
+    // The formula as a reader writes it, for the equations document: the value, then the
+    // checks that refuse it ("qt / np; fails if np < 1"); for a mark-pending alternative,
+    // what it waits for. Short names stand for cells, d(up) ... ua(dn) for the port-bracket
+    // rows, sa(row) ... ta(row) for the target's own row, ^ for the guarded power.
+    std::string_view text{};
 };
 
 // The alternatives of a cell in trial order (empty for a cell without alternatives).

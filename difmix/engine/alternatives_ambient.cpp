@@ -122,19 +122,27 @@ constexpr Alternative kDepthList[] = {
     {.number = 0,
      .inputs = {kPdep, kDena, kDensityBelow, kDensityAbove, kDepthBelow},
      .formula = depthAboveFromDensity,
-     .onlyWhenTargetIs = kDepthAbove},
+     .onlyWhenTargetIs = kDepthAbove,
+     .text = "(pdep * (da(dn) - da(up)) + d(dn) * (da(up) - dena)) / (da(dn) - dena); fails if "
+             "da(dn) - dena <= 0"},
     {.number = 1,
      .inputs = {kPdep, kDena, kDensityBelow, kDensityAbove, kDepthAbove},
      .formula = depthBelowFromDensity,
-     .onlyWhenTargetIs = kDepthBelow},
+     .onlyWhenTargetIs = kDepthBelow,
+     .text = "(d(up) * (dena - da(dn)) + pdep * (da(dn) - da(up))) / (dena - da(up)); fails if "
+             "dena - da(up) <= 0"},
     {.number = 3,
      .inputs = {kPdep, kUw, kCurrentBelow, kCurrentAbove, kDepthAbove},
      .formula = depthBelowFromCurrent,
-     .onlyWhenTargetIs = kDepthBelow},
+     .onlyWhenTargetIs = kDepthBelow,
+     .text = "(d(up) * (uw - ua(dn)) + pdep * (ua(dn) - ua(up))) / (uw - ua(up)); fails if uw - "
+             "ua(up) is 0"},
     {.number = 12,
      .inputs = {kPdep, kUw, kCurrentBelow, kCurrentAbove, kDepthBelow},
      .formula = depthAboveFromCurrent,
-     .onlyWhenTargetIs = kDepthAbove},
+     .onlyWhenTargetIs = kDepthAbove,
+     .text = "(pdep * (ua(dn) - ua(up)) + d(dn) * (ua(up) - uw)) / (ua(dn) - uw); fails if ua(dn) "
+             "- uw is 0"},
 };
 
 // ua1..ua9: one alternative numbered 12 for each bracket row.
@@ -142,58 +150,83 @@ constexpr Alternative kCurrentList[] = {
     {.number = 12,
      .inputs = {kPdep, kUw, kCurrentBelow, kDepthBelow, kDepthAbove},
      .formula = currentAboveFromPort,
-     .onlyWhenTargetIs = kCurrentAbove},
+     .onlyWhenTargetIs = kCurrentAbove,
+     .text = "(ua(dn) * (pdep - d(up)) - uw * (d(dn) - d(up))) / (pdep - d(dn)); fails if pdep - "
+             "d(dn) >= 0"},
     {.number = 12,
      .inputs = {kPdep, kUw, kCurrentAbove, kDepthBelow, kDepthAbove},
      .formula = currentBelowFromPort,
-     .onlyWhenTargetIs = kCurrentBelow},
+     .onlyWhenTargetIs = kCurrentBelow,
+     .text = "(uw * (d(dn) - d(up)) + ua(up) * (pdep - d(dn))) / (pdep - d(up)); fails if pdep - "
+             "d(up) <= 0"},
 };
 
 // da1 is never the lower bracket row (the bracket's lower row is row 2 or deeper).
 constexpr Alternative kSurfaceDensityList[] = {
     {.number = 0,
      .inputs = {kPdep, kDia, kDen, kDena, kSP},
-     .formula = surfaceDensityFromStratification},
-    {.number = 1, .inputs = {kSa1, kTa1}, .formula = surfaceDensityFromState},
+     .formula = surfaceDensityFromStratification,
+     .text = "dena - pdep * (dena - den) * SP / dia"},
+    {.number = 1,
+     .inputs = {kSa1, kTa1},
+     .formula = surfaceDensityFromState,
+     .text = "density(sa1, ta1), the sea-water equation of state; pending when it has no value"},
     {.number = 2,
      .inputs = {kPdep, kDena, kDensityBelow, kDepthAbove, kDepthBelow},
      .formula = densityAboveFromPort,
-     .onlyWhenTargetIs = kDensityAbove},
-    {.number = 12, .inputs = {kPdep, kDena, kN}, .formula = surfaceDensityFromFrequency},
+     .onlyWhenTargetIs = kDensityAbove,
+     .text = "(da(dn) * (d(up) - pdep) + dena * (d(dn) - d(up))) / (d(dn) - pdep); fails if d(dn) "
+             "- pdep <= 0"},
+    {.number = 12,
+     .inputs = {kPdep, kDena, kN},
+     .formula = surfaceDensityFromFrequency,
+     .text = "dena - N * abs(N) * pdep / g * (dena + 1000)"},
 };
 
 // da2..da9.
 constexpr Alternative kRowDensityList[] = {
     {.number = 0,
      .inputs = {kSameRowSalinity, kSameRowTemperature},
-     .formula = rowDensityFromState},
+     .formula = rowDensityFromState,
+     .text = "density(sa(row), ta(row)), the sea-water equation of state; pending when it has no "
+             "value"},
     {.number = 1,
      .inputs = {kPdep, kDena, kDensityBelow, kDepthAbove, kDepthBelow},
      .formula = densityAboveFromPort,
-     .onlyWhenTargetIs = kDensityAbove},
+     .onlyWhenTargetIs = kDensityAbove,
+     .text = "(da(dn) * (d(up) - pdep) + dena * (d(dn) - d(up))) / (d(dn) - pdep); fails if d(dn) "
+             "- pdep <= 0"},
     {.number = 12,
      .inputs = {kPdep, kDena, kDensityAbove, kDepthAbove, kDepthBelow},
      .formula = densityBelowFromPort,
-     .onlyWhenTargetIs = kDensityBelow},
+     .onlyWhenTargetIs = kDensityBelow,
+     .text = "(dena * (d(dn) - d(up)) + da(up) * (pdep - d(dn))) / (pdep - d(up)); fails if pdep - "
+             "d(up) <= 0"},
 };
 
 // dax has only the equation of state.
 constexpr Alternative kBottomDensityList[] = {
-    {.number = 12, .inputs = {kSax, kTax}, .formula = bottomDensityFromState},
+    {.number = 12,
+     .inputs = {kSax, kTax},
+     .formula = bottomDensityFromState,
+     .text = "density(sax, tax), the sea-water equation of state; pending when it has no value"},
 };
 
 // sa1..sax.
 constexpr Alternative kSalinityList[] = {
     {.number = 12,
      .inputs = {kSameRowTemperature, kSameRowDensity},
-     .formula = rowSalinityFromState},
+     .formula = rowSalinityFromState,
+     .text = "the salinity at which density(sa(row), ta(row)) = da(row); empty when there is none"},
 };
 
 // ta1..tax; the engine keeps the chosen root as the cell's previous value.
 constexpr Alternative kTemperatureList[] = {
     {.number = 12,
      .inputs = {kSameRowSalinity, kSameRowDensity},
-     .formula = rowTemperatureFromState},
+     .formula = rowTemperatureFromState,
+     .text = "the temperature at which density(sa(row), ta(row)) = da(row), near the previous "
+             "value; pending when there is none"},
 };
 
 constexpr CatalogueList kLists[] = {

@@ -49,18 +49,38 @@ R denFromState(FormulaContext& x) {
 }
 
 constexpr Alternative kSList[] = {
-    {.number = 12, .inputs = {kT, kDen}, .formula = sFromState},
+    {.number = 12,
+     .inputs = {kT, kDen},
+     .formula = sFromState,
+     .text = "the salinity at which density(s, t) = den; pending when there is none"},
 };
 
 constexpr Alternative kTList[] = {
-    {.number = 12, .inputs = {kS, kDen}, .formula = tFromState},
+    {.number = 12,
+     .inputs = {kS, kDen},
+     .formula = tFromState,
+     .text = "the temperature at which density(s, t) = den, near the previous t; pending when "
+             "there is none"},
 };
 
 constexpr Alternative kDenList[] = {
-    {.number = 0, .inputs = {kDia, kVel, kDena, kFr}, .formula = denFromFroude},
-    {.number = 1, .inputs = {kDena, kGp}, .formula = denFromReducedGravity},
-    {.number = 2, .inputs = {kPdep, kDia, kDena, kDa1, kSP}, .formula = denFromStratification},
-    {.number = 12, .inputs = {kS, kT}, .formula = denFromState},
+    {.number = 0,
+     .inputs = {kDia, kVel, kDena, kFr},
+     .formula = denFromFroude,
+     .text = "(dena + 1000) / (vel*vel / (dia * g * abs(Fr) * Fr) + 1) - 1000; fails if dia * Fr "
+             "is 0, then if vel*vel / (dia * g * abs(Fr) * Fr) + 1 is 0"},
+    {.number = 1,
+     .inputs = {kDena, kGp},
+     .formula = denFromReducedGravity,
+     .text = "(dena + 1000) / (gp/g + 1) - 1000; fails if gp/g + 1 <= 0"},
+    {.number = 2,
+     .inputs = {kPdep, kDia, kDena, kDa1, kSP},
+     .formula = denFromStratification,
+     .text = "dena - (dena - da1) * dia / (pdep * SP); fails if pdep * SP is 0"},
+    {.number = 12,
+     .inputs = {kS, kT},
+     .formula = denFromState,
+     .text = "density(s, t), the sea-water equation of state; pending when it has no value"},
 };
 
 constexpr CatalogueList kLists[] = {

@@ -82,31 +82,53 @@ R espcFromBuoyancyFlux(FormulaContext& x) {
 }
 
 constexpr Alternative kQtList[] = {
-    {.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts},
+    {.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts, .text = "q * np"},
 };
 
 constexpr Alternative kNpList[] = {
-    {.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows},
+    {.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows, .text = "qt / q; fails if q <= 0"},
 };
 
 constexpr Alternative kQList[] = {
-    {.number = 0, .inputs = {kQt, kNp}, .formula = qFromTotalFlow},
-    {.number = 1, .inputs = {kVel, kFr, kGp}, .formula = qFromFroude},
-    {.number = 2, .inputs = {kDia, kVel}, .formula = qFromJet},
-    {.number = 12, .inputs = {kEspc, kGp, kBflu}, .formula = qFromBuoyancyFlux},
+    {.number = 0,
+     .inputs = {kQt, kNp},
+     .formula = qFromTotalFlow,
+     .text = "qt / np; fails if np < 1"},
+    {.number = 1,
+     .inputs = {kVel, kFr, kGp},
+     .formula = qFromFroude,
+     .text = "pi/4 * abs(vel)^5 / abs(Fr)^4 / gp / gp; fails if gp is 0"},
+    {.number = 2, .inputs = {kDia, kVel}, .formula = qFromJet, .text = "pi/4 * dia * dia * vel"},
+    {.number = 12,
+     .inputs = {kEspc, kGp, kBflu},
+     .formula = qFromBuoyancyFlux,
+     .text = "bflu * espc / gp; fails if gp is 0"},
 };
 
 constexpr Alternative kSpcList[] = {
-    {.number = 12, .inputs = {kHang, kEspc}, .formula = spcFromReducedSpacing},
+    {.number = 12,
+     .inputs = {kHang, kEspc},
+     .formula = spcFromReducedSpacing,
+     .text = "espc / sin(hang * 0.01745329); fails if sin(hang * 0.01745329) is 0"},
 };
 
 constexpr Alternative kHangList[] = {
-    {.number = 12, .inputs = {kSpc, kEspc}, .formula = hangFromSpacings},
+    {.number = 12,
+     .inputs = {kSpc, kEspc},
+     .formula = hangFromSpacings,
+     .text =
+         "arctan(espc / sqrt(spc*spc - espc*espc)) * 57.29578; fails if spc*spc - espc*espc <= 0"},
 };
 
 constexpr Alternative kEspcList[] = {
-    {.number = 0, .inputs = {kSpc, kHang}, .formula = espcFromSpacing},
-    {.number = 12, .inputs = {kQ, kGp, kBflu}, .formula = espcFromBuoyancyFlux},
+    {.number = 0,
+     .inputs = {kSpc, kHang},
+     .formula = espcFromSpacing,
+     .text = "spc * sin(hang * pi/180)"},
+    {.number = 12,
+     .inputs = {kQ, kGp, kBflu},
+     .formula = espcFromBuoyancyFlux,
+     .text = "gp * q / bflu; fails if bflu is 0"},
 };
 
 constexpr CatalogueList kLists[] = {

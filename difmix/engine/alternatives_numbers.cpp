@@ -140,45 +140,112 @@ R bfluFromPortFlux(FormulaContext& x) {
 }
 
 constexpr Alternative kFrList[] = {
-    {.number = 0, .inputs = {kDia, kVel, kDen, kDena}, .formula = frFromDensities},
-    {.number = 1, .inputs = {kQ, kVel, kGp}, .formula = frFromFlow},
-    {.number = 2, .inputs = {kDia, kLm}, .formula = frFromJetPlumeLength},
-    {.number = 3, .inputs = {kDia, kAk, kLtt}, .formula = frFromPuffLength},
-    {.number = 12, .inputs = {kDia, kU, kV, kGp}, .formula = nullptr},
+    {.number = 0,
+     .inputs = {kDia, kVel, kDen, kDena},
+     .formula = frFromDensities,
+     .text = "vel / sqrt(abs(B)), negative when B < 0, where B = (dena - den) / (den + 1000) * g * "
+             "dia; fails if den + 1000 is 0, then if B is 0"},
+    {.number = 1,
+     .inputs = {kQ, kVel, kGp},
+     .formula = frFromFlow,
+     .text =
+         "sqrt(vel*vel / abs(gp) * sqrt(vel * pi/4 / q)), negative when gp < 0; fails if gp is 0"},
+    {.number = 2,
+     .inputs = {kDia, kLm},
+     .formula = frFromJetPlumeLength,
+     .text = "lm / dia / (pi/4)^0.25; fails if dia is 0"},
+    {.number = 3,
+     .inputs = {kDia, kAk, kLtt},
+     .formula = frFromPuffLength,
+     .text = "abs(ltt)^1.5 / sqrt(ak * pi/4 * dia) / dia; fails if ak * pi/4 * dia is 0"},
+    {.number = 12,
+     .inputs = {kDia, kU, kV, kGp},
+     .formula = nullptr,
+     .text = "marks Fr pending, so that a later pass derives it another way"},
 };
 
 constexpr Alternative kFTovList[] = {
-    {.number = 12, .inputs = {kUw, kBflu}, .formula = ftovFromFlux},
+    {.number = 12,
+     .inputs = {kUw, kBflu},
+     .formula = ftovFromFlux,
+     .text = "uw*uw*uw / bflu; fails if bflu is 0"},
 };
 
 constexpr Alternative kAkList[] = {
-    {.number = 0, .inputs = {kVel, kUw}, .formula = akFromVelocities},
-    {.number = 12, .inputs = {kDia, kLmx}, .formula = akFromJetCrossLength},
+    {.number = 0,
+     .inputs = {kVel, kUw},
+     .formula = akFromVelocities,
+     .text = "vel / uw; fails if uw is 0"},
+    {.number = 12,
+     .inputs = {kDia, kLmx},
+     .formula = akFromJetCrossLength,
+     .text = "lmx / sqrt(pi/4) / dia; fails if dia is 0"},
 };
 
 constexpr Alternative kSPList[] = {
-    {.number = 12, .inputs = {kPdep, kDia, kDen, kDena, kDa1}, .formula = spFromDensities},
+    {.number = 12,
+     .inputs = {kPdep, kDia, kDen, kDena, kDa1},
+     .formula = spFromDensities,
+     .text = "(dena - da1) * dia / ((dena - den) * pdep); fails if (dena - den) * pdep is 0"},
 };
 
 constexpr Alternative kNList[] = {
-    {.number = 0, .inputs = {kPdep, kDena, kDa1}, .formula = nFromDensities},
-    {.number = 1, .inputs = {kDia, kVel, kLms}, .formula = nFromJetStratLength},
-    {.number = 2, .inputs = {kDia, kVel, kGp, kLbs}, .formula = nFromPlumeStratLength},
-    {.number = 12, .inputs = {kDia, kVel, kGp, kLbs}, .formula = nullptr},
+    {.number = 0,
+     .inputs = {kPdep, kDena, kDa1},
+     .formula = nFromDensities,
+     .text = "sqrt(abs(dena - da1) * g / pdep / (dena + 1000)), negative when da1 > dena; fails if "
+             "pdep <= 0, then if dena + 1000 <= 0"},
+    {.number = 1,
+     .inputs = {kDia, kVel, kLms},
+     .formula = nFromJetStratLength,
+     .text = "sqrt(pi/4) * dia * vel / (lms*lms); fails if lms is 0"},
+    {.number = 2,
+     .inputs = {kDia, kVel, kGp, kLbs},
+     .formula = nFromPlumeStratLength,
+     .text =
+         "(abs(gp * pi/4 * vel)^0.25 * sqrt(dia) / lbs)^(4/3); fails if gp < 0, then if lbs <= 0"},
+    {.number = 12,
+     .inputs = {kDia, kVel, kGp, kLbs},
+     .formula = nullptr,
+     .text = "marks N pending, so that a later pass derives it another way"},
 };
 
 constexpr Alternative kGpList[] = {
-    {.number = 0, .inputs = {kQ, kVel, kFr}, .formula = gpFromFlow},
-    {.number = 1, .inputs = {kDia, kU, kV, kFr}, .formula = nullptr},
-    {.number = 2, .inputs = {kDen, kDena}, .formula = gpFromDensities},
-    {.number = 3, .inputs = {kDia, kVel, kN, kLbs}, .formula = gpFromPlumeStratLength},
-    {.number = 4, .inputs = {kQ, kEspc, kBflu}, .formula = gpFromFlux},
-    {.number = 12, .inputs = {kDia, kVel, kN, kLbs}, .formula = nullptr},
+    {.number = 0,
+     .inputs = {kQ, kVel, kFr},
+     .formula = gpFromFlow,
+     .text = "vel*vel / abs(Fr) / Fr * sqrt(vel * pi/4 / q)"},
+    {.number = 1,
+     .inputs = {kDia, kU, kV, kFr},
+     .formula = nullptr,
+     .text = "marks gp pending, so that a later pass derives it another way"},
+    {.number = 2,
+     .inputs = {kDen, kDena},
+     .formula = gpFromDensities,
+     .text = "(dena - den) / (den + 1000) * g; fails if den + 1000 <= 0"},
+    {.number = 3,
+     .inputs = {kDia, kVel, kN, kLbs},
+     .formula = gpFromPlumeStratLength,
+     .text = "N*N*N * lbs*lbs*lbs*lbs / vel / (pi/4) / (dia*dia)"},
+    {.number = 4,
+     .inputs = {kQ, kEspc, kBflu},
+     .formula = gpFromFlux,
+     .text = "bflu * espc / q; fails if q <= 0"},
+    {.number = 12,
+     .inputs = {kDia, kVel, kN, kLbs},
+     .formula = nullptr,
+     .text = "marks gp pending, so that a later pass derives it another way"},
 };
 
 constexpr Alternative kBfluList[] = {
-    {.number = 0, .inputs = {kUw, kFTov}, .formula = bfluFromTovanek},
-    {.number = 12, .inputs = {kQ, kEspc, kGp}, .formula = bfluFromPortFlux},
+    {.number = 0,
+     .inputs = {kUw, kFTov},
+     .formula = bfluFromTovanek,
+     .text = "uw*uw*uw / FTov; fails if FTov is 0"},
+    {.number = 12,
+     .inputs = {kQ, kEspc, kGp},
+     .formula = bfluFromPortFlux,
+     .text = "gp * q / espc; fails if espc <= 0"},
 };
 
 constexpr CatalogueList kLists[] = {

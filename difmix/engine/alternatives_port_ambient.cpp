@@ -78,21 +78,46 @@ R uwFromTovanek(FormulaContext& x) {
 }
 
 constexpr Alternative kDenaList[] = {
-    {.number = 0, .inputs = {kPdep, kDia, kDen, kDa1, kSP}, .formula = denaFromStratification},
-    {.number = 1, .inputs = {kDia, kVel, kDen, kFr}, .formula = denaFromFroude},
+    {.number = 0,
+     .inputs = {kPdep, kDia, kDen, kDa1, kSP},
+     .formula = denaFromStratification,
+     .text = "(pdep * (den + 1000) - (da1 + 1000) * dia/SP) / (pdep - dia/SP) - 1000; fails if SP "
+             "= 0, then if pdep - dia/SP is 0"},
+    {.number = 1,
+     .inputs = {kDia, kVel, kDen, kFr},
+     .formula = denaFromFroude,
+     .text = "(den + 1000) * (vel*vel / (dia * g * Fr * abs(Fr)) + 1) - 1000; fails if dia * g * "
+             "Fr * abs(Fr) is 0, then if vel*vel / (dia * g * Fr * abs(Fr)) + 1 is 0"},
     {.number = 2,
      .inputs = {kPdep, kDensityBelow, kDensityAbove, kDepthBelow, kDepthAbove},
-     .formula = denaFromDensityRows},
-    {.number = 3, .inputs = {kDen, kGp}, .formula = denaFromReducedGravity},
-    {.number = 12, .inputs = {kPdep, kDa1, kN}, .formula = denaFromFrequency},
+     .formula = denaFromDensityRows,
+     .text = "(da(up) * (d(dn) - pdep) + da(dn) * (pdep - d(up))) / (d(dn) - d(up)); fails if "
+             "d(dn) - d(up) <= 0"},
+    {.number = 3,
+     .inputs = {kDen, kGp},
+     .formula = denaFromReducedGravity,
+     .text = "gp/g * (den + 1000) + den"},
+    {.number = 12,
+     .inputs = {kPdep, kDa1, kN},
+     .formula = denaFromFrequency,
+     .text =
+         "(da1 + 1000) * g / (g - pdep * N * abs(N)) - 1000; fails if g - pdep * N * abs(N) is 0"},
 };
 
 constexpr Alternative kUwList[] = {
     {.number = 0,
      .inputs = {kPdep, kCurrentAbove, kCurrentBelow, kDepthAbove, kDepthBelow},
-     .formula = uwFromCurrentRows},
-    {.number = 1, .inputs = {kVel, kAk}, .formula = uwFromVelocityRatio},
-    {.number = 12, .inputs = {kFTov, kBflu}, .formula = uwFromTovanek},
+     .formula = uwFromCurrentRows,
+     .text = "(pdep - d(up)) / (d(dn) - d(up)) * (ua(dn) - ua(up)) + ua(up); fails if d(dn) - "
+             "d(up) <= 0"},
+    {.number = 1,
+     .inputs = {kVel, kAk},
+     .formula = uwFromVelocityRatio,
+     .text = "vel / ak; fails if ak is 0"},
+    {.number = 12,
+     .inputs = {kFTov, kBflu},
+     .formula = uwFromTovanek,
+     .text = "abs(bflu * FTov)^0.333333"},
 };
 
 constexpr CatalogueList kLists[] = {

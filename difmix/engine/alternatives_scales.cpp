@@ -119,35 +119,79 @@ R lbsFromLengths(FormulaContext& x) {
 }
 
 constexpr Alternative kLttList[] = {
-    {.number = 0, .inputs = {kDia, kFr, kAk}, .formula = lttFromJet},
-    {.number = 12, .inputs = {kLmx, kLb}, .formula = lttFromCrossLengths},
+    {.number = 0,
+     .inputs = {kDia, kFr, kAk},
+     .formula = lttFromJet,
+     .text = "(abs(ak) * dia * pi/4)^(1/3) * abs(dia * Fr)^(2/3)"},
+    {.number = 12,
+     .inputs = {kLmx, kLb},
+     .formula = lttFromCrossLengths,
+     .text = "abs(lmx)^(4/3) / abs(lb)^(1/3); fails if lmx < 0, then if lb <= 0"},
 };
 
 constexpr Alternative kLmList[] = {
-    {.number = 0, .inputs = {kDia, kFr}, .formula = lmFromJet},
-    {.number = 1, .inputs = {kLmx, kLb}, .formula = lmFromCrossLengths},
-    {.number = 12, .inputs = {kLms, kLbs}, .formula = lmFromStratLengths},
+    {.number = 0,
+     .inputs = {kDia, kFr},
+     .formula = lmFromJet,
+     .text = "abs(Fr) * dia * sqrt(sqrt(pi/4))"},
+    {.number = 1,
+     .inputs = {kLmx, kLb},
+     .formula = lmFromCrossLengths,
+     .text = "abs(lmx)^1.5 / sqrt(lb); fails if lmx < 0, then if lb <= 0"},
+    {.number = 12,
+     .inputs = {kLms, kLbs},
+     .formula = lmFromStratLengths,
+     .text = "lms*lms*lms / (lbs*lbs); fails if lbs is 0"},
 };
 
 constexpr Alternative kLmxList[] = {
-    {.number = 0, .inputs = {kDia, kAk}, .formula = lmxFromJet},
-    {.number = 1, .inputs = {kLm, kLb}, .formula = lmxFromPlumeLengths},
-    {.number = 12, .inputs = {kLtt, kLb}, .formula = lmxFromPuffLength},
+    {.number = 0,
+     .inputs = {kDia, kAk},
+     .formula = lmxFromJet,
+     .text = "sqrt(pi/4) * dia * abs(ak)"},
+    {.number = 1,
+     .inputs = {kLm, kLb},
+     .formula = lmxFromPlumeLengths,
+     .text = "abs(lm)^(2/3) * abs(lb)^(1/3); fails if lm < 0, then if lb <= 0"},
+    {.number = 12,
+     .inputs = {kLtt, kLb},
+     .formula = lmxFromPuffLength,
+     .text = "(abs(lb)^(1/3) * ltt)^0.75; fails if lb < 0, then if abs(lb)^(1/3) * ltt < 0"},
 };
 
 constexpr Alternative kLbList[] = {
-    {.number = 0, .inputs = {kLm, kLmx}, .formula = lbFromJetLengths},
-    {.number = 12, .inputs = {kLtt, kLmx}, .formula = lbFromPuffLength},
+    {.number = 0,
+     .inputs = {kLm, kLmx},
+     .formula = lbFromJetLengths,
+     .text = "lmx*lmx*lmx / (lm*lm); fails if lm is 0"},
+    {.number = 12,
+     .inputs = {kLtt, kLmx},
+     .formula = lbFromPuffLength,
+     .text = "lmx*lmx*lmx*lmx / (ltt*ltt) / ltt; fails if ltt is 0"},
 };
 
 constexpr Alternative kLmsList[] = {
-    {.number = 0, .inputs = {kDia, kVel, kN}, .formula = lmsFromJet},
-    {.number = 12, .inputs = {kLm, kLbs}, .formula = lmsFromLengths},
+    {.number = 0,
+     .inputs = {kDia, kVel, kN},
+     .formula = lmsFromJet,
+     .text = "sqrt(sqrt(pi/4) * dia * vel / abs(N)); fails if N is 0, then if sqrt(pi/4) * dia * "
+             "vel / abs(N) <= 0"},
+    {.number = 12,
+     .inputs = {kLm, kLbs},
+     .formula = lmsFromLengths,
+     .text = "(abs(lm) * lbs*lbs)^(1/3); fails if lm < 0"},
 };
 
 constexpr Alternative kLbsList[] = {
-    {.number = 0, .inputs = {kDia, kVel, kN, kGp}, .formula = lbsFromJet},
-    {.number = 12, .inputs = {kLm, kLms}, .formula = lbsFromLengths},
+    {.number = 0,
+     .inputs = {kDia, kVel, kN, kGp},
+     .formula = lbsFromJet,
+     .text = "(abs(vel * abs(gp)) * pi/4)^0.25 * sqrt(dia) / abs(N)^0.75; fails if N is 0, then if "
+             "vel * abs(gp) is 0"},
+    {.number = 12,
+     .inputs = {kLm, kLms},
+     .formula = lbsFromLengths,
+     .text = "sqrt(lms*lms*lms / lm); fails if lm is 0, then if lms*lms*lms / lm < 0"},
 };
 
 constexpr CatalogueList kLists[] = {

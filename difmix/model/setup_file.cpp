@@ -1,11 +1,15 @@
 // Reading and writing the setup file.
 #include "difmix/model/setup_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <istream>
 #include <system_error>
 #include <vector>
+
+#include "difmix/model/fresh_file.h"
 
 namespace difmix {
 
@@ -156,17 +160,21 @@ std::string fullSetupText(const SetupData& d) {
 
 std::optional<FileError> writeSetup(const std::filesystem::path& dir, std::string_view text) {
     const std::filesystem::path target = dir / kSetupFileName;
-    const std::filesystem::path temp = dir / "setup.new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fileError("write", temp, errno);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) return fileError("write", temp, errno ? errno : EIO);
+    const std::filesystem::path temp = dir / kSetupTempFileName;
+    const int fd = createFreshFile(temp);
+    if (fd < 0) return fileError("write", temp, errno);
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return fileError("write", temp, err);
+        }
+        done += static_cast<std::size_t>(n);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) return FileError{"cannot write " + target.string() + ": " + ec.message()};
+    if (::close(fd) != 0) return fileError("write", temp, errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fileError("write", target, errno);
     return std::nullopt;
 }
 

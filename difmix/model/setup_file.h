@@ -23,6 +23,8 @@
 namespace difmix {
 
 inline constexpr std::string_view kSetupFileName = "setup";
+// The new setup is written under this name and then renamed over the old one.
+inline constexpr std::string_view kSetupTempFileName = "setup.new";
 inline constexpr std::string_view kDefaultVarFileName = "kqzstuff.var";
 inline constexpr std::size_t kMaxFileName = 20;
 

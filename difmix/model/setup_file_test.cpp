@@ -109,5 +109,31 @@ TEST(SetupFile, WrittenFormsReadBack) {
     EXPECT_EQ(back.outputVariables, d.outputVariables);
 }
 
+// Whatever waits at the temporary name, a link or a second name of another file, is replaced
+// and never written through.
+TEST(SetupFile, WritingNeverFollowsWhatIsAtTheTemporaryName) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "difmix_setup_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    const std::filesystem::path victim = dir / "victim";
+    const std::filesystem::path temp = dir / "setup.new";
+    for (const bool symbolic : {true, false}) {
+        std::ofstream(victim) << "keep me\n";
+        if (symbolic)
+            std::filesystem::create_symlink(victim, temp);
+        else
+            std::filesystem::create_hard_link(victim, temp);
+        ASSERT_EQ(writeSetup(dir, "a.var\na\n"), std::nullopt) << symbolic;
+        std::ifstream in(victim);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "keep me") << symbolic;
+        EXPECT_EQ(readSetupVarFileName(dir), "a.var") << symbolic;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << symbolic;
+        std::filesystem::remove(victim);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace difmix

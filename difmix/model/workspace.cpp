@@ -7,8 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "difmix/model/fresh_file.h"
 
 namespace difmix {
 
@@ -45,17 +49,16 @@ bool hasVarExtension(std::string_view n) {
 
 }  // namespace
 
-std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
-                                       const std::filesystem::path& to) {
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (in.fd < 0) return fileError("read", from, errno);
-    Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return fileError("write", to, errno);
+namespace {
+
+// Copies what is left of `in` to the end of `out` and closes `out`.
+std::optional<FileError> copyContents(int in, Fd& out, const std::filesystem::path& from,
+                                      const std::filesystem::path& to) {
     // In-kernel copying first; a plain read/write loop where that is not possible.
     bool kernel = true;
     for (;;) {
         if (kernel) {
-            const ssize_t n = ::copy_file_range(in.fd, nullptr, out.fd, nullptr, 1 << 30, 0);
+            const ssize_t n = ::copy_file_range(in, nullptr, out.fd, nullptr, 1 << 30, 0);
             if (n > 0) continue;
             if (n == 0) break;
             if (errno == EINTR) continue;
@@ -64,7 +67,7 @@ std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
             kernel = false;
         }
         static thread_local std::vector<char> buffer(1 << 20);
-        const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fileError("read", from, errno);
         if (n == 0) break;
@@ -75,12 +78,35 @@ std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
             done += w;
         }
     }
-    if (::close(out.fd) != 0) {
-        out.fd = -1;
-        return fileError("write", to, errno);
-    }
-    out.fd = -1;
+    const int closed = ::close(std::exchange(out.fd, -1));
+    if (closed != 0) return fileError("write", to, errno);
     return std::nullopt;
+}
+
+// Copies `from` over the existing file `to`, in place.
+std::optional<FileError> copyIntoFile(const std::filesystem::path& from,
+                                      const std::filesystem::path& to) {
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return fileError("read", from, errno);
+    Fd out{::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+    if (out.fd < 0) return fileError("write", to, errno);
+    return copyContents(in.fd, out, from, to);
+}
+
+}  // namespace
+
+std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) {
+    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) return fileError("read", from, errno);
+    Fd out{createFreshFile(to)};
+    if (out.fd < 0) return fileError("write", to, errno);
+    return copyContents(in.fd, out, from, to);
+}
+
+std::string folderInUseMessage(pid_t holder) {
+    return "This folder is in use by another DIFMIX (process " + std::to_string(holder) +
+           ")  ~<key~>";
 }
 
 Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {
@@ -92,10 +118,15 @@ Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {
 bool Workspace::isReservedName(std::string_view name) const {
     // A VAR file by the name of the backup or the setup file would be destroyed by them.
     const std::filesystem::path p = std::filesystem::path(name).lexically_normal();
-    return p == kBackupFileName || p == kSetupFileName || p == "setup.new";
+    return p == kBackupFileName || p == kSetupFileName || p == kSetupTempFileName ||
+           p == kLockFileName;
 }
 
 FileOutcome Workspace::startUp(CellTable& table, Config& config, PreviousValues& previous) {
+    const FolderLock::Result lock = lock_.acquire(dir_);
+    if (lock.status == FolderLock::Status::InUse)
+        return {FileOutcome::Kind::InUse, {folderInUseMessage(lock.holder)}};
+    if (lock.status == FolderLock::Status::Failed) return failed(FileError{lock.error});
     table.outputVariables().clear();
     const std::optional<SetupData> setup = readSetup(dir_);
     const SetupData data = setup.value_or(SetupData{});
@@ -108,8 +139,6 @@ FileOutcome Workspace::startUp(CellTable& table, Config& config, PreviousValues&
     // Say so before anything is rewritten: the setup file still names this file and its case.
     const auto size = fileSize(dir_ / varFileName_);
     if (size && !isVarFileSize(*size)) return notVarFile();
-
-    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
     return openVar(table, config, previous);
 }
 
@@ -119,6 +148,9 @@ FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues&
     if (status == VarFile::OpenStatus::Missing) status = var_.open(path, true);
     if (status == VarFile::OpenStatus::NotVarFile) return notVarFile();
     if (status == VarFile::OpenStatus::Failed) return failed(var_.error());
+    // Only an open VAR file may cut the setup to its running form: until then it holds the case,
+    // cell and output variables of the last Save, and a file that will not open must not cost them.
+    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
 
     table.build();
     if (var_.caseCount() == 0) {
@@ -178,7 +210,6 @@ FileOutcome Workspace::switchTo(std::string_view name, CellTable& table, Config&
     var_.close();
     varFileName_ = std::string(name);
     table.outputVariables().clear();
-    if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
     return openVar(table, config, previous);
 }
 
@@ -217,12 +248,27 @@ std::optional<FileError> Workspace::discardAndQuit() {
     var_.close();
     const std::filesystem::path backup = dir_ / kBackupFileName;
     const std::filesystem::path path = dir_ / varFileName_;
+    const auto cannotRestore = [&](const std::string& why) {
+        return FileError{"cannot restore " + path.string() + ": " + why};
+    };
+    struct stat st {};
+    if (::lstat(backup.c_str(), &st) != 0)
+        return cannotRestore(backup.string() + ": " + std::strerror(errno));
+    // A VAR file reached through a symbolic link is restored in the file the link leads to:
+    // the link is the user's, and renaming over it would turn it into a copy while the real
+    // file kept the work that was to be thrown away.
+    std::filesystem::path target = path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec)) {
+        target = std::filesystem::canonical(path, ec);
+        if (ec) return cannotRestore(ec.message());
+    }
     // Renaming over the VAR file replaces it in one step: it is never deleted before the
     // backup is known to be there.
-    if (::rename(backup.c_str(), path.c_str()) == 0) return std::nullopt;
-    if (errno != EXDEV) return fileError("restore", path, errno);
+    if (::rename(backup.c_str(), target.c_str()) == 0) return std::nullopt;
+    if (errno != EXDEV) return cannotRestore(std::strerror(errno));
     // The VAR file lives on another file system: copy the backup over it instead.
-    if (auto e = copyWholeFile(backup, path)) return e;
+    if (auto e = copyIntoFile(backup, target)) return e;
     if (::unlink(backup.c_str()) != 0) return fileError("delete", backup, errno);
     return std::nullopt;
 }

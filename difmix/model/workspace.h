@@ -13,6 +13,7 @@
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
 #include "difmix/model/config.h"
+#include "difmix/model/folder_lock.h"
 #include "difmix/model/previous_values.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
@@ -23,11 +24,15 @@ inline constexpr std::string_view kBackupFileName = "oldexn.va";
 inline constexpr std::string_view kNotVarFileMessage = "Probably not a VAR file  ~<key~>";
 inline constexpr std::string_view kInvalidFileNameMessage = "Invalid file name ~<key~>";
 
+// Said to a second DIFMIX started in a folder that process `holder` works in.
+std::string folderInUseMessage(pid_t holder);
+
 struct FileOutcome {
     enum class Kind {
         Ok,
         NotVarFile,  // the VAR file's size is not whole records: nothing was written
         Corrupted,   // a record without a terminator: the program ends after the messages
+        InUse,       // another DIFMIX works in the folder: nothing was touched; the program ends
         Failed,      // an unexpected I/O error: the program ends with messages[0] on one line
     };
     Kind kind = Kind::Ok;
@@ -43,11 +48,13 @@ class Workspace {
 
     // Start-up, after the welcome screen: reads "setup" (its VAR file name, case, current
     // cell and output variables; defaults "kqzstuff.var", case 1, cell pdep without one),
-    // rewrites it in the running two-line form, opens the VAR file (creating it with the
-    // default case when it is missing or empty), builds the cell table, reads the case (case 1
-    // when the file has fewer), copies the VAR file to "oldexn.va" and leaves only the
-    // independent cells filled. Outcomes:
+    // opens the VAR file (creating it when it is missing), then rewrites the setup in the
+    // running two-line form, fills a new or empty file with the default case, builds the cell
+    // table, reads the case (case 1 when the file has fewer), copies the VAR file to "oldexn.va"
+    // and leaves only the independent cells filled. Outcomes:
     //   Ok          the case is in the table; draw it and start the main loop on startCell().
+    // The folder is locked first, for the whole session.
+    //   InUse       {folderInUseMessage(pid)}; no file was changed; the program ends.
     //   NotVarFile  {kNotVarFileMessage}; no file was changed; the program ends.
     //   Corrupted   {kCorruptedMessage, kTerminateMessage}; the program ends.
     //   Failed      {"cannot ... : reason"}; the program ends with status 2.
@@ -66,8 +73,8 @@ class Workspace {
     std::vector<std::string> varFileNames() const;
 
     // Switching to a name that checkVarFileName accepted, after the current case was written
-    // and the VAR file closed: rewrites the setup file with the new name, opens or creates the
-    // file, keeps the case index if the file has that many cases (else case 1), starts from the
+    // and the VAR file closed: opens or creates the file, rewrites the setup file with the new
+    // name, keeps the case index if the file has that many cases (else case 1), starts from the
     // default output variables and copies the backup. Outcomes as for startUp.
     FileOutcome switchTo(std::string_view name, CellTable& table, Config& config,
                          PreviousValues& previous);
@@ -115,11 +122,12 @@ class Workspace {
     std::string varFileName_{kDefaultVarFileName};
     int caseIndex_ = 0;
     CellNo startCell_ = kPdep;
+    FolderLock lock_;
     VarFile var_;
     RecordWriteReport lastWrite_;
 };
 
-// Copies a whole file, replacing `to`.
+// Copies a whole file to a new file `to`, replacing (never writing through) what had that name.
 std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
                                        const std::filesystem::path& to);
 

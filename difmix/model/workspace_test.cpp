@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "difmix/model/lock_holder_test_support.h"
 #include "testing/temp_dir.h"
 
 namespace difmix {
@@ -168,6 +169,51 @@ TEST_F(WorkspaceTest, AFileErrorIsOneLineNamingTheFile) {
     EXPECT_EQ(o.messages, std::vector<std::string>{"cannot open kqzstuff.var: Is a directory"});
 }
 
+// The setup file is cut to its running form only once the VAR file is open: a VAR file that
+// cannot be opened or created must not cost the saved case, cell and output variables.
+TEST_F(WorkspaceTest, AVarFileThatCannotBeOpenedLeavesTheSetupAsItWas) {
+    USE_DIR();
+    fs::create_directory(dir / "folder.var");
+    for (const char* name : {"folder.var", "nofolder/x.var"}) {
+        const std::string setup = std::string(name) + "\n2\nqt\npdep\ndil\nend table\n";
+        spit(dir / "setup", setup);
+        const FileOutcome o = start();
+        EXPECT_EQ(o.kind, FileOutcome::Kind::Failed) << name;
+        EXPECT_EQ(slurp(dir / "setup"), setup) << name;
+        EXPECT_FALSE(fs::exists(dir / "oldexn.va")) << name;
+    }
+}
+
+// A second DIFMIX in the same folder stops before it touches a file, naming the process that
+// has the folder; the folder is its own again once that one has ended.
+TEST_F(WorkspaceTest, AFolderInUseIsLeftAlone) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    const std::string setup = "kqzstuff.var\n2\nqt\nend table\n";
+    spit(dir / "setup", setup);
+    const std::string var = slurp(dir / "kqzstuff.var");
+    LockHolder other(dir, LockHolder::End::Release);
+    const FileOutcome o = start();
+    EXPECT_EQ(o.kind, FileOutcome::Kind::InUse);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"This folder is in use by another DIFMIX (process " +
+                                                   std::to_string(other.pid()) + ")  ~<key~>"});
+    EXPECT_EQ(slurp(dir / "setup"), setup);
+    EXPECT_TRUE(slurp(dir / "kqzstuff.var") == var);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+    other.end();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.caseIndex(), 1);
+}
+
+// The lock file is never a VAR file: the session removes it when it ends.
+TEST_F(WorkspaceTest, TheLockFileIsNoVarFileName) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.checkVarFileName("difmix.lck"), Workspace::NameCheck::Invalid);
+    ws = Workspace(dir);
+    EXPECT_FALSE(fs::exists(dir / "difmix.lck"));  // the old session's lock went with it
+}
+
 TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {
     USE_DIR();
     spit(dir / "kqzstuff.var", "");
@@ -182,6 +228,27 @@ TEST_F(WorkspaceTest, ThreeHundredRecordsAreCopiedWholeToTheBackup) {
     ASSERT_TRUE(start().ok());
     EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var"));
     EXPECT_EQ(fs::file_size(dir / "oldexn.va"), 300 * 1132u);
+}
+
+// The backup is a new file: a link planted by its name, or a second name of another file,
+// is replaced, and the file it leads to is not overwritten.
+TEST_F(WorkspaceTest, TheBackupNeverWritesThroughWhatIsAtItsName) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    const fs::path victim = dir / "victim";
+    for (const bool symbolic : {true, false}) {
+        spit(victim, "keep me");
+        if (symbolic)
+            fs::create_symlink(victim, dir / "oldexn.va");
+        else
+            fs::create_hard_link(victim, dir / "oldexn.va");
+        ASSERT_TRUE(start().ok()) << symbolic;
+        EXPECT_TRUE(slurp(victim) == "keep me") << symbolic;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "oldexn.va"))) << symbolic;
+        EXPECT_EQ(slurp(dir / "oldexn.va"), slurp(dir / "kqzstuff.var")) << symbolic;
+        ws.closeVarFile();
+        fs::remove(dir / "oldexn.va");
+    }
 }
 
 TEST_F(WorkspaceTest, SaveWritesTheFullSetupAndDeletesTheBackup) {
@@ -234,8 +301,32 @@ TEST_F(WorkspaceTest, DiscardWithoutABackupKeepsTheVarFile) {
     fs::remove(dir / "oldexn.va");
     const auto e = ws.discardAndQuit();
     ASSERT_TRUE(e);
-    EXPECT_NE(e->message.find("cannot restore"), std::string::npos);
+    // The message names the file that is missing, not the one that is there.
+    EXPECT_EQ(e->message, "cannot restore " + (dir / "kqzstuff.var").string() + ": " +
+                              (dir / "oldexn.va").string() + ": No such file or directory");
     EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
+}
+
+// A VAR file the user reaches through a symbolic link (or a chain of them) is restored in
+// the file the link leads to; the link stays a link.
+TEST_F(WorkspaceTest, DiscardRestoresThroughALinkIntoTheFileItPointsTo) {
+    USE_DIR();
+    fs::create_directory(dir / "real");
+    makeVarFile("real/data.var", 2);
+    const std::string before = slurp(dir / "real/data.var");
+    fs::create_symlink("real/data.var", dir / "middle.var");
+    fs::create_symlink("middle.var", dir / "kqzstuff.var");
+    ASSERT_TRUE(start().ok());
+    table.setTitle("work to throw away");
+    ASSERT_FALSE(ws.writeCase(0, table, config, previous));
+    ASSERT_FALSE(ws.writeCase(2, table, config, previous));
+    ASSERT_NE(slurp(dir / "real/data.var"), before);
+    ASSERT_FALSE(ws.discardAndQuit());
+    EXPECT_TRUE(fs::is_symlink(dir / "kqzstuff.var"));
+    EXPECT_EQ(fs::read_symlink(dir / "kqzstuff.var"), "middle.var");
+    EXPECT_TRUE(fs::is_symlink(dir / "middle.var"));
+    EXPECT_TRUE(slurp(dir / "real/data.var") == before);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
 }
 
 TEST_F(WorkspaceTest, CheckingTypedVarFileNames) {

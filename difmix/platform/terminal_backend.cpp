@@ -4,15 +4,18 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
@@ -33,10 +36,63 @@ constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 
 constexpr auto kRingGap = std::chrono::milliseconds(150);  // beeps closer than this merge
 
-extern "C" void onTerminatingSignal(int sig) {
-    TerminalBackend::restoreTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+// Every signal whose default action ends the process: the terminal must come back from each.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGSEGV, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+constexpr std::size_t kEndingCount = std::size(kEndingSignals);
+
+// What a signal handler needs to give the terminal back: the terminal's modes from before
+// curses, the control strings that leave the program's screen, and each signal's action from
+// before (the default, or a sanitizer's report) to end with. Filled in before the handlers can
+// use it and only read by them, because endwin() and most of curses may not be called there.
+struct SignalRestore {
+    termios modes{};
+    bool haveModes = false;
+    char bytes[256] = {};
+    std::size_t length = 0;
+    struct sigaction previous[kEndingCount] = {};
+};
+SignalRestore gRestore;
+
+void appendControl(const char* capability) {
+    const char* s = tigetstr(capability);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    const std::size_t n = std::strlen(s);
+    if (gRestore.length + n > sizeof gRestore.bytes) return;
+    std::memcpy(gRestore.bytes + gRestore.length, s, n);
+    gRestore.length += n;
+}
+
+// Only async-signal-safe calls: write, tcsetattr, sigaction, raise.
+extern "C" void onEndingSignal(int sig) {
+    if (gActive.exchange(false)) {
+        for (std::size_t done = 0; done < gRestore.length;) {
+            const ssize_t n = ::write(STDOUT_FILENO, gRestore.bytes + done, gRestore.length - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (gRestore.haveModes) ::tcsetattr(STDOUT_FILENO, TCSANOW, &gRestore.modes);
+    }
+    // End as the signal would have ended the program: it stays blocked until the handler
+    // returns, and is then delivered with the action it had before.
+    for (std::size_t i = 0; i < kEndingCount; ++i)
+        if (kEndingSignals[i] == sig) ::sigaction(sig, &gRestore.previous[i], nullptr);
+    ::raise(sig);
+}
+
+// Catches the ending signals, except those the program was started to ignore (nohup).
+void catchEndingSignals() {
+    for (std::size_t i = 0; i < kEndingCount; ++i) {
+        struct sigaction old {};
+        if (::sigaction(kEndingSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        gRestore.previous[i] = old;
+        struct sigaction act {};
+        act.sa_handler = &onEndingSignal;
+        sigemptyset(&act.sa_mask);
+        ::sigaction(kEndingSignals[i], &act, nullptr);
+    }
 }
 
 void restoreAtExit() {
@@ -73,6 +129,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     // locale does not say so.
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
+    gRestore.haveModes = ::tcgetattr(STDOUT_FILENO, &gRestore.modes) == 0;
+    // Before curses, so that its own handlers (which call endwin) are not installed over the
+    // default actions we end with.
+    catchEndingSignals();
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         error = "cannot use this terminal (is TERM set?)";
         return nullptr;
@@ -84,11 +144,12 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
         error = "cannot use this terminal: it cannot place the cursor (TERM is dumb?)";
         return nullptr;
     }
+    // What endwin() sends: plain colours, the cursor shown, the keypad and the screen left.
+    for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendControl(capability);
     gActive = true;
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
     setFatalCleanup(&restoreAtExit);
     std::atexit(&restoreAtExit);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, &onTerminatingSignal);
 
     raw();  // ^C, ^Q, ^S, ^Z as keys
     noecho();
@@ -263,6 +324,12 @@ Date TerminalBackend::date() {
 void TerminalBackend::delay(int ms) {
     Backend::refresh();
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool TerminalBackend::pauseForKey(int ms) {
+    Backend::refresh();
+    if (!pending_) pending_ = pollKey(std::max(ms, 0));
+    return pending_.has_value();
 }
 
 void TerminalBackend::ring() {

@@ -1,8 +1,8 @@
 // The backend on a real terminal, through ncursesw (kept out of this header so
 // that only one target links it). Raw keys (^C, ^Q, ^S, ^Z arrive as 3, 17, 19,
 // 26), code page 437 shown as Unicode, the 16 PC colours and blink, and the
-// terminal restored on every way out: normal end, fatal error and the signals
-// SIGINT, SIGTERM and SIGHUP.
+// terminal restored on every way out: normal end, fatal error and every signal
+// that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, the faults, ...).
 #pragma once
 
 #include <chrono>
@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
     TimeOfDay timeOfDay() override;
     Date date() override;
     void delay(int ms) override;
+    bool pauseForKey(int ms) override;
     void tone(int hz, int ms) override;
     void bell() override;
 

@@ -5,10 +5,13 @@
 
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/cell_moves.h"
+#include "difmix/ui/configuration_menu.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/quit_dialogue.h"
+#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/variable_help.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/work_file.h"
@@ -76,10 +79,11 @@ After showIndependents(Session& s, LoopState&) {
     return After::Nothing;
 }
 
-// The help for variables comes with its own screen; the title has a one-line help.
+// The help for variables has a screen of its own; the title has a one-line help.
 After listEquations(Session& s, LoopState&) {
-    if (s.currentCell == kOn) waitMessage(s.console, false, kTitleHelp);
-    return After::Nothing;
+    const bool title = s.currentCell == kOn;
+    showVariableHelp(s);
+    return title ? After::Nothing : After::Redraw;
 }
 
 After fillNewFileCommand(Session& s, LoopState&) {
@@ -151,8 +155,22 @@ After mainMenu(Session& s, LoopState& st) {
     return dispatch(s, st, code);
 }
 
-// Commands whose screens are not built yet: the model runs, the configuration and miscellany
-// menus and the shallow-water screen.
+After runTdCommand(Session& s, LoopState& st) {
+    runModels(s, st, tdModel());
+    return After::ShowCase;
+}
+
+After runNkgCommand(Session& s, LoopState& st) {
+    runModels(s, st, nkgModel());
+    return After::ShowCase;
+}
+
+After configureModels(Session& s, LoopState&) {
+    configurationMenu(s);
+    return After::Redraw;
+}
+
+// Commands whose screens are not built yet: the miscellany menu and the shallow-water screen.
 After notYetAvailable(Session&, LoopState&) {
     return After::Nothing;
 }
@@ -171,7 +189,7 @@ using namespace keycode;
 
 constexpr CommandEntry kCommands[] = {
     {kCellLeft, 0, 'A', "cell left", cellLeft},
-    {kRunNkg, 'G', 0, "run NKG", notYetAvailable},
+    {kRunNkg, 'G', 0, "run NKG", runNkgCommand},
     {kGoToCase, 0, 'C', "go to case", goToCaseCommand},
     {kCharRight, 0, 'D', "char right", characterMove},
     {kCellUp, 0, 'E', "cell up", cellUp},
@@ -185,9 +203,9 @@ constexpr CommandEntry kCommands[] = {
     {kAddToOutput, 'O', 0, "add to output", addToOutput},
     // In the movement menu the same code returns to the remembered cell (movementMenu).
     {kPrecision, 'P', 'P', "cell precision", cellPrecision},
-    {kConfigure, 'R', 0, "configure models", notYetAvailable},
+    {kConfigure, 'R', 0, "configure models", configureModels},
     {kCharLeft, 0, 'S', "char left", characterMove},
-    {kRunTd, 'T', 0, "run TD", notYetAvailable},
+    {kRunTd, 'T', 0, "run TD", runTdCommand},
     {kMovementMenu, 'V', 0, "movement menu", movementMenu},
     {kGetWorkFile, 'W', 0, "get work file", getWorkFileCommand},
     {kCellDown, 0, 'X', "cell down", cellDown},

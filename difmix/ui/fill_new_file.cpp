@@ -60,7 +60,7 @@ bool canCreate(const std::filesystem::path& path) {
 
 // Files DIFMIX itself rewrites: a VAR file by one of these names would be destroyed.
 bool isReserved(std::string_view name) {
-    return name == kSetupFileName || name == kBackupFileName || name == "setup.new";
+    return name == kSetupFileName || name == kBackupFileName || name == kSetupTempFileName;
 }
 
 }  // namespace

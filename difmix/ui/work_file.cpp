@@ -88,6 +88,7 @@ void getWorkFile(Session& session, LoopState& state) {
                 invalidName(session);
                 continue;
             case FileOutcome::Kind::Corrupted:
+            case FileOutcome::Kind::InUse:  // the folder stays locked: only at start-up
                 for (const std::string& m : out.messages) waitMessage(session.console, false, m);
                 state.quit = true;
                 state.exitStatus = kStoppedExitCode;

@@ -1,0 +1,194 @@
+// The far-field table: a distance grid from the end of the near field, and at each distance
+// the dilution of the two diffusion solutions, the mass each has entrained and the pollutant
+// concentration after decay.
+#include "difmix/farfield/far_field.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
+#include "difmix/engine/guarded_power.h"
+#include "difmix/model/variable_catalogue.h"
+
+namespace difmix {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// erf at 0.0, 0.1, ..., 2.0 to four decimals.
+constexpr std::array<double, 21> kErfTable = {
+    0,      0.1125, 0.2227, 0.3286, 0.4284, 0.5205, 0.6038, 0.6778, 0.7421, 0.7969, 0.8427,
+    0.8802, 0.9103, 0.934,  0.9522, 0.9661, 0.9763, 0.9837, 0.989,  0.9927, 0.9953};
+
+constexpr std::string_view kBanner = "FARFIELD CALCULATION (based on Brooks, 1960, see guide)";
+constexpr std::string_view kMissing =
+    "far vel, far inc, or far dis missing for farfield simulation";
+constexpr std::string_view kNotPositive =
+    "far dif and far inc must be above 0 for farfield simulation";
+constexpr std::string_view kNotANumber = "Farfield calculation stopped: a result is not a number";
+constexpr std::string_view kNoProgress =
+    "Farfield calculation stopped: far inc too small for the distances";
+constexpr std::string_view kWidthPrompt = "Input wastefield width: ";
+constexpr std::string_view kStartPrompt = "Input starting longitudinal coordinate: ";
+
+std::string_view xUnit() {
+    return kCatalogue[kX].units[0];
+}
+
+// One of the "R" questions: the user edits the value's text; a text that is not a number
+// keeps the value that was passed in.
+double askValue(RunScreen& screen, std::string_view prompt, bool beep, double value,
+                std::string& edited) {
+    edited = screen.editAnswer(prompt, beep, removeBlanks(pascalFixed(value, 10, 2)));
+    const std::optional<double> typed = parseReal(edited);
+    return typed ? *typed : value;
+}
+
+// The first grid point: the largest multiple of dinc not above x0 (0 for a negative x0),
+// found as the smallest n >= 1 with dinc * n > x0. Nothing when the count does not fit.
+std::optional<double> gridStart(double x0, double dinc) {
+    const double ratio = x0 / dinc;
+    if (!std::isfinite(ratio) || ratio > 1e15) return std::nullopt;
+    double n = std::max(1.0, std::floor(ratio));
+    while (n > 1 && dinc * (n - 1) > x0) n -= 1;
+    while (!(dinc * n > x0)) n += 1;
+    return dinc * (n - 1);
+}
+
+struct Method {
+    double dilution, previous, mass, pollutant, conc;
+};
+
+// Mass entrained since the last row and the pollutant it carries: the carried pollutant decays
+// over the step, the entrained ambient pollutant over the whole far-field time.
+void entrain(Method& m, double dilution, const FarFieldStart& s, double k, double dt, double t) {
+    m.dilution = dilution;
+    const double dM = (m.dilution - m.previous) * s.referenceMass;
+    m.mass += dM;
+    m.pollutant = m.pollutant * std::exp(-k * dt) + dM * s.ambientConc * std::exp(-k * t);
+    m.conc = m.pollutant / m.mass;
+    m.previous = m.dilution;
+}
+
+bool finite(const FarFieldRow& r) {
+    return std::isfinite(r.conc43) && std::isfinite(r.dilution43) && std::isfinite(r.concConst) &&
+           std::isfinite(r.dilutionConst) && std::isfinite(r.distance) && std::isfinite(r.time);
+}
+
+std::string rowText(const FarFieldRow& r) {
+    return formatNumber(r.conc43, 10, 4) + pascalFixed(r.dilution43, 10, 1) +
+           formatNumber(r.concConst, 10, 4) + pascalFixed(r.dilutionConst, 10, 1) +
+           formatNumber(r.distance, 10, 4) + formatNumber(r.time, 10, 4) +
+           pascalFixed(r.time / 3600, 6, 1);
+}
+
+void writeHeader(OutputSink& out, double width) {
+    out.line("Farfield dispersion based on wastefield width of " + formatNumber(width, 10, 4) +
+             std::string(xUnit()));
+    out.line("   --4/3 Power Law--   -Const Eddy Diff-");
+    out.line("      conc  dilution      conc  dilution  distance         Time");
+    out.line(std::string(39, ' ') + pad(' ', 10 - static_cast<int>(xUnit().size())) +
+             std::string(xUnit()) + std::string(8, ' ') + "sec   hrs");
+}
+
+}  // namespace
+
+double farFieldErf(double x) {
+    if (std::isnan(x)) return x;
+    const double steps = x / 0.1;
+    const int i = steps >= 20.0 ? 20 : static_cast<int>(std::lround(steps));
+    const double xi = 0.1 * i;
+    double integral = (std::sqrt(kPi) / 2) * kErfTable[static_cast<std::size_t>(i)];
+    const double dx = (x - xi) / 20;
+    double y = xi;
+    for (int k = 0; k < 20; ++k) {
+        y += dx;
+        if (y * y < 100) integral += std::exp(-y * y) * dx;
+    }
+    return (2 / std::sqrt(kPi)) * integral;
+}
+
+FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& settings,
+                        OutputSink& out, MessageSide& messages, RunScreen& screen) {
+    FarFieldResult result;
+    result.width = start.width;
+    result.startX = start.startX;
+    result.dmax = settings.dmax;
+    out.line(kBanner);
+
+    if (settings.askStart) {
+        if (screen.cursorRow() > 23) screen.screenWrite("\n\n");
+        std::string edited;
+        result.width = askValue(screen, kWidthPrompt, true, result.width, edited);
+        out.line("");
+        out.line(std::string(kWidthPrompt) + edited);
+        result.startX = askValue(screen, kStartPrompt, false, result.startX, edited);
+        out.line("");
+    }
+
+    if (!settings.cellsKnown) {
+        screen.screenLine(kMissing);
+        return result;
+    }
+    // A diffusivity or increment of 0 or below has no far field: the solutions divide by the
+    // one and the grid would never advance by the other.
+    if (!(settings.fard > 0) || !(settings.dinc > 0)) {
+        screen.screenLine(kNotPositive);
+        return result;
+    }
+    const std::optional<double> first = gridStart(result.startX, settings.dinc);
+    if (!first) {
+        result.stopLine = std::string(kNoProgress);
+        out.line(kNoProgress);
+        return result;
+    }
+    double x = *first;
+    if (x + settings.dinc > result.dmax) result.dmax = x + settings.dinc;
+    double xPrev = result.startX;
+    double t = 0;
+
+    writeHeader(out, result.width);
+    result.tabulated = true;
+
+    const double w = result.width;
+    const double k = settings.decayPerSecond;
+    const double w43 = guardedPower(w, 4.0 / 3.0, &messages);
+    Method law{start.dilution, start.dilution, start.mass, start.pollutantMass,
+               start.pollutantMass / start.mass};
+    Method constant = law;
+    for (;;) {
+        const double next = std::min(x + settings.dinc, result.dmax);
+        if (!(next > x)) {
+            result.stopLine = std::string(kNoProgress);
+            out.line(kNoProgress);
+            break;
+        }
+        x = next;
+        const double dt = (x - xPrev) / settings.farv;
+        t += dt;
+        xPrev = x;
+
+        const double spread = guardedPower(1 + 8 * settings.fard * w43 * t / (w * w), 3, &messages);
+        const double a1 = 1.5 / (spread - 1);
+        const double a2 = w * w / (16 * settings.fard * w43 * t);
+        entrain(law, start.dilution / farFieldErf(std::sqrt(a1)), start, k, dt, t);
+        entrain(constant, start.dilution / farFieldErf(std::sqrt(a2)), start, k, dt, t);
+
+        const FarFieldRow row{law.conc, law.dilution, constant.conc, constant.dilution, x, t};
+        if (!finite(row)) {
+            result.stopLine = std::string(kNotANumber);
+            out.line(kNotANumber);
+            break;
+        }
+        out.line(rowText(row));
+        result.rows.push_back(row);
+        if (std::fabs(result.dmax) <= std::fabs(x)) break;
+    }
+    return result;
+}
+
+}  // namespace difmix

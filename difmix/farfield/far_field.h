@@ -1,0 +1,64 @@
+// The far-field estimate that follows an initial-dilution model: the wastefield drifts
+// downstream with the far-field current and spreads by lateral turbulent diffusion (Brooks,
+// 1960). Two classical solutions are tabulated side by side at the same distances: the 4/3
+// power law (eddy diffusivity growing with the plume width to the power 4/3) and the constant
+// eddy diffusivity. Both the TD and the NKG model call it at the end of a run.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "difmix/base/output_sink.h"
+#include "difmix/engine/engine_dialogue.h"
+#include "difmix/farfield/run_screen.h"
+
+namespace difmix {
+
+// The plume as the near-field model hands it over.
+struct FarFieldStart {
+    double ambientConc = 0;    // c_a: pollutant concentration of the entrained water
+    double dilution = 1;       // S0: dilution at the start of the far field
+    double referenceMass = 1;  // M0: the mass of one unit of dilution
+    double mass = 1;           // M: mass at the start
+    double pollutantMass = 0;  // P: pollutant mass at the start
+    double width = 0;          // W: wastefield width, m
+    double startX = 0;         // X0: starting longitudinal coordinate, m
+};
+
+// The case's far-field cells and settings, as the calling model read them.
+struct FarFieldSettings {
+    double fard = 0;  // dispersion coefficient alpha, m^(2/3)/s: diffusivity alpha * W^(4/3)
+    double farv = 0;  // far-field current, m/s
+    double dinc = 0;  // distance between rows, m
+    double dmax = 0;  // largest distance, m (raised so that at least one row follows X0)
+    bool cellsKnown = false;    // fard, farv, dinc and dmax are all known
+    double decayPerSecond = 0;  // first-order decay rate k, 1/s
+    bool askStart = false;      // Brooks input "R": ask the user for W and X0
+};
+
+struct FarFieldRow {
+    double conc43 = 0, dilution43 = 0;        // 4/3 power law
+    double concConst = 0, dilutionConst = 0;  // constant eddy diffusivity
+    double distance = 0;                      // X, m
+    double time = 0;                          // far-field travel time, s
+};
+
+struct FarFieldResult {
+    bool tabulated = false;        // the table header was written (rows may still be none)
+    double width = 0, startX = 0;  // W and X0 as used (after the "R" questions)
+    double dmax = 0;               // the largest distance as used
+    std::vector<FarFieldRow> rows;
+    // Set when the table ended early: the line that was written.
+    std::optional<std::string> stopLine;
+};
+
+// Writes the far-field block to `out`. Lines meant for the screen only go to `screen`; the
+// guarded power reports through `messages`.
+FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& settings,
+                        OutputSink& out, MessageSide& messages, RunScreen& screen);
+
+// The error function for x >= 0 as the far field evaluates it: a table of erf at every 0.1
+// up to 2.0, continued by a 20-point rectangle sum from the nearest table point.
+double farFieldErf(double x);
+
+}  // namespace difmix

@@ -1,0 +1,36 @@
+// Help for variables (^L): the explanation of the current cell, and the block of the equations
+// document "eqns" that defines it, when that file is in the working folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "difmix/model/variable_catalogue.h"
+
+namespace difmix {
+
+class Session;
+
+inline constexpr std::string_view kEqnsFileName = "eqns";
+inline constexpr std::string_view kNoEqnsMessage =
+    "For more detail bring file EQNS into your working directory.";
+inline constexpr std::string_view kMoreMessage = " ~<key~> for more";
+// Shown when "%" is pressed at the end of the help before any model run has opened an output
+// destination: the copy goes where screen dumps go.
+inline constexpr std::string_view kNoDestinationMessage =
+    "No output destination opened yet: the screen was appended to dumpall";
+
+// The explanation of a cell 1..102, "&" between its lines; empty for a cell without one. For
+// the halt cell 89 it is the text of the halt variable when that is one of the hidden TD
+// results (104..108), and empty otherwise.
+std::string_view helpText(CellNo cell, VarNo haltVariable);
+
+// The lines of a help text (split at "&").
+std::vector<std::string> helpLines(std::string_view text);
+
+// The whole help screen for the current cell; on the title only the one-line title help. The
+// caller redraws the sheet afterwards.
+void showVariableHelp(Session& session);
+
+}  // namespace difmix
