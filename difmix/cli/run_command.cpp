@@ -331,7 +331,10 @@ int runRun(CommandArgs args, CommandIo& io) {
         if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
             return fail(io, error->message);
 
-    const auto [date, time] = clockNow();
+    // Plain variables, not a structured binding: clang 14 cannot capture those in a lambda.
+    const std::pair<Date, TimeOfDay> now = clockNow();
+    const Date date = now.first;
+    const TimeOfDay time = now.second;
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
     auto input = [&](int i) {
         CaseRunInput in;
