@@ -15,7 +15,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr char kCtrlU = 21, kCtrlB = 2, kEsc = 27;
+constexpr char kCtrlU = 21, kEsc = 27;
 
 int count(const std::string& text, std::string_view what) {
     int n = 0;
