@@ -331,10 +331,7 @@ int runRun(CommandArgs args, CommandIo& io) {
         if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
             return fail(io, error->message);
 
-    // Plain variables, not a structured binding: clang 14 cannot capture those in a lambda.
-    const std::pair<Date, TimeOfDay> now = clockNow();
-    const Date date = now.first;
-    const TimeOfDay time = now.second;
+    const std::pair<Date, TimeOfDay> clock = clockNow();
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
     auto input = [&](int i) {
         CaseRunInput in;
@@ -345,8 +342,8 @@ int runRun(CommandArgs args, CommandIo& io) {
         in.columns = columns;
         in.varFileName = name;
         in.withScreens = o.withScreens;
-        in.date = date;
-        in.time = time;
+        in.date = clock.first;
+        in.time = clock.second;
         return in;
     };
     std::atomic<bool> anyFailed = false;

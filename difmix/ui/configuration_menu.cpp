@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/base/keys.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
