@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -39,10 +40,16 @@ void checkCaseNumbers(std::string_view text, int count) {
     if (typed < 1 || typed > count + 1) std::abort();
 }
 
+// Every file but the setup file and the screen dumps holds whole records, unless it is a model
+// run's output (under any name the keys typed), which begins with the sheet's header.
 void checkVarFiles(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
         if (name == "setup" || name == "dumpall" || !e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string head(400, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        if (head.find("QTM-K PROGRAM DIFMIX") != std::string::npos) continue;
         if (e.file_size() % kRecordSize != 0) std::abort();
     }
 }
