@@ -7,8 +7,10 @@
 #include "difmix/ui/cell_moves.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
+#include "difmix/ui/miscellany.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/surface_discharge.h"
 #include "difmix/ui/variable_help.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
@@ -163,8 +165,14 @@ After mainMenu(Session& s, LoopState& st) {
     return dispatch(s, st, code);
 }
 
-// Commands whose screens come with later parts of the program: the model runs, the
-// configuration and miscellany menus and the shallow-water screen.
+// ^Z: the case becomes a shallow-water or surface discharge; the sheet then re-derives it.
+After shallowSurface(Session& s, LoopState&) {
+    surfaceDischarge(s);
+    return After::Rederive;
+}
+
+// Commands whose screens come with later parts of the program: the model runs and the
+// configuration menu.
 After notYetAvailable(Session&, LoopState&) {
     return After::Nothing;
 }
@@ -193,8 +201,8 @@ constexpr std::array<CommandEntry, 23> kCommands = {{
     {22, "movement menu", movementMenu},
     {23, "get work file", getWorkFileCommand},
     {24, "cell down", cellDown},
-    {25, "miscellany menu", notYetAvailable},
-    {26, "shallow/surface", notYetAvailable},
+    {25, "miscellany menu", miscellanyMenu},
+    {26, "shallow/surface", shallowSurface},
     {27, "quit", quitCommand},
     {32, "cell right (space)", cellRight},
     {59, "main menu", mainMenu},

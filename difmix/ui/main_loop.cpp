@@ -8,6 +8,7 @@
 #include "difmix/base/text_util.h"
 #include "difmix/model/real48.h"
 #include "difmix/platform/keys.h"
+#include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
@@ -177,7 +178,22 @@ bool MainLoop::editCell() {
     // std::optional poorly and warns).
     bool typed = false;
     double typedValue = 0.0;
-    for (;;) {
+    const bool stepped = state_.fill || state_.interpolate;
+    if (stepped) {
+        // One step of a fill or interpolation stands in for the editor; no key ended it.
+        buffer = state_.fill ? fillStep(cells, state_, cell) : interpolateStep(cells, state_, cell);
+        state_.keyCode = 0;
+        state_.caseMove = 0;
+        buffer = withLeadingZero(removeBlanks(buffer));
+        const std::optional<double> v = parseReal(buffer);
+        if (v && std::fabs(*v) <= kReal48Max) {
+            typed = true;
+            typedValue = *v;
+        } else if (!buffer.empty()) {
+            buffer = text;
+        }
+    }
+    while (!stepped) {
         const EditResult r = editLine(screen, backend, buffer, std::max(state_.textPosition, 0), p,
                                       [&] { writeClock(screen, backend); });
         state_.keyCode = r.keyCode;
