@@ -1,14 +1,19 @@
 // Opening the largest VAR file (32768 records, 37 MB) the way start-up does: read the setup,
 // open the file, read the current case and copy the whole file to "oldexn.va". The copy
-// dominates, so the second benchmark copies the same file with cp(1) for comparison; opening
-// should take no more than about twice as long.
+// dominates, so the second benchmark copies the same file with cp(1), run as a child process,
+// for comparison. Both are measured in real (wall-clock) time, since cp's work is not the
+// parent's CPU time; opening should take no more than 1.5 times as long as cp.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "difmix/model/workspace.h"
 
@@ -51,17 +56,29 @@ void BM_OpenFullVarFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kMaxCases) *
                             static_cast<std::int64_t>(kRecordSize));
 }
-BENCHMARK(BM_OpenFullVarFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullVarFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Runs `cp from to` as a child process (no shell in between) and waits for it.
+bool runCp(const std::string& from, const std::string& to) {
+    std::string cp = "cp";
+    std::vector<char*> argv = {cp.data(), const_cast<char*>(from.c_str()),
+                               const_cast<char*>(to.c_str()), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "cp", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 void BM_CpSameFile(benchmark::State& state) {
     const fs::path& dir = fullVarFolder();
-    const std::string command = "cp '" + (dir / kDefaultVarFileName).string() + "' '" +
-                                (dir / "cp_copy.var").string() + "'";
+    const std::string from = (dir / kDefaultVarFileName).string();
+    const std::string to = (dir / "cp_copy.var").string();
     for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+        if (!runCp(from, to)) state.SkipWithError("cp failed");
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kMaxCases) *
                             static_cast<std::int64_t>(kRecordSize));
 }
-BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpSameFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string thousandCases() {
-    std::vector<riscol::testing::CaseSpec> cases;
+    std::vector<riscol::testing::UdfCaseLines> cases;
     for (int i = 0; i < 1000; ++i) {
-        riscol::testing::CaseSpec c;
+        riscol::testing::UdfCaseLines c;
         c.title = "CASE " + std::to_string(i + 1);
         switch (i % 3) {
             case 0:  // stratified, four ports, merging

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
-#include "treva/console.h"
 #include "treva/program.h"
 
 namespace {
@@ -46,7 +46,7 @@ void BM_TrevaThousandCases(benchmark::State& state) {
         fixedio::PrintFile report(reportText);
         std::istringstream in;
         std::ostringstream out;
-        treva::Console console(in, out);
+        batch::Console console(in, out);
         const treva::RunEnd end = treva::processCases(udf, "bench.udf", report, console);
         if (end != treva::RunEnd::EndOfData) state.SkipWithError("a case did not run");
         benchmark::DoNotOptimize(reportText.str().size());

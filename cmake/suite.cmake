@@ -74,3 +74,35 @@ function(suite_library target)
   endif()
   suite_add_tests(${target}_tests SOURCES ${_tests} LIBS ${target} ${ARG_TEST_LIBS})
 endfunction()
+
+# suite_program(<name> DIR <dir> LIBS ...): a console program. Every .cpp in <dir> but
+# main.cpp and the tests forms the library <name>_core, main.cpp the executable <name>,
+# and the *_test.cpp files the test executable <name>_tests, whose end-to-end tests find
+# the built program through the definition <NAME>_EXE.
+function(suite_program name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  file(GLOB _all CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  set(_srcs "")
+  set(_tests "")
+  foreach(f IN LISTS _all)
+    get_filename_component(_n ${f} NAME)
+    if(_n MATCHES "_test\\.cpp$")
+      list(APPEND _tests ${f})
+    elseif(NOT _n STREQUAL "main.cpp")
+      list(APPEND _srcs ${f})
+    endif()
+  endforeach()
+  add_library(${name}_core STATIC ${_srcs})
+  target_include_directories(${name}_core PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_core PUBLIC ${ARG_LIBS})
+
+  add_executable(${name} ${ARG_DIR}/main.cpp)
+  target_link_libraries(${name} PRIVATE ${name}_core)
+
+  suite_add_tests(${name}_tests SOURCES ${_tests} LIBS ${name}_core)
+  if(TARGET ${name}_tests)
+    string(TOUPPER ${name} _upper)
+    target_compile_definitions(${name}_tests PRIVATE ${_upper}_EXE="$<TARGET_FILE:${name}>")
+    add_dependencies(${name}_tests ${name})
+  endif()
+endfunction()

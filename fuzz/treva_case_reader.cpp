@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
-#include "treva/console.h"
 #include "treva/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fixedio::PrintFile report(reportText);
     std::istringstream in(answers);
     std::ostringstream out;
-    treva::Console console(in, out);
+    batch::Console console(in, out);
     treva::processCases(udf, "fuzz.udf", report, console);
     return 0;
 }

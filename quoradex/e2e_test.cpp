@@ -1,6 +1,7 @@
 // The real quoradex executable with its dialogue on standard input, run in a
 // scratch folder the way a user runs it in the folder of the diffuser files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -22,11 +23,12 @@ struct Result {
 };
 
 // Runs the program in `dir` with `answers` on standard input (none: at its end).
+// `shell` runs first in the same shell (a timeout command, say).
 Result runExecutable(const testing::ScratchDir& dir, const std::string& answers,
-                     const std::string& args = "") {
+                     const std::string& args = "", const std::string& shell = "") {
     dir.write("answers", answers);
-    const std::string command = "cd '" + dir.path().string() + "' && '" QUORADEX_EXE "' " + args +
-                                " <answers >stdout 2>stderr";
+    const std::string command = "cd '" + dir.path().string() + "' && " + shell +
+                                " '" QUORADEX_EXE "' " + args + " <answers >stdout 2>stderr";
     const int raw = std::system(command.c_str());
     Result r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -85,6 +87,20 @@ TEST(QuoradexExecutable, HelpPrintsTheUsage) {
     const Result r = runExecutable(dir, "", "--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: quoradex [INPUT REPORT]\n", 0), 0u);
+}
+
+TEST(QuoradexExecutable, AFifoIsRefusedWithoutWaiting) {
+    testing::ScratchDir dir;
+    dir.write("hyd.in", testing::kTwoSectionInput);
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+    // Without the refusal open() waits for the other end for ever: the timeout's 124.
+    Result r = runExecutable(dir, "", "pipe hyd.ex", "timeout 20");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quoradex: cannot open pipe: not a regular file\n");
+    r = runExecutable(dir, "", "hyd.in pipe", "timeout 20");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quoradex: cannot write pipe: not a regular file\n");
+    EXPECT_FALSE(dir.exists("pipe.tmp"));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Dialogue, file handling and failure reporting of QUORADEX.
 #include "quoradex/program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -49,67 +50,113 @@ std::string ask(std::istream& in, std::ostream& out, const char* prompt, const c
     return answer.empty() ? fallback : answer;
 }
 
-std::variant<std::string, Failure> readInput(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return Failure{"cannot open " + name + ": " + std::strerror(errno)};
+// Which file a name stands for, to tell when the report would replace the input.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct InputText {
     std::string text;
-    char buf[8192];
-    while (text.size() <= kMaxInputBytes) {
-        const std::size_t got = std::fread(buf, 1, sizeof buf, file);
-        text.append(buf, got);
-        if (got < sizeof buf) break;
+    FileIdentity identity;
+};
+
+// Reads the input file whole. The open does not block, so that a FIFO (which would wait for a
+// writer) or a device is refused at once as not a regular file.
+std::variant<InputText, Failure> readInput(const std::string& name) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Failure{"cannot open " + name + ": " + std::strerror(errno)};
+    struct stat st {};
+    std::optional<Failure> refused;
+    if (::fstat(fd, &st) != 0) {
+        refused = Failure{"cannot open " + name + ": " + std::strerror(errno)};
+    } else if (S_ISDIR(st.st_mode)) {
+        refused = Failure{"cannot read " + name + ": " + std::strerror(EISDIR)};
+    } else if (!S_ISREG(st.st_mode)) {
+        refused = Failure{"cannot open " + name + ": not a regular file"};
     }
-    const int readError = std::ferror(file) ? errno : 0;
-    std::fclose(file);
+    if (refused) {
+        ::close(fd);
+        return *refused;
+    }
+    InputText input{{}, {st.st_dev, st.st_ino}};
+    char buf[8192];
+    int readError = 0;
+    while (input.text.size() <= kMaxInputBytes) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) readError = errno;
+        if (got <= 0) break;
+        input.text.append(buf, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     if (readError != 0) return Failure{"cannot read " + name + ": " + std::strerror(readError)};
-    if (text.size() > kMaxInputBytes) {
+    if (input.text.size() > kMaxInputBytes) {
         return Failure{"cannot read " + name + ": larger than 1 MiB, not a diffuser input file"};
     }
-    return text;
+    return input;
 }
 
-// Writes `text` to the file `path`; a failure names the report `name`.
-std::optional<Failure> writeText(const std::string& text, const std::string& path,
-                                 const std::string& name) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file) file.close();
-    if (!file) {
-        const char* reason = errno != 0 ? std::strerror(errno) : "write failed";
-        return Failure{"cannot write " + name + ": " + reason};
+// Writes `text` to a new file `path` that nothing else may stand at: whatever is there (a
+// link planted at the temporary name, say) is removed, not followed, and O_EXCL refuses a
+// file that reappears in between. A failure names the report `name`.
+std::optional<Failure> writeNewFile(const std::string& text, const std::string& path,
+                                    const std::string& name) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return Failure{"cannot write " + name + ": " + std::strerror(errno)};
     }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Failure{"cannot write " + name + ": " + std::strerror(errno)};
+    std::size_t done = 0;
+    int error = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) return Failure{"cannot write " + name + ": " + std::strerror(error)};
     return std::nullopt;
 }
 
-// Writes the report whole: into a temporary file beside it that then takes
-// its name, so a failed write never leaves half a report or spoils an old one.
-// Devices and other special files are written directly.
-std::optional<Failure> writeReport(const std::string& text, const std::string& name) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(name, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return writeText(text, name, name);
+// Writes the report whole: into a temporary file beside it that then takes its name, so a
+// failed write never leaves half a report or spoils an old one. Only a regular file (or a new
+// name) is a report, and never the input file itself, by whichever name it is given.
+std::optional<Failure> writeReport(const std::string& text, const std::string& name,
+                                   const FileIdentity& input) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return Failure{"cannot write " + name + ": " + std::strerror(EISDIR)};
+        if (!S_ISREG(st.st_mode)) return Failure{"cannot write " + name + ": not a regular file"};
+        if (FileIdentity{st.st_dev, st.st_ino} == input) {
+            return Failure{"the report " + name + " would overwrite the input file"};
+        }
     }
     const std::string temporary = name + ".tmp";
-    if (auto failure = writeText(text, temporary, name)) {
-        fs::remove(temporary, ec);
+    if (auto failure = writeNewFile(text, temporary, name)) {
+        ::unlink(temporary.c_str());
         return failure;
     }
-    fs::rename(temporary, name, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return Failure{"cannot write " + name + ": " + ec.message()};
+    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return Failure{"cannot write " + name + ": " + std::strerror(error)};
     }
     return std::nullopt;
 }
 
 std::optional<Failure> process(const std::string& inputName, const std::string& outputName) {
-    auto text = readInput(inputName);
-    if (auto* failure = std::get_if<Failure>(&text)) return *failure;
+    auto read = readInput(inputName);
+    if (auto* failure = std::get_if<Failure>(&read)) return *failure;
+    const InputText& input = std::get<InputText>(read);
 
-    const auto parsed = parseDiffuser(std::get<std::string>(text));
+    const auto parsed = parseDiffuser(input.text);
     if (const auto* error = std::get_if<InputError>(&parsed)) {
         return Failure{inputName + ":" + std::to_string(error->line) + ": " + error->message};
     }
@@ -119,7 +166,8 @@ std::optional<Failure> process(const std::string& inputName, const std::string& 
     if (const auto* error = std::get_if<SolveError>(&solved)) {
         return Failure{inputName + ": " + error->message};
     }
-    return writeReport(formatReport(diffuser, std::get<Solution>(solved)), outputName);
+    return writeReport(formatReport(diffuser, std::get<Solution>(solved)), outputName,
+                       input.identity);
 }
 
 }  // namespace

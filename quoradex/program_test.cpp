@@ -191,6 +191,33 @@ TEST(QuoradexProgram, WritesTheReportAndReplacesAnOldOne) {
     EXPECT_FALSE(dir.exists("hyd.ex.tmp"));
 }
 
+TEST(QuoradexProgram, RefusesAReportThatIsTheInputFileByAnyName) {
+    testing::ScratchDir dir;
+    dir.write("hyd.in", testing::kTwoSectionInput);
+    std::filesystem::create_symlink(dir.file("hyd.in"), dir.path() / "alias.ex");
+    std::filesystem::create_hard_link(dir.file("hyd.in"), dir.path() / "hard.ex");
+    for (const std::string& report : {dir.file("hyd.in"), dir.path().string() + "/./hyd.in",
+                                      dir.file("alias.ex"), dir.file("hard.ex")}) {
+        const Outcome r = run({dir.file("hyd.in"), report});
+        EXPECT_EQ(r.status, kExitFailure) << report;
+        EXPECT_EQ(r.err, "quoradex: the report " + report + " would overwrite the input file\n");
+        EXPECT_EQ(dir.read("hyd.in"), testing::kTwoSectionInput) << report;
+    }
+}
+
+TEST(QuoradexProgram, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
+    testing::ScratchDir dir;
+    dir.write("hyd.in", testing::kTwoSectionInput);
+    dir.write("victim.txt", "keep me\n");
+    std::filesystem::create_symlink(dir.file("victim.txt"), dir.path() / "hyd.ex.tmp");
+    const Outcome r = run({dir.file("hyd.in"), dir.file("hyd.ex")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("victim.txt"), "keep me\n");
+    EXPECT_EQ(dir.read("hyd.ex").rfind("Test diffuser two sections\n", 0), 0u);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.path() / "hyd.ex"));
+    EXPECT_FALSE(dir.exists("hyd.ex.tmp"));
+}
+
 TEST(QuoradexProgram, HelpAndWrongArguments) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);

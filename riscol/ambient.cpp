@@ -1,28 +1,16 @@
 // Sea-water density and the layer table of the ambient profile.
 #include "riscol/ambient.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace riscol {
 
-float sigmaT(float salinity, float temperature) {
-    const float s = salinity;
-    const float t = temperature;
-    const float s0 = ((6.8e-6f * s - 0.000482f) * s + 0.8149f) * s - 0.093f;
-    const float a = 1e-6f * t * ((0.01667f * t - 0.8164f) * t + 18.03f);
-    const float b = 0.001f * t * ((0.0010843f * t - 0.09818f) * t + 4.7867f);
-    const float e = (t - 3.98f) * (t - 3.98f) * (283.0f + t) / ((67.26f + t) * 503.57f);
-    return (s0 + 0.1324f) * (1.0f - b + a * (s0 - 0.1324f)) - e;
-}
-
 void prepareProfile(AmbientProfile& profile) {
     auto& lines = profile.lines;
-    // Bubble sort: few lines, and equal depths must keep their order.
-    for (std::size_t pass = 0; pass + 1 < lines.size(); ++pass) {
-        for (std::size_t i = 0; i + 1 < lines.size() - pass; ++i) {
-            if (lines[i].depth > lines[i + 1].depth) std::swap(lines[i], lines[i + 1]);
-        }
-    }
+    // Lines of equal depth keep their order in the file.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const AmbientLine& a, const AmbientLine& b) { return a.depth < b.depth; });
     profile.densitiesGiven = !lines.empty() && lines.back().temperature == 0.0f;
     for (auto& line : lines) {
         if (profile.densitiesGiven) {
@@ -37,7 +25,7 @@ void prepareProfile(AmbientProfile& profile) {
 
 float effluentDensity(float si, float ti) {
     if (ti == 0.0f) return si;
-    return 1.0f + 0.001f * sigmaT(si, ti);
+    return batch::seawaterDensity(si, ti);
 }
 
 float densityAtDepth(const AmbientProfile& profile, float depth) {

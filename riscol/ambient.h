@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "batchcommon/seawater.h"
+
 namespace riscol {
 
-// Sigma-t (density minus 1, times 1000, of water in g/cm3) from salinity (o/oo) and
-// temperature (deg C), by the Knudsen-Ekman formula, in single precision.
-float sigmaT(float salinity, float temperature);
+using batch::sigmaT;
 
 struct AmbientLine {
     float depth = 0;        // m below the surface

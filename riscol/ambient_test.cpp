@@ -8,15 +8,6 @@
 namespace riscol {
 namespace {
 
-TEST(RiscolSigmaT, MatchesPublishedSeaWaterValues) {
-    // Knudsen's tables: sigma-t 28.13 at 35 o/oo and 0 deg C, 24.76 at 35 o/oo and 20 deg C;
-    // pure water at its density maximum (about 4 deg C) is close to 0.
-    EXPECT_NEAR(sigmaT(35.0f, 0.0f), 28.13f, 0.01f);
-    EXPECT_NEAR(sigmaT(35.0f, 20.0f), 24.76f, 0.03f);
-    EXPECT_NEAR(sigmaT(0.0f, 4.0f), 0.0f, 0.05f);
-    EXPECT_LT(sigmaT(0.0f, 20.0f), 0.0f);  // warm fresh water is lighter than 1 g/cm3
-}
-
 TEST(RiscolPrepareProfile, SortsByDepthAndFillsDensities) {
     AmbientProfile p;
     p.lines = {{20.0f, 34.0f, 10.0f}, {0.0f, 30.0f, 20.0f}, {10.0f, 32.0f, 15.0f}};

@@ -1,8 +1,12 @@
 // End to end: the built riscol program with its dialogue on standard input, in a
 // scratch folder, as a user at a console would run it.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,21 +45,46 @@ class RiscolExecutable : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the program in the scratch folder with the answers on stdin; returns the exit status.
-    int run(const std::string& args, const std::string& answers) {
+    // `shell` runs first in the same shell (a limit, a timeout command).
+    int run(const std::string& args, const std::string& answers, const std::string& shell = "") {
         std::ofstream(dir_ / "answers.txt", std::ios::binary) << answers;
-        const std::string command = "cd '" + dir_.string() + "' && '" RISCOL_EXE "' " + args +
+        const std::string command = "cd '" + dir_.string() + "' && " + shell +
+                                    " '" RISCOL_EXE "' " + args +
                                     " < answers.txt > console.txt 2> errors.txt";
         const int status = std::system(command.c_str());
         console = readFile(dir_ / "console.txt");
+        errors = readFile(dir_ / "errors.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Peak resident memory (KiB) of one run on the UDF `udf` in the scratch folder, without
+    // answers; the exit status in `status`.
+    long peakMemoryKiB(const char* udf, int& status) {
+        const std::string folder = dir_.string();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int devNull = ::open("/dev/null", O_RDWR);
+            if (::chdir(folder.c_str()) != 0 || devNull < 0) ::_exit(127);
+            ::dup2(devNull, 0);
+            ::dup2(devNull, 1);
+            ::dup2(devNull, 2);
+            ::execl(RISCOL_EXE, RISCOL_EXE, udf, "out.rep", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int waitStatus = 0;
+        struct rusage usage {};
+        ::wait4(pid, &waitStatus, 0, &usage);
+        status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+        return usage.ru_maxrss;
     }
 
     fs::path dir_;
     std::string console;
+    std::string errors;
 };
 
 TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
-    testing::CaseSpec c;
+    testing::UdfCaseLines c;
     c.title = "HARBOUR OUTFALL";
     c.flags[0] = 1;   // interactive
     c.depth = "60.";  // deeper than the profile: must be corrected
@@ -119,13 +148,50 @@ TEST_F(RiscolExecutable, InteractiveCaseWithACorrectionAndARerun) {
 }
 
 TEST_F(RiscolExecutable, ScriptWithoutEnoughAnswersEndsCleanly) {
-    testing::CaseSpec c;
+    testing::UdfCaseLines c;
     c.flags[0] = 1;
     std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({c});
     EXPECT_EQ(run("udf.in out.rep", "TITLE\n"), 1);
     EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
     EXPECT_THAT(console, ::testing::Not(HasSubstr("MISTAKE")));
     EXPECT_THAT(readFile(dir_ / "out.rep"), HasSubstr("RUN TITLE:  TITLE\n"));
+}
+
+TEST_F(RiscolExecutable, AFifoOrDeviceIsRefusedWithoutWaiting) {
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText({testing::UdfCaseLines{}});
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    // Without the refusal open() waits for a writer (or reader) for ever: the timeout's 124.
+    EXPECT_EQ(run("pipe out.rep", "", "timeout 20"), 2);
+    EXPECT_EQ(errors, "riscol: cannot open UDF pipe: not a regular file\n");
+    EXPECT_EQ(run("udf.in pipe", "", "timeout 20"), 2);
+    EXPECT_EQ(errors, "riscol: cannot create pipe: not a regular file\n");
+    EXPECT_EQ(run("", "pipe\n", "timeout 20"), 2);  // typed at the prompt as well
+    EXPECT_EQ(errors, "riscol: cannot open UDF pipe: not a regular file\n");
+}
+
+TEST_F(RiscolExecutable, AReportThatCannotBeWrittenSaysWhy) {
+    std::vector<testing::UdfCaseLines> cases(40);
+    std::ofstream(dir_ / "udf.in", std::ios::binary) << testing::udfText(cases);
+    // A file size limit of 8 blocks of 512 bytes makes the report's writes fail with EFBIG, as
+    // a full disk makes them fail with ENOSPC.
+    EXPECT_EQ(run("udf.in out.rep", "", "trap '' XFSZ; ulimit -f 8;"), 2);
+    EXPECT_EQ(errors, "riscol: cannot write out.rep: File too large\n");
+}
+
+TEST_F(RiscolExecutable, BlankLinesAtTheEndCostNoMemory) {
+    const std::string one = testing::udfText({testing::UdfCaseLines{}});
+    std::ofstream(dir_ / "one.udf", std::ios::binary) << one;
+    // Four million blank lines: kept as strings they would take well over 100 MB.
+    std::ofstream(dir_ / "blank.udf", std::ios::binary) << one << std::string(4'000'000, '\n');
+    int status = -1;
+    const long plain = peakMemoryKiB("one.udf", status);
+    ASSERT_EQ(status, 0);
+    const long withBlanks = peakMemoryKiB("blank.udf", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(withBlanks, plain + 16 * 1024) << "KiB without the blank lines: " << plain;
+    const std::string report = readFile(dir_ / "out.rep");
+    EXPECT_EQ(report.find("RISCOL VERSION"), report.rfind("RISCOL VERSION"));  // one case
+    EXPECT_EQ(report.find("UDF ERROR"), std::string::npos);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
+#include "batchcommon/command_line.h"
+#include "batchcommon/console.h"
+#include "batchcommon/files.h"
 #include "fixedio/fortran_format.h"
 #include "riscol/checks.h"
-#include "riscol/console.h"
 #include "riscol/plume.h"
 #include "riscol/report.h"
 #include "riscol/udf_reader.h"
@@ -29,9 +29,7 @@ constexpr const char* kUsage =
     "\n"
     "Corrections of failed input checks, the titles of interactive runs and the\n"
     "change-and-rerun dialogue are answered on standard input, one answer a line.\n"
-    "\n"
-    "Exit status: 0 done, 1 standard input ended during a question,\n"
-    "2 bad arguments or a file that cannot be read or written.\n";
+    "\n";
 
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
@@ -46,7 +44,7 @@ enum class CheckOutcome { Passed, Skipped, InputEnded };
 
 class Session {
   public:
-    Session(Console& console, fixedio::PrintFile& report, std::string udfName)
+    Session(batch::Console& console, fixedio::PrintFile& report, std::string udfName)
         : console_(console), report_(report), udfName_(std::move(udfName)) {}
 
     Flow processCase(UdfCase& c);
@@ -61,7 +59,7 @@ class Session {
     Flow changeDialogue(CaseInputs& in);
     std::optional<std::string> askTitle();
 
-    Console& console_;
+    batch::Console& console_;
     fixedio::PrintFile& report_;
     std::string udfName_;
 };
@@ -112,14 +110,16 @@ std::string applyCorrection(CheckItem item, float value, int count, CaseInputs& 
 // Asks for the new effluent values: temperature and salinity, or the density itself.
 bool Session::correctEffluent(CaseInputs& in) {
     if (in.ti != 0.0f) {
-        const auto temp = console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", kMistake);
+        const auto temp =
+            console_.askNumber(" NEW EFFLUENT TEMP VALUE? ", batch::kCorrectionMistake);
         if (!temp) return false;
-        const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", kMistake);
+        const auto sal = console_.askNumber(" NEW EFFLUENT SAL VALUE? ", batch::kCorrectionMistake);
         if (!sal) return false;
         in.ti = *temp;
         in.si = *sal;
     } else {
-        const auto density = console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", kMistake);
+        const auto density =
+            console_.askNumber(" NEW EFFLUENT DENSITY VALUE? ", batch::kCorrectionMistake);
         if (!density) return false;
         in.si = *density;
     }
@@ -137,7 +137,8 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
             writeSkipped(report_, c.id, reason);
             return CheckOutcome::Skipped;
         }
-        const auto correct = console_.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", kMistake);
+        const auto correct =
+            console_.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", batch::kCorrectionMistake);
         if (!correct) return CheckOutcome::InputEnded;
         if (!*correct) {
             const std::vector<std::string> declined = {
@@ -158,12 +159,12 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
         std::optional<float> value;
         std::optional<int> count;
         for (;;) {
-            value = console_.askNumber(" NEW VALUE? ", kMistake);
+            value = console_.askNumber(" NEW VALUE? ", batch::kCorrectionMistake);
             if (!value) return CheckOutcome::InputEnded;
             if (failure->item != CheckItem::Ports) break;
             count = wholePart(*value);
             if (count) break;
-            console_.say(kMistake);
+            console_.say(batch::kCorrectionMistake);
         }
         recordChange(changes, failure->item,
                      applyCorrection(failure->item, *value, count.value_or(0), in));
@@ -248,16 +249,16 @@ Flow Session::changeDialogue(CaseInputs& in) {
                 which = *number;
                 break;
             }
-            console_.say(kRerunMistake);
+            console_.say(batch::kDialogueMistake);
         }
         for (;;) {
-            const auto value =
-                console_.askNumber(" WHAT IS THE VALUE OF THIS VARIABLE? ", kRerunMistake);
+            const auto value = console_.askNumber(" WHAT IS THE VALUE OF THIS VARIABLE? ",
+                                                  batch::kDialogueMistake);
             if (!value) return Flow::InputEnded;
             if (which == 2) {
                 const auto np = wholePart(*value);
                 if (!np) {
-                    console_.say(kRerunMistake);
+                    console_.say(batch::kDialogueMistake);
                     continue;
                 }
                 in.np = *np;
@@ -270,7 +271,7 @@ Flow Session::changeDialogue(CaseInputs& in) {
             break;
         }
         const auto another = console_.askYesNo(
-            " DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kRerunMistake);
+            " DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", batch::kDialogueMistake);
         if (!another) return Flow::InputEnded;
         if (!*another) return Flow::Next;
     }
@@ -304,7 +305,8 @@ Flow Session::processCase(UdfCase& c) {
         if (!interactive) return Flow::Next;
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
         console_.say(" CASE I.D. " + printedId(c.id));
-        const auto rerun = console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kRerunMistake);
+        const auto rerun =
+            console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", batch::kDialogueMistake);
         if (!rerun) return Flow::InputEnded;
         if (!*rerun) return Flow::Next;
         const auto answer = askTitle();
@@ -316,10 +318,8 @@ Flow Session::processCase(UdfCase& c) {
     }
 }
 
-// A file name from the arguments or, when there are none, from the dialogue.
-std::optional<std::string> fileName(Console& console, const std::vector<std::string>& args,
-                                    std::size_t index, const char* prompt) {
-    if (index < args.size()) return args[index];
+// A file name typed at the console; blank answers ask again.
+std::optional<std::string> askFileName(batch::Console& console, const char* prompt) {
     for (;;) {
         const auto answer = console.ask(prompt);
         if (!answer) return std::nullopt;
@@ -330,87 +330,94 @@ std::optional<std::string> fileName(Console& console, const std::vector<std::str
 
 const char* const kInputEnded = " *****END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS*****";
 
-}  // namespace
+struct Files {
+    std::string udfName, reportName;
+    batch::UdfFile udf;
+    batch::ReportFile report;
+};
 
-int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-              std::ostream& err) {
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return kExitOk;
+// Opens the UDF and creates the report, asking for the names the command line did not give.
+// An exit status when the program cannot go on.
+std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& console,
+                             std::ostream& err, Files& f) {
+    const bool named = line.kind == batch::CommandLine::Kind::Named;
+    auto udfName = named ? line.udfName : askFileName(console, " ENTER UDF NAME: ");
+    if (!udfName) return batch::kExitStopped;
+    f.udfName = *udfName;
+    if (const batch::FileProblem problem = f.udf.open(f.udfName)) {
+        err << "riscol: cannot open UDF " << f.udfName << ": " << problem.reason() << '\n';
+        return batch::kExitFailure;
     }
-    if (args.size() > 2 || (!args.empty() && args[0].rfind("-", 0) == 0 && args[0] != "-")) {
-        err << "riscol: unexpected arguments\n" << kUsage;
-        return kExitFailure;
+    auto reportName = named ? line.reportName : askFileName(console, " ENTER OUTPUT FILE NAME: ");
+    if (!reportName) return batch::kExitStopped;
+    f.reportName = *reportName;
+    const batch::FileProblem problem = f.report.create(f.reportName, f.udf);
+    if (problem.kind == batch::FileProblem::Kind::SameAsUdf) {
+        err << "riscol: the report " << f.reportName << " would overwrite the UDF\n";
+        return batch::kExitFailure;
     }
-    Console console(in, out);
-    console.say(" *****PROGRAM RISCOL, AUGUST 1985*****");
+    if (problem) {
+        err << "riscol: cannot create " << f.reportName << ": " << problem.reason() << '\n';
+        return batch::kExitFailure;
+    }
+    return std::nullopt;
+}
 
-    const auto udfName = fileName(console, args, 0, " ENTER UDF NAME: ");
-    if (!udfName) {
-        console.say(kInputEnded);
-        return kExitInputEnded;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(*udfName, ec)) {
-        err << "riscol: cannot read UDF " << *udfName << ": Is a directory\n";
-        return kExitFailure;
-    }
-    std::ifstream udf(*udfName, std::ios::binary);
-    if (!udf) {
-        err << "riscol: cannot open UDF " << *udfName << ": " << std::strerror(errno) << '\n';
-        return kExitFailure;
-    }
-
-    const auto reportName = fileName(console, args, 1, " ENTER OUTPUT FILE NAME: ");
-    if (!reportName) {
-        console.say(kInputEnded);
-        return kExitInputEnded;
-    }
-    if (std::filesystem::exists(*reportName, ec) &&
-        std::filesystem::equivalent(*udfName, *reportName, ec)) {
-        err << "riscol: the report " << *reportName << " would overwrite the UDF\n";
-        return kExitFailure;
-    }
-    std::ofstream reportFile(*reportName, std::ios::binary | std::ios::trunc);
-    if (!reportFile) {
-        err << "riscol: cannot create " << *reportName << ": " << std::strerror(errno) << '\n';
-        return kExitFailure;
-    }
-
-    fixedio::PrintFile report(reportFile);
-    Session session(console, report, *udfName);
-    UdfReader reader(udf);
-    int status = kExitOk;
-    for (bool more = true; more;) {
+// Reads, computes and reports every case; the exit status.
+int processCases(Files& f, batch::Console& console) {
+    fixedio::PrintFile report(f.report.stream());
+    Session session(console, report, f.udfName);
+    UdfReader reader(f.udf.stream());
+    for (;;) {
         ReadResult r = reader.next();
         switch (r.status) {
             case ReadStatus::End:
-                more = false;
-                break;
+                return batch::kExitOk;
             case ReadStatus::Skipped:
             case ReadStatus::Fatal:
                 for (const auto& line : r.message) console.say(line);
                 writeReadError(report, r.message);
-                more = r.status == ReadStatus::Skipped;
+                if (r.status == ReadStatus::Fatal) return batch::kExitStopped;
                 break;
             case ReadStatus::Case:
                 if (session.processCase(r.udfCase) == Flow::InputEnded) {
                     console.say(kInputEnded);
                     report.line(kInputEnded);
-                    status = kExitInputEnded;
-                    more = false;
+                    return batch::kExitStopped;
                 }
                 break;
         }
     }
-    if (udf.bad()) {
-        err << "riscol: cannot read UDF " << *udfName << '\n';
-        status = kExitFailure;
+}
+
+}  // namespace
+
+int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              std::ostream& err) {
+    const batch::CommandLine line = batch::parseCommandLine(args);
+    if (line.kind == batch::CommandLine::Kind::Help) {
+        out << kUsage << batch::kExitStatusHelp;
+        return batch::kExitOk;
     }
-    reportFile.flush();
-    if (!reportFile) {
-        err << "riscol: cannot write " << *reportName << '\n';
-        return kExitFailure;
+    if (line.kind == batch::CommandLine::Kind::Bad) {
+        err << "riscol: unexpected arguments\n" << kUsage << batch::kExitStatusHelp;
+        return batch::kExitFailure;
+    }
+    batch::Console console(in, out);
+    console.say(" *****PROGRAM RISCOL, AUGUST 1985*****");
+    Files f;
+    if (const auto status = openFiles(line, console, err, f)) {
+        if (*status == batch::kExitStopped) console.say(kInputEnded);
+        return *status;
+    }
+    int status = processCases(f, console);
+    if (const int error = f.udf.readError()) {
+        err << "riscol: cannot read UDF " << f.udfName << ": " << std::strerror(error) << '\n';
+        status = batch::kExitFailure;
+    }
+    if (const int error = f.report.finish()) {
+        err << batch::cannotWrite("riscol", f.reportName, error) << '\n';
+        return batch::kExitFailure;
     }
     return status;
 }

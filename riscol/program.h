@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "batchcommon/command_line.h"
+
 namespace riscol {
 
-// Exit statuses of the program.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitInputEnded = 1;  // standard input ended while a question waited
-inline constexpr int kExitFailure = 2;     // bad arguments, or a file that cannot be used
+using batch::kExitFailure;
+using batch::kExitOk;
+using batch::kExitStopped;
 
 // Runs RISCOL with the given arguments (without the program name).
 // Returns the exit status.

@@ -16,9 +16,9 @@ namespace riscol {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::CaseSpec;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::UdfCaseLines;
 using testing::udfText;
 
 class RiscolProgram : public ::testing::Test {
@@ -32,7 +32,7 @@ class RiscolProgram : public ::testing::Test {
 
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
-    void writeUdf(const std::vector<CaseSpec>& cases) {
+    void writeUdf(const std::vector<UdfCaseLines>& cases) {
         std::ofstream(path("case.udf"), std::ios::binary) << udfText(cases);
     }
 
@@ -66,8 +66,8 @@ class RiscolProgram : public ::testing::Test {
     std::string console, errors, report;
 };
 
-CaseSpec singlePortUniform() {
-    CaseSpec c;
+UdfCaseLines singlePortUniform() {
+    UdfCaseLines c;
     c.title = "UNIFORM ONE PORT";
     c.q = "0.1";
     c.np = "1";
@@ -80,7 +80,7 @@ CaseSpec singlePortUniform() {
 }
 
 TEST_F(RiscolProgram, DifmixUdfRunsWithoutDialogue) {
-    CaseSpec first;
+    UdfCaseLines first;
     first.title = "STRATIFIED FOUR PORTS";
     writeUdf({first, singlePortUniform()});
     EXPECT_EQ(run(""), kExitOk) << errors;
@@ -112,8 +112,55 @@ TEST_F(RiscolProgram, DifmixUdfRunsWithoutDialogue) {
     EXPECT_THAT(second, HasSubstr("INTEGRATION STEP LENGTH . . . . . . . .     0.169 M\n"));
 }
 
+TEST_F(RiscolProgram, APlumeThatTrapsAndThenSurfacesReportsBothHeights) {
+    // A slightly heavy effluent rising out of a denser bottom metre: buoyant there, it loses
+    // its buoyancy at about 9.13 m and its momentum carries it on to the surface. The trapping
+    // level's height of rise is 100 - 100 x 9.13 / 10 = 8.7 percent of the depth.
+    UdfCaseLines c;
+    c.title = "TRAPS THEN SURFACES";
+    c.q = "0.03";
+    c.np = "1";
+    c.dia = "0.1";
+    c.angle = "90.";
+    c.depth = "10.";
+    c.si = "1.0203";
+    c.ti = "0.0";
+    c.ambient = {{"0.0", "1.020", "0.0"}, {"9.", "1.020", "0.0"}, {"10.", "1.021", "0.0"}};
+    writeUdf({c});
+    EXPECT_EQ(run(""), kExitOk) << errors;
+    EXPECT_THAT(report, HasSubstr("\n  TRAPPING LEVEL IS    9.13 M WITH CL DILUTION OF"));
+    EXPECT_THAT(report, HasSubstr("\n  COMPUTATIONS CEASE: PLUME SURFACES\n"));
+    EXPECT_EQ(count(report, " HEIGHT OF RISE=  8.7 PERCENT OF DEPTH\n"), 1);
+    EXPECT_THAT(report,
+                HasSubstr("\n  PLUME HITS SURFACE\n  HEIGHT OF RISE=100.0 PERCENT OF DEPTH\n"));
+    // The line after the trapping level's height is no claim about the maximum height.
+    EXPECT_THAT(report, Not(HasSubstr("LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE")));
+}
+
+TEST_F(RiscolProgram, CorrectsFlowPortsAndDiameterInTheirOrder) {
+    UdfCaseLines c;
+    c.title = "NOTHING SET";
+    c.q = "0.0";
+    c.np = "0";
+    c.dia = "0.";
+    writeUdf({c});
+    // A count typed with a fraction keeps its whole part: 4.7 ports are 4.
+    EXPECT_EQ(run("Y\n0.25\nY\n4.7\nY\n0.15\n"), kExitOk) << console;
+    const auto flow = console.find(" EFFLUENT FLOW (0.0000 CMS) MUST BE GREATER THAN ZERO.");
+    const auto ports = console.find(" NUMBER OF PORTS (0) MUST BE AT LEAST 1.");
+    const auto dia = console.find(" PORT DIAMETER (0.0000 M) MUST BE GREATER THAN ZERO.");
+    ASSERT_NE(dia, std::string::npos) << console;
+    EXPECT_LT(flow, ports);
+    EXPECT_LT(ports, dia);
+    EXPECT_THAT(report, HasSubstr(" CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:\n"));
+    EXPECT_THAT(report, HasSubstr(" EFFLUENT FLOW CHANGED TO: 0.2500 CMS\n"));
+    EXPECT_THAT(report, HasSubstr(" NUMBER OF PORTS CHANGED TO: 4\n"));
+    EXPECT_THAT(report, HasSubstr(" PORT DIAMETER CHANGED TO: 0.1500 M\n"));
+    EXPECT_THAT(report, HasSubstr("FLOWRATE  . . . . . . . . . . . . . . .     0.2500 CMS\n"));
+}
+
 TEST_F(RiscolProgram, AsksForTheFileNamesWithoutArguments) {
-    writeUdf({CaseSpec{}});
+    writeUdf({UdfCaseLines{}});
     const int status = runWith({}, path("case.udf") + "\r\n  " + path("case.rep") + "  \n");
     EXPECT_EQ(status, kExitOk) << errors;
     EXPECT_EQ(console,
@@ -122,10 +169,10 @@ TEST_F(RiscolProgram, AsksForTheFileNamesWithoutArguments) {
 }
 
 TEST_F(RiscolProgram, DeclinedCorrectionSkipsTheCase) {
-    CaseSpec deep;
+    UdfCaseLines deep;
     deep.title = "TOO DEEP";
     deep.depth = "60.";
-    writeUdf({deep, CaseSpec{}});
+    writeUdf({deep, UdfCaseLines{}});
     EXPECT_EQ(run("N\n"), kExitOk);
     EXPECT_THAT(console, HasSubstr(" PORT DEPTH (60.00 M) IS DEEPER THAN\n"
                                    " THE PROFILE DEPTH (50.00 M), CHANGE PORT DEPTH.\n"
@@ -139,7 +186,7 @@ TEST_F(RiscolProgram, DeclinedCorrectionSkipsTheCase) {
 }
 
 TEST_F(RiscolProgram, CorrectionsAreCheckedAgainAndReported) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.title = "FIX ME";
     c.depth = "60.";
     c.angle = "95.";
@@ -160,7 +207,7 @@ TEST_F(RiscolProgram, CorrectionsAreCheckedAgainAndReported) {
 }
 
 TEST_F(RiscolProgram, HeavyEffluentAsksForTemperatureThenSalinity) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.si = "40.";
     c.ti = "5.";
     writeUdf({c});
@@ -172,9 +219,9 @@ TEST_F(RiscolProgram, HeavyEffluentAsksForTemperatureThenSalinity) {
 }
 
 TEST_F(RiscolProgram, MissingSurfaceLineSkipsWithoutAQuestion) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.ambient[0][0] = "5.";
-    writeUdf({c, CaseSpec{}});
+    writeUdf({c, UdfCaseLines{}});
     EXPECT_EQ(run(""), kExitOk);
     EXPECT_THAT(console, HasSubstr(" NO SURFACE DATA FOR THE AMBIENT DENSITY/CURRENT PROFILE.\n"
                                    " WITHOUT THESE DATA, COMPUTATIONAL ERRORS MAY OCCUR.\n"
@@ -185,20 +232,20 @@ TEST_F(RiscolProgram, MissingSurfaceLineSkipsWithoutAQuestion) {
 }
 
 TEST_F(RiscolProgram, EndOfInputDuringAQuestionStopsCleanly) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.depth = "60.";
     writeUdf({c});
-    EXPECT_EQ(run("what\n"), kExitInputEnded);
+    EXPECT_EQ(run("what\n"), kExitStopped);
     EXPECT_EQ(count(console, "YOU MADE A MISTAKE"), 1);
     EXPECT_THAT(console, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
     EXPECT_THAT(report, HasSubstr("END OF INPUT WHILE A QUESTION WAITED, RISCOL STOPS"));
 }
 
 TEST_F(RiscolProgram, UnreadableCaseIsReportedAndTheNextOneComputed) {
-    CaseSpec bad;
+    UdfCaseLines bad;
     bad.title = "BROKEN";
     bad.q = "0.2.5";
-    writeUdf({bad, CaseSpec{}});
+    writeUdf({bad, UdfCaseLines{}});
     EXPECT_EQ(run(""), kExitOk);
     const std::string expected =
         " UDF ERROR IN CASE NO.   1:\n LINE  3 OF THE CASE, COLUMNS 1-10: \"     0.2.5\" IS NOT A "
@@ -209,9 +256,9 @@ TEST_F(RiscolProgram, UnreadableCaseIsReportedAndTheNextOneComputed) {
 }
 
 TEST_F(RiscolProgram, ModelReportOnlyFormAndCopyOfTheUdfLines) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.flags[3] = 1;  // model report only, short event messages
-    CaseSpec copy;
+    UdfCaseLines copy;
     copy.flags[1] = 1;  // copy the case's lines into the report
     copy.title = "COPIED";
     writeUdf({c, copy});
@@ -228,7 +275,7 @@ TEST_F(RiscolProgram, ModelReportOnlyFormAndCopyOfTheUdfLines) {
 }
 
 TEST_F(RiscolProgram, RerunWithChangedVariables) {
-    CaseSpec c;
+    UdfCaseLines c;
     c.title = "ASK ME";
     c.flags[0] = 1;
     c.flags[1] = 1;
@@ -277,19 +324,20 @@ TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {
     EXPECT_EQ(runWith({"a", "b", "c"}, ""), kExitFailure);
     EXPECT_EQ(runWith({path("missing.udf"), path("case.rep")}, ""), kExitFailure);
     EXPECT_THAT(errors, HasSubstr("cannot open UDF"));
-    writeUdf({CaseSpec{}});
-    const std::string before = udfText({CaseSpec{}});
+    writeUdf({UdfCaseLines{}});
+    const std::string before = udfText({UdfCaseLines{}});
     EXPECT_EQ(runWith({path("case.udf"), path("case.udf")}, ""), kExitFailure);
     EXPECT_THAT(errors, HasSubstr("would overwrite the UDF"));
     std::ifstream udf(path("case.udf"), std::ios::binary);
     std::ostringstream kept;
     kept << udf.rdbuf();
     EXPECT_EQ(kept.str(), before);
-    if (fs::exists("/dev/full")) {  // a report that cannot be written is an error
+    if (fs::exists("/dev/full")) {  // a device is no report
         EXPECT_EQ(runWith({path("case.udf"), "/dev/full"}, ""), kExitFailure);
-        EXPECT_THAT(errors, HasSubstr("cannot write /dev/full"));
+        EXPECT_EQ(errors, "riscol: cannot create /dev/full: not a regular file\n");
     }
-    EXPECT_EQ(runWith({}, ""), kExitInputEnded);  // no UDF name at all
+    EXPECT_EQ(runWith({path("case.udf")}, ""), kExitFailure);  // one name is not enough
+    EXPECT_EQ(runWith({}, ""), kExitStopped);                  // no UDF name at all
 }
 
 }  // namespace

@@ -121,11 +121,13 @@ void summary(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
         out.line(" TRAPPING LEVEL IS NOT REACHED");
     }
     const bool surfaced = run.stop == StopCode::Surfaces;
-    if (!surfaced) {
+    // A plume trapped on its way up keeps its trapping level's height of rise even when its
+    // momentum then carries it to the surface.
+    if (run.trap || !surfaced) {
         const float percent = run.trap ? 100.0f - 100.0f * (run.trap->depth / depth)
                                        : 100.0f * run.last.elevation / depth;
         out.line(" HEIGHT OF RISE=" + formatF(percent, 5, 1) + " PERCENT OF DEPTH");
-        out.line(" LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE.");
+        if (!surfaced) out.line(" LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE.");
     }
     mergeSummary(out, run);
     const float average = run.trap ? run.trap->dilutionAve : run.last.dilutionAve;

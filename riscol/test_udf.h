@@ -13,7 +13,8 @@ inline std::string field(const std::string& text, std::size_t w = 10) {
     return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
 }
 
-struct CaseSpec {
+// The lines of one test case, as field texts: what a test changes of a DIFMIX-written case.
+struct UdfCaseLines {
     std::string title = "TEST CASE";
     std::array<int, 8> flags{};
     std::string q = "0.25", np = "4", dia = "0.15", angle = "90.", depth = "50.";
@@ -25,7 +26,7 @@ struct CaseSpec {
     std::optional<int> nl;  // the count written on line 5, when not the true one
 };
 
-inline std::vector<std::string> caseLines(const CaseSpec& c) {
+inline std::vector<std::string> caseLines(const UdfCaseLines& c) {
     std::vector<std::string> lines;
     lines.push_back(c.title);
     std::string flags;
@@ -46,7 +47,7 @@ inline std::vector<std::string> caseLines(const CaseSpec& c) {
     return lines;
 }
 
-inline std::string udfText(const std::vector<CaseSpec>& cases) {
+inline std::string udfText(const std::vector<UdfCaseLines>& cases) {
     std::string text;
     for (const auto& c : cases) {
         for (const auto& line : caseLines(c)) text += line + "\r\n";

@@ -80,188 +80,209 @@ bool UdfReader::peekLine(std::string& line) {
 }
 
 bool UdfReader::onlyBlankLinesLeft() {
-    std::vector<std::string> blanks;
-    std::string next;
-    while (readLine(next)) {
-        if (!isBlank(next)) {
-            ahead_.push_front(std::move(next));
-            ahead_.insert(ahead_.begin(), std::make_move_iterator(blanks.begin()),
-                          std::make_move_iterator(blanks.end()));
-            return false;
-        }
-        blanks.push_back(std::move(next));
+    for (const std::string& line : ahead_) {
+        if (!isBlank(line)) return false;
+    }
+    if (!udflayout::onlyBlankLinesLeft(in_)) return false;
+    ahead_.clear();
+    return true;
+}
+
+// The case being read: the result so far, the conversion errors of lines whose layout is
+// known, the number of the line within the case and the ambient line count.
+struct UdfReader::CaseRead {
+    ReadResult result;
+    std::vector<std::string> errors;
+    int lineInCase = 1;
+    int nl = 0;
+    UdfCase& c() { return result.udfCase; }
+};
+
+std::optional<std::string> UdfReader::nextLine(CaseRead& r) {
+    std::string text;
+    if (!readLine(text)) {
+        fatal(r, {" THE UDF ENDS IN THE MIDDLE OF" + caseName(r.c().number) + ": LINE" +
+                  fixedio::formatI(r.lineInCase + 1, 3) + " OF THE CASE IS MISSING."});
+        return std::nullopt;
+    }
+    ++r.lineInCase;
+    r.c().lines.push_back(text);
+    return text;
+}
+
+void UdfReader::fatal(CaseRead& r, std::vector<std::string> message) {
+    finished_ = true;
+    r.result.status = ReadStatus::Fatal;
+    message.push_back(" CASE I.D. " + trimRight(printable(r.c().id)));
+    message.push_back(" THE REST OF THE UDF CANNOT BE READ.");
+    r.result.message = std::move(message);
+}
+
+// Line 2: the flags. Flag 3 decides whether the optional line follows.
+bool UdfReader::readFlags(CaseRead& r) {
+    const auto line = nextLine(r);
+    if (!line) return false;
+    UdfCase& c = r.c();
+    udflayout::FieldReader f(*line, udflayout::kFlags);
+    f.readThrough(udflayout::flags::kFlag8);
+    for (int i = 0; i < udflayout::flags::kCount; ++i) {
+        c.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
+    }
+    if (f.ok()) return true;
+    std::string after;
+    if (peekLine(after) && readsAsFlags(after)) {
+        // The "title" was a line too many of the case before (its ambient line count is
+        // smaller than its lines): the case starts one line later.
+        r.result.status = ReadStatus::Skipped;
+        r.result.message = {" UDF ERROR BEFORE" + caseName(c.number) + ":",
+                            " A LINE THAT BELONGS TO NO CASE WAS PASSED OVER: \"" +
+                                trimRight(printable(c.lines.front())) + "\"",
+                            " (THE AMBIENT LINE COUNT OF THE CASE BEFORE IS TOO SMALL?)"};
+        ahead_.push_front(*line);
+        --caseCount_;
+        return false;
+    }
+    fatal(r, {" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, r.lineInCase),
+              " WITHOUT THE FLAGS THE NEXT CASE CANNOT BE FOUND."});
+    return false;
+}
+
+// Line 3: the discharge.
+bool UdfReader::readDischarge(CaseRead& r) {
+    const auto line = nextLine(r);
+    if (!line) return false;
+    namespace d = udflayout::discharge;
+    udflayout::FieldReader f(*line, udflayout::kDischarge);
+    f.readThrough(d::kPdep);
+    UdfCase& c = r.c();
+    c.q = f.real(d::kQt);
+    c.np = f.integer(d::kNp);
+    c.dia = f.real(d::kDia);
+    c.angle = f.real(d::kVang);
+    c.depth = f.real(d::kPdep);
+    if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+    return true;
+}
+
+// Line 4: current, horizontal angle and port spacing; only the spacing is used.
+bool UdfReader::readCurrent(CaseRead& r) {
+    const auto line = nextLine(r);
+    if (!line) return false;
+    udflayout::FieldReader f(*line, udflayout::kCurrent);
+    f.readThrough(udflayout::current::kSpc);
+    r.c().space = f.real(udflayout::current::kSpc);
+    if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+    return true;
+}
+
+// The optional line, when flag 3 announces it: the printout interval.
+bool UdfReader::readOptional(CaseRead& r) {
+    UdfCase& c = r.c();
+    if (!udflayout::hasOptionalLine(c.flags[2])) return true;
+    const auto line = nextLine(r);
+    if (!line) return false;
+    udflayout::FieldReader f(*line, udflayout::kOptional);
+    f.readThrough(udflayout::optional::kInt4);
+    const float interval = f.real(udflayout::optional::kReal1);
+    if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+    if (interval > 0.0f) {
+        c.printInterval = interval;
+        c.printIntervalDefault = false;
     }
     return true;
 }
 
+// Line 5: the number of ambient lines and the effluent.
+bool UdfReader::readEffluent(CaseRead& r) {
+    const auto line = nextLine(r);
+    if (!line) return false;
+    namespace e = udflayout::effluent;
+    udflayout::FieldReader f(*line, udflayout::kEffluent);
+    const bool countRead = f.readThrough(e::kCount);
+    f.readThrough(e::kT);
+    UdfCase& c = r.c();
+    r.nl = f.integer(e::kCount);
+    c.si = f.real(e::kS);
+    c.ti = f.real(e::kT);
+    if (!countRead) {
+        // The count itself did not read: the case's end is unknown.
+        fatal(r, {" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, r.lineInCase),
+                  " WITHOUT THE NUMBER OF AMBIENT LINES THE NEXT CASE CANNOT BE FOUND."});
+        return false;
+    }
+    if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+    return true;
+}
+
+// The ambient lines: depth, salinity and temperature. A title followed by flags where an
+// ambient line belongs means that the count was too large and the next case has begun.
+bool UdfReader::readAmbient(CaseRead& r) {
+    UdfCase& c = r.c();
+    for (int k = 0; k < r.nl; ++k) {
+        const auto line = nextLine(r);
+        if (!line) return false;
+        namespace am = udflayout::ambient;
+        udflayout::FieldReader f(*line, udflayout::kAmbient);
+        f.readThrough(am::kTemperature);
+        std::string after;
+        if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
+            c.lines.pop_back();
+            ahead_.push_front(*line);
+            r.errors.insert(r.errors.begin(), " THE CASE SAYS" + fixedio::formatI(r.nl, 5) +
+                                                  " AMBIENT LINES, BUT ONLY" +
+                                                  fixedio::formatI(k, 3) + " ARE PRESENT.");
+            r.nl = k;
+            return true;
+        }
+        if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+        // More lines than can be used are read over and reported afterwards.
+        if (k < kMaxAmbientLines) {
+            c.ambient.lines.push_back(
+                AmbientLine{f.real(am::kDepth), f.real(am::kSalinity), f.real(am::kTemperature)});
+        }
+    }
+    return true;
+}
+
+// A case read to its end: usable, or skipped with the first thing wrong with it.
+void UdfReader::finishCase(CaseRead& r) {
+    if (r.nl > kMaxAmbientLines) {
+        r.errors.push_back(" THE CASE HAS" + fixedio::formatI(r.nl, 5) +
+                           " AMBIENT LINES; AT MOST 30 CAN BE USED.");
+    } else if (r.nl <= 0 && r.errors.empty()) {
+        r.errors.push_back(" THE CASE HAS NO AMBIENT LINES.");
+    }
+    if (r.errors.empty()) {
+        r.result.status = ReadStatus::Case;
+        return;
+    }
+    r.result.status = ReadStatus::Skipped;
+    r.result.message = {" UDF ERROR IN" + caseName(r.c().number) + ":", r.errors.front(),
+                        " CASE I.D. " + trimRight(printable(r.c().id)),
+                        " GOING TO NEXT DATA SET IF THERE IS ONE."};
+}
+
 ReadResult UdfReader::next() {
-    ReadResult result;
-    if (finished_) return result;
-    std::string line;
-    if (!readLine(line) || (isBlank(line) && onlyBlankLinesLeft())) {
+    CaseRead r;
+    if (finished_) return r.result;
+    std::string title;
+    if (onlyBlankLinesLeft() || !readLine(title)) {
         // Blank lines after the last case end the UDF; they are no case cut short.
         finished_ = true;
-        return result;
+        return r.result;
     }
-    UdfCase& c = result.udfCase;
+    UdfCase& c = r.c();
     c.number = ++caseCount_;
-    c.lines.push_back(line);
-    {
-        udflayout::FieldReader f(line, udflayout::kTitle);
-        f.readThrough(udflayout::title::kId);
-        c.id = f.text(udflayout::title::kId);
-    }
+    c.lines.push_back(title);
+    udflayout::FieldReader f(title, udflayout::kTitle);
+    f.readThrough(udflayout::title::kId);
+    c.id = f.text(udflayout::title::kId);
 
-    std::vector<std::string> errors;  // conversion errors of lines whose layout is known
-    auto fatal = [&](std::vector<std::string> message) {
-        finished_ = true;
-        result.status = ReadStatus::Fatal;
-        message.push_back(" CASE I.D. " + trimRight(printable(c.id)));
-        message.push_back(" THE REST OF THE UDF CANNOT BE READ.");
-        result.message = std::move(message);
-        return result;
-    };
-    auto nextLine = [&]() -> std::optional<std::string> {
-        std::string text;
-        if (!readLine(text)) return std::nullopt;
-        c.lines.push_back(text);
-        return text;
-    };
-    auto truncated = [&](int lineInCase) {
-        return fatal({" THE UDF ENDS IN THE MIDDLE OF" + caseName(c.number) + ": LINE" +
-                      fixedio::formatI(lineInCase, 3) + " OF THE CASE IS MISSING."});
-    };
-
-    // Line 2: the flags. Flag 3 decides whether the optional line follows.
-    auto flagsLine = nextLine();
-    if (!flagsLine) return truncated(2);
-    {
-        udflayout::FieldReader f(*flagsLine, udflayout::kFlags);
-        f.readThrough(udflayout::flags::kFlag8);
-        for (int i = 0; i < udflayout::flags::kCount; ++i) {
-            c.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
-        }
-        std::string after;
-        if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
-            // The "title" was a line too many of the case before (its ambient line count is
-            // smaller than its lines): the case starts one line later.
-            result.status = ReadStatus::Skipped;
-            result.message = {" UDF ERROR BEFORE" + caseName(c.number) + ":",
-                              " A LINE THAT BELONGS TO NO CASE WAS PASSED OVER: \"" +
-                                  trimRight(printable(line)) + "\"",
-                              " (THE AMBIENT LINE COUNT OF THE CASE BEFORE IS TOO SMALL?)"};
-            ahead_.push_front(*flagsLine);
-            --caseCount_;
-            return result;
-        }
-        if (!f.ok()) {
-            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, 2),
-                          " WITHOUT THE FLAGS THE NEXT CASE CANNOT BE FOUND."});
-        }
+    if (readFlags(r) && readDischarge(r) && readCurrent(r) && readOptional(r) && readEffluent(r) &&
+        readAmbient(r)) {
+        finishCase(r);
     }
-
-    // Line 3: discharge.
-    auto line3 = nextLine();
-    if (!line3) return truncated(3);
-    {
-        namespace d = udflayout::discharge;
-        udflayout::FieldReader f(*line3, udflayout::kDischarge);
-        f.readThrough(d::kPdep);
-        c.q = f.real(d::kQt);
-        c.np = f.integer(d::kNp);
-        c.dia = f.real(d::kDia);
-        c.angle = f.real(d::kVang);
-        c.depth = f.real(d::kPdep);
-        if (!f.ok()) errors.push_back(fieldMessage(f, 3));
-    }
-
-    // Line 4: current, horizontal angle and port spacing; only the spacing is used.
-    auto line4 = nextLine();
-    if (!line4) return truncated(4);
-    {
-        udflayout::FieldReader f(*line4, udflayout::kCurrent);
-        f.readThrough(udflayout::current::kSpc);
-        c.space = f.real(udflayout::current::kSpc);
-        if (!f.ok()) errors.push_back(fieldMessage(f, 4));
-    }
-
-    int lineInCase = 5;
-    if (udflayout::hasOptionalLine(c.flags[2])) {
-        auto optional = nextLine();
-        if (!optional) return truncated(5);
-        udflayout::FieldReader f(*optional, udflayout::kOptional);
-        f.readThrough(udflayout::optional::kInt4);
-        const float interval = f.real(udflayout::optional::kReal1);
-        if (!f.ok()) errors.push_back(fieldMessage(f, 5));
-        if (interval > 0.0f) {
-            c.printInterval = interval;
-            c.printIntervalDefault = false;
-        }
-        ++lineInCase;
-    }
-
-    // Line 5: number of ambient lines and the effluent.
-    auto line5 = nextLine();
-    if (!line5) return truncated(lineInCase);
-    int nl = 0;
-    {
-        namespace e = udflayout::effluent;
-        udflayout::FieldReader f(*line5, udflayout::kEffluent);
-        const bool countRead = f.readThrough(e::kCount);
-        f.readThrough(e::kT);
-        nl = f.integer(e::kCount);
-        c.si = f.real(e::kS);
-        c.ti = f.real(e::kT);
-        if (!countRead) {
-            // The count itself did not read: the case's end is unknown.
-            return fatal({" UDF ERROR IN" + caseName(c.number) + ":" + fieldMessage(f, lineInCase),
-                          " WITHOUT THE NUMBER OF AMBIENT LINES THE NEXT CASE CANNOT BE FOUND."});
-        }
-        if (!f.ok()) errors.push_back(fieldMessage(f, lineInCase));
-    }
-    ++lineInCase;
-
-    for (int k = 0; k < nl; ++k, ++lineInCase) {
-        auto ambient = nextLine();
-        if (!ambient) return truncated(lineInCase);
-        namespace am = udflayout::ambient;
-        udflayout::FieldReader f(*ambient, udflayout::kAmbient);
-        f.readThrough(am::kTemperature);
-        AmbientLine a;
-        a.depth = f.real(am::kDepth);
-        a.salinity = f.real(am::kSalinity);
-        a.temperature = f.real(am::kTemperature);
-        std::string after;
-        if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
-            // A title followed by flags: the next case has begun, the count was too large.
-            c.lines.pop_back();
-            ahead_.push_front(*ambient);
-            errors.insert(errors.begin(), " THE CASE SAYS" + fixedio::formatI(nl, 5) +
-                                              " AMBIENT LINES, BUT ONLY" + fixedio::formatI(k, 3) +
-                                              " ARE PRESENT.");
-            nl = k;
-            break;
-        }
-        if (!f.ok()) errors.push_back(fieldMessage(f, lineInCase));
-        if (k < kMaxAmbientLines) c.ambient.lines.push_back(a);  // more are reported below
-    }
-
-    if (nl > kMaxAmbientLines) {
-        errors.push_back(" THE CASE HAS" + fixedio::formatI(nl, 5) +
-                         " AMBIENT LINES; AT MOST 30 CAN BE USED.");
-    } else if (nl <= 0 && errors.empty()) {
-        errors.push_back(" THE CASE HAS NO AMBIENT LINES.");
-    }
-    if (!errors.empty()) {
-        result.status = ReadStatus::Skipped;
-        result.message.push_back(" UDF ERROR IN" + caseName(c.number) + ":");
-        result.message.push_back(errors.front());
-        result.message.push_back(" CASE I.D. " + trimRight(printable(c.id)));
-        result.message.push_back(" GOING TO NEXT DATA SET IF THERE IS ONE.");
-        return result;
-    }
-    result.status = ReadStatus::Case;
-    return result;
+    return std::move(r.result);
 }
 
 }  // namespace riscol

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,23 @@ class UdfReader {
     ReadResult next();
 
   private:
+    struct CaseRead;
+
+    // One function per line of the layout; each returns false when the case has ended early
+    // (the result then says how).
+    bool readFlags(CaseRead& r);
+    bool readDischarge(CaseRead& r);
+    bool readCurrent(CaseRead& r);
+    bool readOptional(CaseRead& r);
+    bool readEffluent(CaseRead& r);
+    bool readAmbient(CaseRead& r);
+    void finishCase(CaseRead& r);
+    std::optional<std::string> nextLine(CaseRead& r);  // a missing line ends the reading
+    void fatal(CaseRead& r, std::vector<std::string> message);
+
     bool readLine(std::string& line);
     bool peekLine(std::string& line);
-    bool onlyBlankLinesLeft();  // reads ahead over blank lines, keeping them when more follows
+    bool onlyBlankLinesLeft();  // the end of the cases; blank lines before a case are read again
 
     std::istream& in_;
     std::deque<std::string> ahead_;  // lines read ahead that belong to the next case

@@ -12,8 +12,8 @@
 namespace riscol {
 namespace {
 
-using testing::CaseSpec;
 using ::testing::HasSubstr;
+using testing::UdfCaseLines;
 using testing::udfText;
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -23,7 +23,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(RiscolUdfReader, ReadsTheFieldsOfADifmixCase) {
-    CaseSpec given;
+    UdfCaseLines given;
     given.title = "OUTFALL A";
     given.np = "4";  // DIFMIX writes np without a point; read with I10
     std::istringstream in(udfText({given}));
@@ -60,11 +60,11 @@ TEST(RiscolUdfReader, OptionalLineGivesThePrintoutInterval) {
         bool isDefault;
     } cases[] = {{"  5.5", 5.5f, false}, {"   0.", 3.0f, true}, {"  -2.", 3.0f, true}};
     for (const auto& k : cases) {
-        CaseSpec given;
+        UdfCaseLines given;
         given.flags[2] = 1;
         // F5.0 I5 I5 I2 I2 I2, then the six F5.0 of which the first is the interval.
         given.optionalLine = std::string("   1.    3    3 1 0 0") + k.interval + "   2.  0.5";
-        std::istringstream in(udfText({given, CaseSpec{}}));
+        std::istringstream in(udfText({given, UdfCaseLines{}}));
         UdfReader reader(in);
         const ReadResult r = reader.next();
         ASSERT_EQ(r.status, ReadStatus::Case) << k.interval << joined(r.message);
@@ -78,39 +78,39 @@ TEST(RiscolUdfReader, OptionalLineGivesThePrintoutInterval) {
 TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
     struct Bad {
         const char* name;
-        CaseSpec given;
+        UdfCaseLines given;
         const char* expected;
     };
     std::vector<Bad> cases;
     {
-        CaseSpec s;
+        UdfCaseLines s;
         s.dia = "0.1x5";
         cases.push_back({"field", s, "LINE  3 OF THE CASE, COLUMNS 21-30: \"     0.1x5\""});
     }
     {
-        CaseSpec s;
+        UdfCaseLines s;
         s.ambient[1][1] = "3..2";
         cases.push_back({"ambient field", s, "LINE  7 OF THE CASE, COLUMNS 11-20"});
     }
     {
-        CaseSpec s;
+        UdfCaseLines s;
         s.ambient.assign(31, {"10.", "33.", "12."});
         cases.push_back({"too many lines", s, "THE CASE HAS   31 AMBIENT LINES; AT MOST 30"});
     }
     {
-        CaseSpec s;
+        UdfCaseLines s;
         s.ambient.clear();
         cases.push_back({"no lines", s, "THE CASE HAS NO AMBIENT LINES."});
     }
     {
-        CaseSpec s;
+        UdfCaseLines s;
         s.np = "4.";  // a real where an integer belongs
         cases.push_back({"np", s, "COLUMNS 11-20: \"        4.\" IS NOT A WHOLE NUMBER."});
     }
     for (const auto& bad : cases) {
-        CaseSpec bad2 = bad.given;
+        UdfCaseLines bad2 = bad.given;
         bad2.title = "THE BAD ONE";
-        CaseSpec good;
+        UdfCaseLines good;
         good.title = "THE GOOD ONE";
         std::istringstream in(udfText({bad2, good}));
         UdfReader reader(in);
@@ -128,13 +128,13 @@ TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
 }
 
 TEST(RiscolUdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
-    CaseSpec tooMany;
+    UdfCaseLines tooMany;
     tooMany.title = "SAYS FIVE";
     tooMany.nl = 5;  // three lines follow, then the next case
-    CaseSpec tooFew;
+    UdfCaseLines tooFew;
     tooFew.title = "SAYS TWO";
     tooFew.nl = 2;  // a third line follows
-    CaseSpec last;
+    UdfCaseLines last;
     last.title = "LAST";
     std::istringstream in(udfText({tooMany, tooFew, last}));
     UdfReader reader(in);
@@ -165,9 +165,9 @@ TEST(RiscolUdfReader, AmbientLineCountThatDoesNotMatchTheLinesPresent) {
 TEST(RiscolUdfReader, ABadFieldBeforeIntegerAmbientLinesIsNotTakenForANewCase) {
     // Hand-written lines without points: a wrong field must not make the next line look like
     // the flags of a new case.
-    CaseSpec c;
+    UdfCaseLines c;
     c.ambient = {{"0", "30", "20"}, {"2x5", "32", "15"}, {"5", "34", "10"}, {"50", "34", "10"}};
-    std::istringstream in(udfText({c, CaseSpec{}}));
+    std::istringstream in(udfText({c, UdfCaseLines{}}));
     UdfReader reader(in);
     const ReadResult r = reader.next();
     ASSERT_EQ(r.status, ReadStatus::Skipped);
@@ -178,7 +178,7 @@ TEST(RiscolUdfReader, ABadFieldBeforeIntegerAmbientLinesIsNotTakenForANewCase) {
 }
 
 TEST(RiscolUdfReader, ACaseCutShortEndsTheReading) {
-    CaseSpec given;
+    UdfCaseLines given;
     given.title = "SHORT";
     given.nl = 5;  // only three ambient lines follow
     std::istringstream in(udfText({given}));
@@ -195,12 +195,12 @@ TEST(RiscolUdfReader, UnreadableCountsEndTheReading) {
     // Without the flags (is there an optional line?) or the ambient line count, the start of
     // the next case is unknown.
     for (int which = 0; which < 2; ++which) {
-        auto lines = testing::caseLines(CaseSpec{});
+        auto lines = testing::caseLines(UdfCaseLines{});
         if (which == 0) lines[1][3] = 'x';
         if (which == 1) lines[4][9] = '?';
         std::string text;
         for (const auto& l : lines) text += l + "\n";
-        text += udfText({CaseSpec{}});
+        text += udfText({UdfCaseLines{}});
         std::istringstream in(text);
         UdfReader reader(in);
         EXPECT_EQ(reader.next().status, ReadStatus::Fatal) << which;
@@ -210,7 +210,7 @@ TEST(RiscolUdfReader, UnreadableCountsEndTheReading) {
 
 TEST(RiscolUdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
     for (const char* tail : {"\r\n", "\r\n\r\n", "\r\n   \n\n\n", "\n\n\n\n\n\n\n"}) {
-        std::istringstream in(udfText({CaseSpec{}}) + tail);
+        std::istringstream in(udfText({UdfCaseLines{}}) + tail);
         UdfReader reader(in);
         EXPECT_EQ(reader.next().status, ReadStatus::Case);
         const ReadResult r = reader.next();
@@ -219,6 +219,12 @@ TEST(RiscolUdfReader, BlankLinesAfterTheLastCaseAreNotACase) {
     }
     std::istringstream empty("");
     EXPECT_EQ(UdfReader(empty).next().status, ReadStatus::End);
+    // Blank lines followed by a case are read again as its first lines, as they stand.
+    std::istringstream blankFirst("   \n" + udfText({UdfCaseLines{}}));
+    const ReadResult r = UdfReader(blankFirst).next();
+    ASSERT_FALSE(r.udfCase.lines.empty());
+    EXPECT_EQ(r.udfCase.lines[0], "   ");
+    EXPECT_EQ(r.udfCase.lines[1], "TEST CASE");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // with blanks, and a blank field is 0.
 #include "treva/case_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,97 +59,114 @@ bool readOptionalLine(const std::string& line, TrevaCase& kase) {
     return ok;
 }
 
-ReadResult fail(ReadResult r, ReadStatus status) {
-    r.status = status;
-    return r;
+bool readTitleLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kTitle);
+    f.readThrough(udflayout::title::kId);
+    kase.id = f.text(udflayout::title::kId);
+    return true;
+}
+
+bool readFlagsLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kFlags);
+    const bool ok = f.readThrough(udflayout::flags::kFlag8);
+    for (int i = 0; i < udflayout::flags::kCount; ++i) {
+        kase.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
+    }
+    return ok;
+}
+
+bool readDischargeLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kDischarge);
+    const bool ok = f.readThrough(dis::kPdep);
+    kase.qt = f.real(dis::kQt);
+    kase.np = f.integer(dis::kNp);
+    kase.dia = f.real(dis::kDia);
+    kase.vang = f.real(dis::kVang);
+    kase.pdep = f.real(dis::kPdep);
+    return ok;
+}
+
+bool readCurrentLine(const std::string& line, TrevaCase& kase) {
+    namespace cur = udflayout::current;
+    udflayout::FieldReader f(line, udflayout::kCurrent);
+    const bool ok = f.readThrough(cur::kSpc);
+    kase.uw = f.real(cur::kUw);
+    kase.hang = f.real(cur::kHang);
+    kase.space = f.real(cur::kSpc);
+    return ok;
+}
+
+bool readEffluentLine(const std::string& line, TrevaCase& kase) {
+    udflayout::FieldReader f(line, udflayout::kEffluent);
+    const bool ok = f.readThrough(eff::kT);
+    kase.nl = f.integer(eff::kCount);
+    kase.s = f.real(eff::kS);
+    kase.t = f.real(eff::kT);
+    return ok;
+}
+
+bool passOver(const std::string&, TrevaCase&) {
+    return true;
+}
+
+bool appendAmbientLine(const std::string& line, TrevaCase& kase) {
+    AmbientLine a;
+    if (!readAmbientLine(line, a)) return false;
+    kase.ambient.push_back(a);
+    return true;
+}
+
+using LineRead = bool (*)(const std::string&, TrevaCase&);
+
+// Reads the next line of the case with `read`; a status when the case ends there: the end of
+// the file inside the case (or only blank lines, which are no case), or a field that does not
+// convert.
+std::optional<ReadStatus> readLine(CaseLines& lines, TrevaCase& kase, LineRead read) {
+    const auto line = lines.next(kase);
+    if (!line) return lines.allBlank() ? ReadStatus::EndOfFile : ReadStatus::Truncated;
+    if (!read(*line, kase)) return ReadStatus::ConversionError;
+    return std::nullopt;
+}
+
+// The ambient lines; more than the profile holds are passed over so that the next case is
+// found where it starts.
+std::optional<ReadStatus> readAmbientLines(CaseLines& lines, TrevaCase& kase) {
+    if (kase.nl < 0) return ReadStatus::BadLineCount;
+    const bool tooMany = kase.nl > kMaxAmbientLines;
+    for (int i = 0; i < kase.nl; ++i) {
+        if (auto end = readLine(lines, kase, tooMany ? passOver : appendAmbientLine)) return end;
+    }
+    if (tooMany) return ReadStatus::TooManyLines;
+    if (kase.nl == 0) return ReadStatus::NoAmbientLines;
+    return std::nullopt;
+}
+
+std::optional<ReadStatus> readLines(CaseLines& lines, TrevaCase& kase) {
+    for (LineRead read : {readTitleLine, readFlagsLine, readDischargeLine, readCurrentLine}) {
+        if (auto end = readLine(lines, kase, read)) return end;
+    }
+    if (kase.hasOptionalLine()) {
+        if (auto end = readLine(lines, kase, readOptionalLine)) return end;
+    }
+    if (auto end = readLine(lines, kase, readEffluentLine)) return end;
+    return readAmbientLines(lines, kase);
 }
 
 }  // namespace
 
 ReadResult readCase(std::istream& udf) {
     ReadResult r;
-    TrevaCase& k = r.kase;
-    k.step = 0.0f;  // a case without the optional line has no step of its own
+    r.kase.step = 0.0f;  // a case without the optional line has no step of its own
+    // Blank lines after the last case end the file, however many there are.
+    if (udflayout::onlyBlankLinesLeft(udf)) {
+        r.status = ReadStatus::EndOfFile;
+        return r;
+    }
     CaseLines lines(udf);
-    const auto title = lines.next(k);
-    if (!title) return fail(std::move(r), ReadStatus::EndOfFile);
-    {
-        udflayout::FieldReader f(*title, udflayout::kTitle);
-        f.readThrough(udflayout::title::kId);
-        k.id = f.text(udflayout::title::kId);
+    r.status = readLines(lines, r.kase).value_or(ReadStatus::Ok);
+    if (r.status == ReadStatus::Truncated) {
+        r.linesFound = static_cast<int>(r.kase.udfLines.size());
     }
-
-    // The end of the file inside a case; blank lines at the very end of a file are no case.
-    auto truncated = [&](ReadResult rr) {
-        const bool blank = lines.allBlank();
-        rr.linesFound = static_cast<int>(rr.kase.udfLines.size());
-        return fail(std::move(rr), blank ? ReadStatus::EndOfFile : ReadStatus::Truncated);
-    };
-
-    auto line = lines.next(k);
-    if (!line) return truncated(std::move(r));
-    {
-        udflayout::FieldReader f(*line, udflayout::kFlags);
-        const bool ok = f.readThrough(udflayout::flags::kFlag8);
-        for (int i = 0; i < udflayout::flags::kCount; ++i) {
-            k.flags[static_cast<std::size_t>(i)] = f.integer(udflayout::flags::kFlag1 + i);
-        }
-        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        udflayout::FieldReader f(*line, udflayout::kDischarge);
-        const bool ok = f.readThrough(dis::kPdep);
-        k.qt = f.real(dis::kQt);
-        k.np = f.integer(dis::kNp);
-        k.dia = f.real(dis::kDia);
-        k.vang = f.real(dis::kVang);
-        k.pdep = f.real(dis::kPdep);
-        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        namespace cur = udflayout::current;
-        udflayout::FieldReader f(*line, udflayout::kCurrent);
-        const bool ok = f.readThrough(cur::kSpc);
-        k.uw = f.real(cur::kUw);
-        k.hang = f.real(cur::kHang);
-        k.space = f.real(cur::kSpc);
-        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (k.hasOptionalLine()) {
-        if (!(line = lines.next(k))) return truncated(std::move(r));
-        if (!readOptionalLine(*line, k)) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (!(line = lines.next(k))) return truncated(std::move(r));
-    {
-        udflayout::FieldReader f(*line, udflayout::kEffluent);
-        const bool ok = f.readThrough(eff::kT);
-        k.nl = f.integer(eff::kCount);
-        k.s = f.real(eff::kS);
-        k.t = f.real(eff::kT);
-        if (!ok) return fail(std::move(r), ReadStatus::ConversionError);
-    }
-
-    if (k.nl < 0) return fail(std::move(r), ReadStatus::BadLineCount);
-    if (k.nl > kMaxAmbientLines) {
-        // Pass over the lines so that the next case is found where it starts.
-        for (int i = 0; i < k.nl; ++i) {
-            if (!lines.next(k)) return truncated(std::move(r));
-        }
-        return fail(std::move(r), ReadStatus::TooManyLines);
-    }
-    for (int i = 0; i < k.nl; ++i) {
-        if (!(line = lines.next(k))) return truncated(std::move(r));
-        AmbientLine a;
-        if (!readAmbientLine(*line, a)) return fail(std::move(r), ReadStatus::ConversionError);
-        k.ambient.push_back(a);
-    }
-    if (k.nl == 0) return fail(std::move(r), ReadStatus::NoAmbientLines);
     return r;
 }
 
@@ -158,14 +176,9 @@ void prepareCase(TrevaCase& kase) {
     kase.stepDefault = !(kase.step > 0.0f);
     if (kase.stepDefault) kase.step = kDefaultStep;
 
-    // Bubble sort: a line moves up only past a strictly deeper one, so lines of equal
-    // depth keep their order in the file.
-    auto& a = kase.ambient;
-    for (std::size_t pass = 1; pass < a.size(); ++pass) {
-        for (std::size_t i = 0; i + pass < a.size(); ++i) {
-            if (a[i + 1].depth < a[i].depth) std::swap(a[i], a[i + 1]);
-        }
-    }
+    // Lines of equal depth keep their order in the file.
+    std::stable_sort(kase.ambient.begin(), kase.ambient.end(),
+                     [](const AmbientLine& a, const AmbientLine& b) { return a.depth < b.depth; });
 }
 
 }  // namespace treva

@@ -185,5 +185,26 @@ TEST(TrevaReadCase, NamesTheProblemOfACaseThatCannotBeRead) {
     }
 }
 
+TEST(TrevaReadCase, BlankLinesAtTheEndEndTheFileHoweverManyThereAre) {
+    // Five blank lines would read as title, flags, lines 3 and 4 and a count of 0: a phantom
+    // case without ambient lines. Blank lines before a case still belong to it.
+    for (int blanks : {1, 4, 5, 6, 23}) {
+        std::string text = file(kWithOptional);
+        for (int i = 0; i < blanks; ++i) text += i % 2 ? "   \r\n" : "\n";
+        std::istringstream in(text);
+        EXPECT_EQ(readCase(in).status, ReadStatus::Ok) << blanks;
+        EXPECT_EQ(readCase(in).status, ReadStatus::EndOfFile) << blanks;
+        EXPECT_EQ(readCase(in).status, ReadStatus::EndOfFile) << blanks;
+    }
+    // Followed by a case, blank lines are read as lines: here as a title and blank flags, so
+    // that the real title falls on line 3, which does not convert.
+    std::istringstream in("\n  \n" + file(kWithOptional));
+    const ReadResult first = readCase(in);
+    EXPECT_EQ(first.status, ReadStatus::ConversionError);
+    ASSERT_GE(first.kase.udfLines.size(), 3u);
+    EXPECT_EQ(first.kase.udfLines[1], "  ");
+    EXPECT_EQ(first.kase.udfLines[2], "OUTFALL A, WINTER");
+}
+
 }  // namespace
 }  // namespace treva

@@ -15,120 +15,131 @@ using fixedio::formatF;
 
 enum class Answer { Yes, No, Ended };
 
-Answer wantCorrection(Console& console) {
-    const auto yes = console.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", kCorrectionMistake);
+Answer wantCorrection(batch::Console& console) {
+    const auto yes =
+        console.askYesNo(" WANT TO MAKE CORRECTION? YES/NO ", batch::kCorrectionMistake);
     if (!yes) return Answer::Ended;
     return *yes ? Answer::Yes : Answer::No;
 }
 
 // A new value read from the first 7 columns of the answer.
-std::optional<float> newValue(Console& console, std::string_view question) {
-    return console.askReal(question, 7, kCorrectionMistake);
+std::optional<float> newValue(batch::Console& console, std::string_view question) {
+    return console.askReal(question, 7, batch::kCorrectionMistake);
 }
 
-// One check: `fails` tells whether the case fails it, `report` shows the message and
-// `correct` reads the new values (false when the console ended). Returns false when the
-// checks cannot go on (declined or console ended).
-template <typename Fails, typename Report, typename Correct>
-bool check(CheckItem item, CheckOutcome& out, Console& console, Fails fails, Report report,
-           Correct correct) {
-    while (fails()) {
+// One check of the table: whether the case fails it, the message shown for a failure and the
+// question that reads the new value (false when the console ended).
+struct Check {
+    CheckItem item;
+    bool (*fails)(const TrevaCase&);
+    void (*report)(const TrevaCase&, batch::Console&, CheckOutcome&);
+    bool (*correct)(TrevaCase&, batch::Console&);
+};
+
+// Runs one check until it passes; false when the checks cannot go on (declined or console
+// ended).
+bool runCheck(const Check& c, TrevaCase& k, batch::Console& console, CheckOutcome& out) {
+    while (c.fails(k)) {
         out.anyFailed = true;
-        out.failed[static_cast<std::size_t>(item)] = true;
-        report();
+        out.failed[static_cast<std::size_t>(c.item)] = true;
+        c.report(k, console, out);
         const Answer a = wantCorrection(console);
         if (a == Answer::No) {
-            out.declined = item;
+            out.declined = c.item;
             return false;
         }
-        if (a == Answer::Ended || !correct()) {
+        if (a == Answer::Ended || !c.correct(k, console)) {
             out.consoleEnded = true;
             return false;
         }
-        out.corrected[static_cast<std::size_t>(item)] = true;
+        out.corrected[static_cast<std::size_t>(c.item)] = true;
     }
     return true;
 }
 
-// The checks that offer a correction, in their order; stops at the first declined one.
-// Returns whether all of them passed (the outcome records why not).
-bool runCorrectableChecks(TrevaCase& k, Console& console, CheckOutcome& out) {
-    const float profileDepth = k.ambient.back().depth;
-    auto readPortDepth = [&] {
-        const auto v = newValue(console, " NEW VALUE? ");
-        if (v) k.pdep = *v;
-        return v.has_value();
-    };
-    // The port must lie below the surface and within the profile. Both conditions are
-    // checked again after every new value, so a correction cannot bring back a depth
-    // that an earlier question already refused. A negative depth is above the water
-    // and fails like a zero depth.
-    const bool portOk = check(
-        CheckItem::PortDepth, out, console,
-        [&] { return !(k.pdep > 0.0f) || k.pdep > profileDepth; },
-        [&] {
-            out.failedPortDepth = k.pdep;
-            if (!(k.pdep > 0.0f)) {
-                console.say(" ZERO DISCHARGE DEPTH NOT ALLOWED.");
-            } else {
-                console.say(" PORT DEPTH (" + formatF(k.pdep, 6, 2) + " M) IS DEEPER THAN");
-                console.say(" THE PROFILE DEPTH (" + formatF(profileDepth, 6, 2) + " M).");
-            }
-        },
-        readPortDepth);
-    if (!portOk) return false;
+bool readInto(float& value, batch::Console& console, std::string_view question) {
+    const auto v = newValue(console, question);
+    if (v) value = *v;
+    return v.has_value();
+}
 
-    const bool angleOk = check(
-        CheckItem::Angle, out, console, [&] { return k.hang < 0.0f || k.hang > 180.0f; },
-        [&] {
-            console.say(
-                " CURRENT ANGLE RELATIVE TO THE DIFFUSER IS NOT IN THE RANGE OF 0 TO 180 DEG");
-        },
-        [&] {
-            const auto v = newValue(console, " NEW VALUE? ");
-            if (v) k.hang = *v;
-            return v.has_value();
-        });
-    if (!angleOk) return false;
+float profileDepth(const TrevaCase& k) {
+    return k.ambient.back().depth;
+}
 
-    const bool portsOk = check(
-        CheckItem::Ports, out, console, [&] { return k.np < 2; },
-        [&] { console.say(" MODEL REQUIRES TWO OR MORE PORTS"); },
-        [&] {
-            const auto v = console.askInteger(" NEW VALUE? ", 4, kCorrectionMistake);
-            if (v) k.np = *v;
-            return v.has_value();
-        });
-    if (!portsOk) return false;
+// The port must lie below the surface and within the profile. Both conditions are checked
+// again after every new value, so a correction cannot bring back a depth that an earlier
+// question already refused. A negative depth is above the water and fails like a zero depth.
+bool portDepthFails(const TrevaCase& k) {
+    return !(k.pdep > 0.0f) || k.pdep > profileDepth(k);
+}
 
-    return check(
-        CheckItem::Density, out, console,
-        [&] { return effluentDensity(k.s, k.t) > checkDensityAtPort(k.ambient, k.pdep); },
-        [&] {
-            const float x = effluentDensity(k.s, k.t);
-            const float y = checkDensityAtPort(k.ambient, k.pdep);
-            console.say(" EFFLUENT DENSITY (" + formatF(x, 7, 5) + " G/CM3) IS GREATER");
-            console.say(" THAN THE AMBIENT DENSITY (" + formatF(y, 7, 5) + " G/CM3)");
-        },
-        [&] {
-            if (k.t != 0.0f) {
-                const auto t = newValue(console, " NEW TEMP VALUE? ");
-                if (!t) return false;
-                const auto s = newValue(console, " NEW SAL VALUE? ");
-                if (!s) return false;
-                k.t = *t;
-                k.s = *s;
-                return true;
-            }
-            const auto d = newValue(console, " NEW DENSITY VALUE? ");
-            if (d) k.s = *d;
-            return d.has_value();
-        });
+void reportPortDepth(const TrevaCase& k, batch::Console& console, CheckOutcome& out) {
+    out.failedPortDepth = k.pdep;
+    if (!(k.pdep > 0.0f)) {
+        console.say(" ZERO DISCHARGE DEPTH NOT ALLOWED.");
+        return;
+    }
+    console.say(" PORT DEPTH (" + formatF(k.pdep, 6, 2) + " M) IS DEEPER THAN");
+    console.say(" THE PROFILE DEPTH (" + formatF(profileDepth(k), 6, 2) + " M).");
+}
+
+bool densityFails(const TrevaCase& k) {
+    return effluentDensity(k.s, k.t) > checkDensityAtPort(k.ambient, k.pdep);
+}
+
+void reportDensity(const TrevaCase& k, batch::Console& console, CheckOutcome&) {
+    console.say(" EFFLUENT DENSITY (" + formatF(effluentDensity(k.s, k.t), 7, 5) +
+                " G/CM3) IS GREATER");
+    console.say(" THAN THE AMBIENT DENSITY (" +
+                formatF(checkDensityAtPort(k.ambient, k.pdep), 7, 5) + " G/CM3)");
+}
+
+// The effluent by temperature and salinity, or by its density when its temperature is 0.
+bool correctDensity(TrevaCase& k, batch::Console& console) {
+    if (k.t == 0.0f) return readInto(k.s, console, " NEW DENSITY VALUE? ");
+    const auto t = newValue(console, " NEW TEMP VALUE? ");
+    if (!t) return false;
+    const auto s = newValue(console, " NEW SAL VALUE? ");
+    if (!s) return false;
+    k.t = *t;
+    k.s = *s;
+    return true;
+}
+
+// The checks that offer a correction, in their order.
+constexpr Check kChecks[] = {
+    {CheckItem::PortDepth, portDepthFails, reportPortDepth,
+     [](TrevaCase& k, batch::Console& c) { return readInto(k.pdep, c, " NEW VALUE? "); }},
+    {CheckItem::Angle, [](const TrevaCase& k) { return k.hang < 0.0f || k.hang > 180.0f; },
+     [](const TrevaCase&, batch::Console& c, CheckOutcome&) {
+         c.say(" CURRENT ANGLE RELATIVE TO THE DIFFUSER IS NOT IN THE RANGE OF 0 TO 180 DEG");
+     },
+     [](TrevaCase& k, batch::Console& c) { return readInto(k.hang, c, " NEW VALUE? "); }},
+    {CheckItem::Ports, [](const TrevaCase& k) { return k.np < 2; },
+     [](const TrevaCase&, batch::Console& c, CheckOutcome&) {
+         c.say(" MODEL REQUIRES TWO OR MORE PORTS");
+     },
+     [](TrevaCase& k, batch::Console& c) {
+         const auto v = c.askInteger(" NEW VALUE? ", 4, batch::kCorrectionMistake);
+         if (v) k.np = *v;
+         return v.has_value();
+     }},
+    {CheckItem::Density, densityFails, reportDensity, correctDensity},
+};
+
+// Stops at the first declined correction; returns whether all checks passed (the outcome
+// records why not).
+bool runCorrectableChecks(TrevaCase& k, batch::Console& console, CheckOutcome& out) {
+    for (const Check& c : kChecks) {
+        if (!runCheck(c, k, console, out)) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-CheckOutcome runChecks(TrevaCase& kase, Console& console) {
+CheckOutcome runChecks(TrevaCase& kase, batch::Console& console) {
     CheckOutcome out;
     if (kase.ambient.empty()) {
         out.noSurfaceData = true;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "treva/console.h"
+#include "batchcommon/console.h"
 #include "treva/treva_case.h"
 
 namespace treva {
@@ -38,6 +38,6 @@ struct CheckOutcome {
 
 // Runs the checks on a prepared case (ambient lines sorted, at least one), asking for
 // corrections on the console; corrected values are stored in the case.
-CheckOutcome runChecks(TrevaCase& kase, Console& console);
+CheckOutcome runChecks(TrevaCase& kase, batch::Console& console);
 
 }  // namespace treva

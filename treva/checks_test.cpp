@@ -39,7 +39,7 @@ struct CheckRun {
 CheckRun check(TrevaCase& k, const std::string& answers) {
     std::istringstream in(answers);
     std::ostringstream out;
-    Console console(in, out);
+    batch::Console console(in, out);
     CheckRun r{runChecks(k, console), ""};
     r.output = out.str();
     return r;

@@ -2,6 +2,7 @@
 // what the user sees on the console and the report file it leaves behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -46,10 +47,11 @@ class TrevaExecutable : public ::testing::Test {
     }
 
     // Runs treva in the scratch folder with `input` on standard input; the exit status.
-    int treva(const std::string& args, const std::string& input) {
+    // `shell` runs first in the same shell (a limit, a timeout command).
+    int treva(const std::string& args, const std::string& input, const std::string& shell = "") {
         write("stdin.txt", input);
-        const std::string cmd = "cd '" + dir_.string() + "' && '" TREVA_EXE "' " + args +
-                                " < stdin.txt > stdout.txt 2> stderr.txt";
+        const std::string cmd = "cd '" + dir_.string() + "' && " + shell + " '" TREVA_EXE "' " +
+                                args + " < stdin.txt > stdout.txt 2> stderr.txt";
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -146,8 +148,10 @@ TEST_F(TrevaExecutable, AReportThatCannotBeWrittenEndsWithOneLine) {
     std::string many;
     for (int i = 0; i < 200; ++i) many += batch;
     write("a.udf", many);
-    EXPECT_EQ(treva("a.udf /dev/full", ""), 2);
-    EXPECT_EQ(read("stderr.txt"), "treva: cannot write /dev/full\n");
+    // A file size limit of 8 blocks of 512 bytes makes the report's writes fail with EFBIG, as
+    // a full disk makes them fail with ENOSPC.
+    EXPECT_EQ(treva("a.udf a.out", "", "trap '' XFSZ; ulimit -f 8;"), 2);
+    EXPECT_EQ(read("stderr.txt"), "treva: cannot write a.out: File too large\n");
     // It stops at the first case whose lines are lost, not at the end of the file.
     EXPECT_THAT(read("stdout.txt"), Not(HasSubstr("END OF INPUT DATA FILE")));
 }
@@ -168,6 +172,21 @@ TEST_F(TrevaExecutable, RefusesToWriteTheReportOverTheDataFile) {
     EXPECT_EQ(read("a.udf"), kInteractiveUdf);
     EXPECT_EQ(treva("a.udf a.udf", ""), 2);
     EXPECT_EQ(read("a.udf"), kInteractiveUdf);
+}
+
+TEST_F(TrevaExecutable, AFifoOrDeviceIsRefusedWithoutWaiting) {
+    write("a.udf", kInteractiveUdf);
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    // Without the refusal open() waits for a writer (or reader) for ever: the timeout's 124.
+    EXPECT_EQ(treva("pipe a.out", "", "timeout 20"), 2);
+    EXPECT_EQ(read("stderr.txt"), "treva: pipe: IS NOT A REGULAR FILE\n");
+    EXPECT_EQ(treva("a.udf pipe", "", "timeout 20"), 2);
+    EXPECT_EQ(read("stderr.txt"), "treva: pipe: IS NOT A REGULAR FILE\n");
+    EXPECT_EQ(treva("a.udf /dev/full", ""), 2);
+    EXPECT_EQ(read("stderr.txt"), "treva: /dev/full: IS NOT A REGULAR FILE\n");
+    // Typed at the prompts, a FIFO is refused and the question asked again.
+    EXPECT_EQ(treva("", "pipe\na.udf\npipe\n", "timeout 20"), 1);
+    EXPECT_THAT(read("stdout.txt"), HasSubstr(" FILE pipe IS NOT A REGULAR FILE, TRY AGAIN\n"));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "batchcommon/seawater.h"
 #include "treva/dilution_table.h"
-#include "treva/seawater.h"
 
 namespace treva {
+
+using batch::seawaterDensity;
 namespace {
 
 constexpr float kGravity = 9.81f;
@@ -89,6 +91,100 @@ int subStepCount(float thickness, float step) {
     return static_cast<int>(n);
 }
 
+namespace {
+
+// Dilution gained per metre of rise at a current u. Without a current (or against it) the
+// plume takes the stagnant line-plume value, which is also the limit of the first piece of
+// the table as the current vanishes.
+class DilutionRate {
+  public:
+    DilutionRate(const PlumeInput& in, float q, float b)
+        : saSm_(in.saSm),
+          q_(q),
+          b_(b),
+          b13_(std::pow(b, 1.0f / 3.0f)),
+          theta_(foldedAngle(in.hang)) {}
+
+    float operator()(float u) const {
+        if (u > 0.0f) return saSm_ * u * dilutionFunction(u * u * u / b_, theta_) / q_;
+        return kStagnantDilution * saSm_ * b13_ / q_;
+    }
+
+  private:
+    static constexpr float kStagnantDilution = 0.27f;
+    float saSm_, q_, b_, b13_, theta_;
+};
+
+// The rise through the levels above the port, sub-step by sub-step with the trapezoidal rule,
+// until the plume is as dense as the water around it (trapped) or reaches the surface.
+class Rise {
+  public:
+    Rise(const PlumeInput& in, const DilutionRate& rate, float rhoPort, float u0)
+        : in_(in), rate_(rate) {
+        // At the port nothing is entrained yet: the dilution integral starts at 0. The plume
+        // "before" the first sub-step is pure effluent, which is what the trapping
+        // interpolation needs if the plume is trapped right away.
+        old_.rhoA = rhoPort;
+        old_.rhoP = in.rho0;
+        old_.sigma = rate_(u0);
+    }
+
+    void run(const std::vector<Level>& levels, PlumeResult& out) {
+        for (std::size_t j = 0; j + 1 < levels.size(); ++j) {
+            if (layer(levels[j], levels[j + 1], out)) return;
+        }
+        out.outcome = PlumeOutcome::Surfaces;
+        out.trapDepth = 0.0f;
+        out.dilution = old_.sd;
+    }
+
+  private:
+    // The sub-steps of one layer; true when the plume was trapped in it.
+    bool layer(const Level& lo, const Level& hi, PlumeResult& out) {
+        const float thickness = hi.height - lo.height;
+        if (!(thickness > 0.0f)) return false;  // two lines at one depth: no layer between them
+        const float gradRho = (hi.density - lo.density) / thickness;
+        const float gradU = (hi.current - lo.current) / thickness;
+        const int n = subStepCount(thickness, in_.step);
+        const float h = thickness / static_cast<float>(n);
+        for (int k = 0; k < n; ++k) {
+            ++out.subSteps;
+            State now;
+            now.z = old_.z + h;
+            now.rhoA = lo.density + gradRho * (now.z - lo.height);
+            now.sigma = rate_(lo.current + gradU * (now.z - lo.height));
+            integral_ += (old_.sigma * old_.rhoA + now.sigma * now.rhoA) * h / 2.0f;
+            now.sd = old_.sd + (old_.sigma + now.sigma) * h / 2.0f;
+            // Mixture of one part effluent with (Sd - 1) parts of the mean entrained water.
+            now.rhoP = ((integral_ / now.sd) * (now.sd - 1.0f) + in_.rho0) / now.sd;
+            if (now.rhoP >= now.rhoA) {
+                trapped(now, h, out);
+                return true;
+            }
+            old_ = now;
+        }
+        return false;
+    }
+
+    // The trapping level, interpolated inside the sub-step where the plume density reaches
+    // the ambient density.
+    void trapped(const State& now, float h, PlumeResult& out) const {
+        const float gA = (now.rhoA - old_.rhoA) / h;
+        const float gP = (now.rhoP - old_.rhoP) / h;
+        const float r = ((old_.rhoP - old_.rhoA) / (gA - gP)) / h;
+        out.outcome = PlumeOutcome::Trapped;
+        out.trapDepth = in_.pdep - (old_.z + r * h);
+        out.dilution = (1.0f - r) * old_.sd + r * now.sd;
+    }
+
+    const PlumeInput& in_;
+    const DilutionRate& rate_;
+    State old_;
+    float integral_ = 0.0f;  // integral of sigma x ambient density over the rise
+};
+
+}  // namespace
+
 PlumeResult computeLinePlume(const PlumeInput& in, std::span<const AmbientLine> lines,
                              std::span<const float> density) {
     PlumeResult out;
@@ -124,62 +220,8 @@ PlumeResult computeLinePlume(const PlumeInput& in, std::span<const AmbientLine> 
         return out;
     }
     out.froude = u0 * u0 * u0 / out.b;
-
-    const float b13 = std::pow(out.b, 1.0f / 3.0f);
-    const float theta = foldedAngle(in.hang);
-    const float q = out.q;
-    // Dilution gained per metre of rise. Without a current (or against it) the plume
-    // takes the stagnant line-plume value, which is also the limit of the first piece
-    // of the table as the current vanishes.
-    auto sigmaAt = [&](float u) {
-        if (u > 0.0f) return in.saSm * u * dilutionFunction(u * u * u / out.b, theta) / q;
-        return 0.27f * in.saSm * b13 / q;
-    };
-
-    // At the port nothing is entrained yet: the dilution integral starts at 0. The plume
-    // "before" the first sub-step is pure effluent, which is what the trapping
-    // interpolation needs if the plume is trapped right away.
-    State old;
-    old.rhoA = out.rhoPort;
-    old.rhoP = in.rho0;
-    old.sigma = sigmaAt(u0);
-    float integral = 0.0f;  // integral of sigma x ambient density over the rise
-
-    for (std::size_t j = 0; j + 1 < levels.size(); ++j) {
-        const Level& lo = levels[j];
-        const Level& hi = levels[j + 1];
-        const float thickness = hi.height - lo.height;
-        if (!(thickness > 0.0f)) continue;  // two lines at one depth: no layer between them
-        const float gradRho = (hi.density - lo.density) / thickness;
-        const float gradU = (hi.current - lo.current) / thickness;
-        const int n = subStepCount(thickness, in.step);
-        const float h = thickness / static_cast<float>(n);
-        for (int k = 0; k < n; ++k) {
-            ++out.subSteps;
-            State now;
-            now.z = old.z + h;
-            now.rhoA = lo.density + gradRho * (now.z - lo.height);
-            const float u = lo.current + gradU * (now.z - lo.height);
-            now.sigma = sigmaAt(u);
-            integral += (old.sigma * old.rhoA + now.sigma * now.rhoA) * h / 2.0f;
-            now.sd = old.sd + (old.sigma + now.sigma) * h / 2.0f;
-            // Mixture of one part effluent with (Sd - 1) parts of the mean entrained water.
-            now.rhoP = ((integral / now.sd) * (now.sd - 1.0f) + in.rho0) / now.sd;
-            if (now.rhoP >= now.rhoA) {
-                const float gA = (now.rhoA - old.rhoA) / h;
-                const float gP = (now.rhoP - old.rhoP) / h;
-                const float r = ((old.rhoP - old.rhoA) / (gA - gP)) / h;
-                out.outcome = PlumeOutcome::Trapped;
-                out.trapDepth = in.pdep - (old.z + r * h);
-                out.dilution = (1.0f - r) * old.sd + r * now.sd;
-                return out;
-            }
-            old = now;
-        }
-    }
-    out.outcome = PlumeOutcome::Surfaces;
-    out.trapDepth = 0.0f;
-    out.dilution = old.sd;
+    const DilutionRate rate(in, out.q, out.b);
+    Rise(in, rate, out.rhoPort, u0).run(levels, out);
     return out;
 }
 

@@ -12,10 +12,13 @@
 #include <cmath>
 #include <vector>
 
+#include "batchcommon/seawater.h"
 #include "treva/dilution_table.h"
-#include "treva/seawater.h"
 
 namespace treva {
+using batch::seawaterDensity;
+using batch::sigmaT;
+
 namespace {
 
 struct Profile {
@@ -182,10 +185,7 @@ TEST(TrevaAmbientDensity, CheckInterpolatesSalinityAndTemperatureButTheModelTheD
     EXPECT_EQ(ambientDensities(direct), (std::vector<float>{1.020f, 1.024f}));
 }
 
-TEST(TrevaSeawater, MatchesPublishedSigmaT) {
-    EXPECT_NEAR(sigmaT(35.0f, 0.0f), 28.13f, 0.01f);   // Knudsen sigma-0 of S = 35
-    EXPECT_NEAR(sigmaT(35.0f, 20.0f), 24.77f, 0.03f);  // tables: 24.76 .. 24.78
-    EXPECT_NEAR(sigmaT(0.0f, 3.98f), 0.039f, 0.002f);  // fresh water at its densest
+TEST(TrevaEffluentDensity, IsGivenOrFromTheSeaWaterFormula) {
     EXPECT_FLOAT_EQ(effluentDensity(1.0123f, 0.0f), 1.0123f);
     EXPECT_FLOAT_EQ(effluentDensity(35.0f, 20.0f), 1.0f + 0.001f * sigmaT(35.0f, 20.0f));
 }

@@ -2,11 +2,12 @@
 // the change dialogue until the user goes on to the next case.
 #include "treva/program.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <optional>
-#include <system_error>
 
+#include "batchcommon/command_line.h"
+#include "batchcommon/files.h"
 #include "treva/case_reader.h"
 #include "treva/checks.h"
 #include "treva/line_plume.h"
@@ -37,7 +38,7 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-void showInputVariables(const TrevaCase& k, Console& c) {
+void showInputVariables(const TrevaCase& k, batch::Console& c) {
     c.say(" YOUR PRESENT INPUT VARIABLES ARE:");
     c.say(" 1. EFFLUENT FLOW (CMS)            QT =" + formatF(k.qt, 10, 4));
     c.say(" 2. NUMBER OF PORTS                NP =" + formatI(k.np, 5));
@@ -54,22 +55,23 @@ void showInputVariables(const TrevaCase& k, Console& c) {
 }
 
 // The number of the variable to change: one digit, 1..6 (density given) or 1..7.
-std::optional<int> askVariableNumber(const TrevaCase& k, Console& c) {
+std::optional<int> askVariableNumber(const TrevaCase& k, batch::Console& c) {
     const int last = k.t == 0.0f ? 6 : 7;
     for (;;) {
         const auto n = c.askInteger(" ENTER THE NUMBER OF THE VARIABLE YOU WISH TO CHANGE. ", 1,
-                                    kDialogueMistake);
+                                    batch::kDialogueMistake);
         if (!n) return std::nullopt;
         if (*n >= 1 && *n <= last) return n;
-        c.say(kDialogueMistake);
+        c.say(batch::kDialogueMistake);
     }
 }
 
 // The new value of a variable; a number of ports is truncated to an integer and must be
 // one (a value beyond the integer range would otherwise wrap).
-bool askAndStore(TrevaCase& k, int variable, Console& c) {
+bool askAndStore(TrevaCase& k, int variable, batch::Console& c) {
     for (;;) {
-        const auto v = c.askReal(" WHAT IS THE VALUE OF THIS VARIABLE? ", 10, kDialogueMistake);
+        const auto v =
+            c.askReal(" WHAT IS THE VALUE OF THIS VARIABLE? ", 10, batch::kDialogueMistake);
         if (!v) return false;
         switch (variable) {
             case 1:
@@ -80,7 +82,7 @@ bool askAndStore(TrevaCase& k, int variable, Console& c) {
                     k.np = static_cast<int>(*v);
                     return true;
                 }
-                c.say(kDialogueMistake);
+                c.say(batch::kDialogueMistake);
                 continue;
             case 3:
                 k.space = *v;
@@ -102,13 +104,13 @@ bool askAndStore(TrevaCase& k, int variable, Console& c) {
 }
 
 // Returns false when the console ended.
-bool changeDialogue(TrevaCase& k, Console& c) {
+bool changeDialogue(TrevaCase& k, batch::Console& c) {
     for (;;) {
         showInputVariables(k, c);
         const auto n = askVariableNumber(k, c);
         if (!n || !askAndStore(k, *n, c)) return false;
-        const auto more =
-            c.askYesNo(" DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ", kDialogueMistake);
+        const auto more = c.askYesNo(" DO YOU WISH TO CHANGE ANOTHER VARIABLE? YES OR NO: ",
+                                     batch::kDialogueMistake);
         if (!more) return false;
         if (!*more) return true;
     }
@@ -116,7 +118,7 @@ bool changeDialogue(TrevaCase& k, Console& c) {
 
 class CaseRunner {
   public:
-    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, Console& console)
+    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, batch::Console& console)
         : udfName_(udfName), report_(report), console_(console) {}
 
     // One case from its checks to its last rerun. False when the console ended.
@@ -178,7 +180,7 @@ class CaseRunner {
     std::optional<bool> askRerun(const TrevaCase& k) {
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
         console_.say(" CASE I.D. " + unpadded(k.id));
-        return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", kDialogueMistake);
+        return console_.askYesNo(" YES TO RERUN OR NO FOR NEXT CASE: ", batch::kDialogueMistake);
     }
 
     void emit(const Records& records, bool toConsole) {
@@ -188,47 +190,48 @@ class CaseRunner {
 
     std::string_view udfName_;
     fixedio::PrintFile& report_;
-    Console& console_;
+    batch::Console& console_;
 };
 
 // The file names, asked at the console or taken from the command line.
 struct Files {
     std::string udfName;
     std::string reportName;
-    std::ifstream udf;
-    std::ofstream report;
+    batch::UdfFile udf;
+    batch::ReportFile report;
 };
 
-bool isSameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
+// The problem of a file in the dialogue's words, or empty when there is none.
+std::string problemText(const batch::FileProblem& problem, const char* failed) {
+    using Kind = batch::FileProblem::Kind;
+    switch (problem.kind) {
+        case Kind::None:
+            return {};
+        case Kind::NotRegular:
+            return "IS NOT A REGULAR FILE";
+        case Kind::SameAsUdf:
+            // Creating the report over the data file would destroy the cases being read.
+            return "IS THE UDF ITSELF";
+        case Kind::System:
+            break;
+    }
+    return problem.error == EISDIR ? "IS A DIRECTORY" : failed;
 }
 
-// Why a file cannot be used as the data file, or empty when it can.
-std::string udfProblem(const std::string& name, std::ifstream& udf) {
-    std::error_code ec;
+std::string udfProblem(const std::string& name, batch::UdfFile& udf) {
     if (name.empty()) return "NO FILE NAME GIVEN";
-    if (std::filesystem::is_directory(name, ec)) return "IS A DIRECTORY";
-    udf.open(name, std::ios::binary);
-    if (!udf.is_open()) return "CANNOT BE OPENED";
-    return {};
+    return problemText(udf.open(name), "CANNOT BE OPENED");
 }
 
-std::string reportProblem(const std::string& name, const std::string& udfName,
-                          std::ofstream& report) {
-    std::error_code ec;
+std::string reportProblem(const std::string& name, const batch::UdfFile& udf,
+                          batch::ReportFile& report) {
     if (name.empty()) return "NO FILE NAME GIVEN";
-    // Creating the report over the data file would destroy the cases being read.
-    if (isSameFile(name, udfName)) return "IS THE UDF ITSELF";
-    if (std::filesystem::is_directory(name, ec)) return "IS A DIRECTORY";
-    report.open(name, std::ios::binary | std::ios::trunc);
-    if (!report.is_open()) return "CANNOT BE CREATED";
-    return {};
+    return problemText(report.create(name, udf), "CANNOT BE CREATED");
 }
 
 // Asks for a file name until `problem` accepts it; false when the console ended.
 template <typename Problem>
-bool askFileName(Console& c, std::string_view question, std::string& name, Problem problem) {
+bool askFileName(batch::Console& c, std::string_view question, std::string& name, Problem problem) {
     for (;;) {
         const auto line = c.ask(question);
         if (!line) return false;
@@ -249,13 +252,44 @@ void usage(std::ostream& out) {
            "Line plume of a long multiport diffuser in a stratified current. Reads the\n"
            "cases of the universal data file UDF, checks them (asking for corrections),\n"
            "computes the trapping level and dilution and writes the printed report to\n"
-           "REPORT. Without arguments it asks for both file names.\n";
+           "REPORT. Without arguments it asks for both file names.\n"
+           "\n"
+        << batch::kExitStatusHelp;
+}
+
+// Opens the files named on the command line or asked for; an exit status when the program
+// cannot go on.
+std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& console,
+                             std::ostream& err, Files& f) {
+    if (line.kind == batch::CommandLine::Kind::Named) {
+        f.udfName = line.udfName;
+        f.reportName = line.reportName;
+        if (const std::string why = udfProblem(f.udfName, f.udf); !why.empty()) {
+            err << "treva: " << f.udfName << ": " << why << '\n';
+            return batch::kExitFailure;
+        }
+        if (const std::string why = reportProblem(f.reportName, f.udf, f.report); !why.empty()) {
+            err << "treva: " << f.reportName << ": " << why << '\n';
+            return batch::kExitFailure;
+        }
+        return std::nullopt;
+    }
+    const bool named =
+        askFileName(console, " ENTER UDF NAME: ", f.udfName,
+                    [&](const std::string& n) { return udfProblem(n, f.udf); }) &&
+        askFileName(console, " ENTER OUTPUT FILE NAME: ", f.reportName,
+                    [&](const std::string& n) { return reportProblem(n, f.udf, f.report); });
+    if (!named) {
+        console.say(kEndOfConsole);
+        return batch::kExitStopped;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
-                    Console& console) {
+                    batch::Console& console) {
     CaseRunner runner(udfName, report, console);
     for (;;) {
         ReadResult r = readCase(udf);
@@ -296,58 +330,39 @@ RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintF
 
 int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& out,
              std::ostream& err) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    const batch::CommandLine line = batch::parseCommandLine(args);
+    if (line.kind == batch::CommandLine::Kind::Help) {
         usage(out);
-        return 0;
+        return batch::kExitOk;
     }
-    if (!args.empty() && args.size() != 2) {
+    if (line.kind == batch::CommandLine::Kind::Bad) {
         usage(err);
-        return 2;
+        return batch::kExitFailure;
     }
-    Console console(in, out);
+    batch::Console console(in, out);
     console.say("");
     console.say(" *****PROGRAM TREVA, AUGUST 1985*****");
     console.say(" A LINE SOURCE OF BUOYANCY FLUX ONLY");
 
     Files f;
-    if (args.size() == 2) {
-        f.udfName = args[0];
-        f.reportName = args[1];
-        if (const std::string why = udfProblem(f.udfName, f.udf); !why.empty()) {
-            err << "treva: " << f.udfName << ": " << why << '\n';
-            return 2;
-        }
-        if (const std::string why = reportProblem(f.reportName, f.udfName, f.report);
-            !why.empty()) {
-            err << "treva: " << f.reportName << ": " << why << '\n';
-            return 2;
-        }
-    } else {
-        const bool named =
-            askFileName(console, " ENTER UDF NAME: ", f.udfName,
-                        [&](const std::string& n) { return udfProblem(n, f.udf); }) &&
-            askFileName(
-                console, " ENTER OUTPUT FILE NAME: ", f.reportName,
-                [&](const std::string& n) { return reportProblem(n, f.udfName, f.report); });
-        if (!named) {
-            console.say(kEndOfConsole);
-            return 1;
-        }
-    }
+    if (const auto status = openFiles(line, console, err, f)) return *status;
 
-    fixedio::PrintFile report(f.report);
-    const RunEnd end = processCases(f.udf, f.udfName, report, console);
-    f.report.flush();
-    if (end == RunEnd::ReportFailed || !f.report.good()) {
-        err << "treva: cannot write " << f.reportName << '\n';
-        return 2;
+    fixedio::PrintFile report(f.report.stream());
+    const RunEnd end = processCases(f.udf.stream(), f.udfName, report, console);
+    if (const int error = f.report.finish()) {
+        err << batch::cannotWrite("treva", f.reportName, error) << '\n';
+        return batch::kExitFailure;
+    }
+    if (const int error = f.udf.readError()) {
+        err << "treva: cannot read " << f.udfName << ": " << std::strerror(error) << '\n';
+        return batch::kExitFailure;
     }
     if (end == RunEnd::ConsoleEnded) {
         console.say(kEndOfConsole);
-        return 1;
+        return batch::kExitStopped;
     }
     console.say(kEndOfData);
-    return end == RunEnd::DataError ? 1 : 0;
+    return end == RunEnd::DataError ? batch::kExitStopped : batch::kExitOk;
 }
 
 }  // namespace treva

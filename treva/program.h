@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
-#include "treva/console.h"
 
 namespace treva {
 
@@ -25,7 +25,7 @@ enum class RunEnd {
 // Processes every case of `udf` (named `udfName` in the report), writing the report and
 // talking to the user through `console`. Does not print the final message.
 RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
-                    Console& console);
+                    batch::Console& console);
 
 // The whole program: `args` are the command-line arguments without the program name
 // (none, "--help", or the UDF and report names). Returns the exit status.

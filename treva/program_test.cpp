@@ -44,7 +44,7 @@ ProgramRun run(const std::string& udfText, const std::string& answers = "") {
     fixedio::PrintFile report(reportText);
     std::istringstream in(answers);
     std::ostringstream out;
-    Console console(in, out);
+    batch::Console console(in, out);
     const RunEnd end = processCases(file, "cases.udf", report, console);
     return {end, splitLines(reportText.str()), out.str()};
 }
@@ -297,6 +297,61 @@ TEST(TrevaProgram, ConversionErrorStopsTheRun) {
     // Interactive: also on the console.
     EXPECT_THAT(r.console, HasSubstr(" COMPUTATIONS CEASE FOR:\n  CASE I.D. WORKED CASE\n"
                                      " INPUT CONVERSION ERROR, CHECK DATA FILE\n"));
+}
+
+TEST(TrevaProgram, CasesThatCannotBeReadWholeAreNamed) {
+    struct Case {
+        const char* name;
+        const char* count;  // line 5, columns 1-10
+        RunEnd end;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"negative count",
+         "        -3",
+         RunEnd::DataError,
+         {"1", " COMPUTATIONS CEASE FOR:", "  CASE I.D. ODD CASE",
+          " NUMBER OF AMBIENT LINES (    -3) IS NEGATIVE, CHECK DATA FILE"}},
+        {"no ambient lines",
+         "         0",
+         RunEnd::EndOfData,
+         {"1", " COMPUTATIONS CEASE FOR", " CASE I.D. ODD CASE",
+          " THE CASE HAS NO AMBIENT LINES (NUMBER OF LINES IS 0).",
+          " GOING TO NEXT DATA SET IF THERE IS ONE."}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines{"ODD CASE", " 0 0 0 0 0 0 0 0", "", "", c.count};
+        lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.end());
+        const ProgramRun r = run(udf(lines));
+        EXPECT_EQ(r.end, c.end) << c.name;
+        ASSERT_GE(r.report.size(), c.records.size()) << c.name;
+        EXPECT_EQ(std::vector<std::string>(r.report.begin(), r.report.begin() + c.records.size()),
+                  c.records)
+            << c.name;
+        // After a case without lines the next one is computed; a negative count stops.
+        EXPECT_EQ(contains(r.report, "  CASE I.D. WORKED CASE"), c.end == RunEnd::EndOfData)
+            << c.name;
+    }
+}
+
+TEST(TrevaProgram, CorrectionsAreListedWithTheirNewValues) {
+    // Port below the 40 m profile, current angle beyond 180, one port, and an effluent
+    // (1.030) heavier than the 1.023 interpolated at 30 m: every check fails once.
+    std::vector<std::string> lines = kWorkedCase;
+    lines[2] = "       1.0         1       0.1       0.0      50.0";
+    lines[3] = "       0.1     200.0      10.0";
+    lines[4] = "         2      1.03       0.0";
+    const ProgramRun r = run(udf(lines), "Y\n30\nY\n90\nY\n11\nY\n1.0\n");
+    EXPECT_EQ(r.end, RunEnd::EndOfData) << r.console;
+    // F6.2 for depth and angle, I4 for the ports, F7.5 for the density.
+    const std::size_t head = find(r.report, " CORRECTIONS WERE INTERACTIVELY MADE TO");
+    ASSERT_LT(head + 5, r.report.size());
+    EXPECT_THAT(std::vector<std::string>(r.report.begin() + head + 2, r.report.begin() + head + 6),
+                ElementsAre(" PORT DEPTH CHANGED TO:  30.00 M",
+                            " CURRENT ANGLE RELATIVE TO THE DIFFUSER CHANGED TO:  90.00 DEG",
+                            " NUMBER OF PORTS CHANGED TO:   11",
+                            " EFFLUENT DENSITY CHANGED TO: 1.00000 G/CM3"));
+    EXPECT_LT(head, find(r.report, " TRAPPING LEVEL"));
 }
 
 TEST(TrevaProgram, FileEndingInsideACaseNamesTheCase) {

@@ -285,7 +285,7 @@ void writeRecords(fixedio::PrintFile& report, const Records& records) {
     }
 }
 
-void showRecords(Console& console, const Records& records) {
+void showRecords(batch::Console& console, const Records& records) {
     for (const std::string& rec : records) {
         if (rec != kNewPage) console.say(rec);
     }

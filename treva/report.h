@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "batchcommon/console.h"
 #include "fixedio/fortran_format.h"
 #include "treva/case_reader.h"
 #include "treva/checks.h"
-#include "treva/console.h"
 #include "treva/line_plume.h"
 #include "treva/treva_case.h"
 
@@ -52,6 +52,6 @@ Records shortRerunRecords(const TrevaCase& kase, const RunTitle& title, const Pl
 Records resultRecords(const PlumeResult& result);
 
 void writeRecords(fixedio::PrintFile& report, const Records& records);
-void showRecords(Console& console, const Records& records);
+void showRecords(batch::Console& console, const Records& records);
 
 }  // namespace treva

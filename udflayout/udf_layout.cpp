@@ -57,6 +57,29 @@ bool FieldReader::readThrough(std::size_t last) {
     return allRead;
 }
 
+bool onlyBlankLinesLeft(std::istream& in) {
+    // A blank line starts with a blank or its line end; anything else is the start of a case,
+    // known without reading the line.
+    const int first = in.peek();
+    if (first == std::char_traits<char>::eof()) return true;
+    if (first != ' ' && first != '\r' && first != '\n') return false;
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1)) return false;
+    // Byte by byte, so that even one endless blank line is never held. A CR is part of a line
+    // end only before LF or at the end of the file.
+    using Traits = std::char_traits<char>;
+    for (int c = in.get(); c != Traits::eof(); c = in.get()) {
+        const bool lineEnd =
+            c == '\n' || (c == '\r' && (in.peek() == '\n' || in.peek() == Traits::eof()));
+        if (c != ' ' && !lineEnd) {
+            in.clear();
+            in.seekg(start);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string rightAligned(std::string_view text, int width) {
     const auto w = static_cast<std::size_t>(width);
     std::string out;

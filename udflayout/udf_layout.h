@@ -25,6 +25,7 @@
 //              including a named field (`readThrough`): a reader takes only what it uses and
 //              ignores the rest of the line. `real(i)`, `integer(i)`, `text(i)` give the values;
 //              `error()` the first field that did not convert, with its columns and raw text.
+//              `onlyBlankLinesLeft(in)` tells the end of the cases (blank lines end a UDF).
 //   Writing    `cellField(text)` is the 10-column field of a cell text; `rightAligned(text, w)`
 //              places an already formatted number (an SG written F10.5, say) in w columns;
 //              `integerField(v, w)` is I w. `writeFixedLine(layout, texts)` writes every
@@ -38,6 +39,7 @@
 
 #include <array>
 #include <cstddef>
+#include <istream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -220,6 +222,13 @@ class FieldReader {
     std::array<Value, kMaxFields> values_{};
     std::optional<FieldError> error_;
 };
+
+// Whether nothing but blank lines is left from the stream's position: blank lines after the
+// last case end a UDF, they are no case. When so the blank lines are read (the stream is at its
+// end); otherwise the stream is put back where it was, so that the blank lines are read again as
+// the lines of a case and nothing is kept in memory meanwhile. A stream that cannot go back
+// (tellg fails) is taken as not at its end unless it is.
+bool onlyBlankLinesLeft(std::istream& in);
 
 // ---------------------------------------------------------------------------------------------
 // Writing

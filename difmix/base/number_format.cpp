@@ -1,10 +1,13 @@
 // Pascal-style real-to-text and text-to-real conversions, and the cell number formatter.
+// Each value's shortest decimal is found once, from one binary-to-decimal conversion, and every
+// later rounding works on those digits.
 #include "difmix/base/number_format.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -17,17 +20,26 @@ constexpr int kMaxWidth = 255;
 // Significant digits written in scientific form; more width only adds leading blanks.
 constexpr int kMaxSignificant = 18;
 
-// A non-negative decimal: value = 0.d1 d2 d3 ... x 10^point, digits without leading zeros.
-// Zero has no digits.
+// A non-negative decimal: value = 0.d1 d2 d3 ... x 10^point, digits without leading or
+// trailing zeros. Zero has no digits. The digits live in the object: a double's shortest
+// decimal has at most 17 of them, and rounding adds at most one.
 struct Decimal {
-    std::string digits;
+    std::array<char, 24> digits{};
+    int count = 0;
     int point = 0;
+
+    void trimZeros() {
+        while (count > 0 && digits[static_cast<std::size_t>(count - 1)] == '0') --count;
+    }
 };
 
 // Cell values are 6-byte Reals: a 40-bit mantissa and magnitudes from 2^-128 to about 1.7E38.
 constexpr int kRealMantissaBits = 40;
 constexpr double kRealMin = 0x1p-128;
 constexpr double kRealMax = 0x1.fffffffffep+126;
+// Significant digits that always identify a Real: ceil(40 log10 2) + 1. Thirteen are not
+// always enough (just below 1024 a 13-digit step is wider than a Real's).
+constexpr int kRealDigits = 14;
 
 // `v` rounded to a 40-bit mantissa, ties to even.
 double nearestRealMantissa(double v) {
@@ -40,65 +52,171 @@ bool isExactReal(double v) {
     return v >= kRealMin && v <= kRealMax && nearestRealMantissa(v) == v;
 }
 
+// Powers of ten as doubles, exact up to 1e22 and within a few ulps above; used only to size a
+// Real's half step in decimal units, where a relative error of 1e-14 does not matter.
+constexpr std::array<double, 64> kPowersOfTen = [] {
+    std::array<double, 64> p{};
+    double x = 1.0;
+    for (double& q : p) {
+        q = x;
+        x *= 10.0;
+    }
+    return p;
+}();
+
+double powerOfTen(int k) {
+    return k >= 0 ? kPowersOfTen[static_cast<std::size_t>(k)]
+                  : 1.0 / kPowersOfTen[static_cast<std::size_t>(-k)];
+}
+
+constexpr std::array<std::uint64_t, 20> kIntPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    std::uint64_t x = 1;
+    for (auto& q : p) {
+        q = x;
+        x *= 10;
+    }
+    return p;
+}();
+
+// The digits and decimal exponent of `to_chars` scientific text "d.ddde+XX" (or "de+XX").
+Decimal decimalOfScientific(const char* first, const char* last) {
+    Decimal d;
+    const char* p = first;
+    for (; p != last && *p != 'e'; ++p)
+        if (*p != '.') d.digits[static_cast<std::size_t>(d.count++)] = *p;
+    int exp10 = 0;
+    if (p != last) std::from_chars(p + (p[1] == '+' ? 2 : 1), last, exp10);
+    d.point = exp10 + 1;
+    d.trimZeros();
+    return d;
+}
+
+// Whether the decimal `digits` x 10^exp10 reads back as the Real `v`.
+bool readsBackAs(const char* digits, int count, int exp10, double v) {
+    std::array<char, 40> text{};
+    char* p = std::copy(digits, digits + count, text.data());
+    *p++ = 'e';
+    p = std::to_chars(p, text.data() + text.size(), exp10).ptr;
+    double back = 0.0;
+    std::from_chars(text.data(), p, back);
+    return nearestRealMantissa(back) == v;
+}
+
+// The shortest decimal, among the correctly rounded ones of 1, 2, ... digits, that reads back
+// as the Real `v` (positive). One conversion to 14 digits gives them all: rounding those digits
+// to n is the correct rounding to n unless the digits dropped are exactly a half, and then the
+// value itself decides, by a conversion to n digits. A candidate is read back only when its
+// distance from `v` is within a unit of the 14th digit of the Real's half step; further out
+// the answer is plain from the distance.
+Decimal shortestOfReal(double v) {
+    std::array<char, 40> buf{};
+    const auto wide = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                    std::chars_format::scientific, kRealDigits - 1);
+    const Decimal d14 = decimalOfScientific(buf.data(), wide.ptr);
+    const int exp10 = d14.point - 1;
+    std::array<char, kRealDigits> dig{};
+    std::fill(dig.begin(), dig.end(), '0');
+    std::copy(d14.digits.begin(), d14.digits.begin() + d14.count, dig.begin());
+
+    // Half the step to the next Real, and to the previous one (half as wide at a power of two),
+    // in units of the 14th significant digit.
+    int e2 = 0;
+    const double mantissa = std::frexp(v, &e2);
+    const double unitsPerOne = powerOfTen(kRealDigits - 1 - exp10);
+    const double halfUp = std::ldexp(1.0, e2 - kRealMantissaBits - 1) * unitsPerOne;
+    const double halfDown = mantissa == 0.5 ? halfUp / 2 : halfUp;
+
+    // tails[n]: the digits after the first n, as an integer in units of the 14th digit.
+    std::uint64_t tail = 0;
+    std::array<std::uint64_t, kRealDigits + 1> tails{};
+    for (int i = kRealDigits - 1; i >= 0; --i) {
+        tail += static_cast<std::uint64_t>(dig[static_cast<std::size_t>(i)] - '0') *
+                kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - 1 - i)];
+        tails[static_cast<std::size_t>(i)] = tail;
+    }
+    for (int n = 1; n <= kRealDigits; ++n) {
+        const std::uint64_t rest = n < kRealDigits ? tails[static_cast<std::size_t>(n)] : 0;
+        const std::uint64_t unit = kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - n)];
+        const bool up = 2 * rest >= unit;
+        const double dist = static_cast<double>(up ? unit - rest : rest);
+        if (dist > halfUp + 1.0) continue;  // further than half a step: reads back elsewhere
+        Decimal c;
+        if (2 * rest == unit) {
+            // Exactly a half in the 14 digits: round the value itself to n digits.
+            const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                         std::chars_format::scientific, n - 1);
+            c = decimalOfScientific(buf.data(), r.ptr);
+        } else {
+            std::copy(dig.begin(), dig.begin() + n, c.digits.begin());
+            c.count = n;
+            c.point = exp10 + 1;
+            if (up) {
+                int i = n - 1;
+                while (i >= 0 && c.digits[static_cast<std::size_t>(i)] == '9')
+                    c.digits[static_cast<std::size_t>(i--)] = '0';
+                if (i >= 0) {
+                    ++c.digits[static_cast<std::size_t>(i)];
+                } else {
+                    c.digits[0] = '1';
+                    ++c.point;
+                }
+            }
+            c.trimZeros();
+        }
+        if (dist + 1.0 < std::min(halfUp, halfDown) ||
+            readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
+            return c;
+    }
+    // Not reached for a Real; kept so that a wrong bound can only cost time.
+    for (int precision = kRealDigits; precision <= 16; ++precision) {
+        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                     std::chars_format::scientific, precision);
+        Decimal c = decimalOfScientific(buf.data(), r.ptr);
+        if (precision == 16 || readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
+            return c;
+    }
+    return d14;
+}
+
 // The shortest decimal that reads back as |v|. A value that is exactly a Real reads back
 // through a Real: 10.45 held as a Real is 10.4499999999971 as a double, but "10.45" reads
 // back as the same Real, and that is the decimal the rounding must start from (to "10.5").
 Decimal shortestDecimal(double v) {
-    Decimal d;
     v = std::fabs(v);
-    if (v == 0.0) return d;
-    std::array<char, 64> buf{};
-    std::to_chars_result res{};
-    if (isExactReal(v)) {
-        for (int precision = 0; precision <= 16; ++precision) {
-            res = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                std::chars_format::scientific, precision);
-            double back = 0.0;
-            std::from_chars(buf.data(), res.ptr, back);
-            if (nearestRealMantissa(back) == v) break;
-        }
-    } else {
-        res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
-    }
-    std::string_view s(buf.data(), static_cast<std::size_t>(res.ptr - buf.data()));
-    std::size_t e = s.find('e');
-    for (std::size_t i = 0; i < e; ++i)
-        if (s[i] != '.') d.digits.push_back(s[i]);
-    int exp10 = std::atoi(std::string(s.substr(e + 1)).c_str());
-    d.point = exp10 + 1;
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-    return d;
+    if (v == 0.0) return Decimal{};
+    if (isExactReal(v)) return shortestOfReal(v);
+    std::array<char, 40> buf{};
+    const auto r =
+        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::scientific);
+    return decimalOfScientific(buf.data(), r.ptr);
 }
 
 // Keeps `keep` leading digits, rounding half away from zero (the digits are exact, so a
 // 5 in the first dropped place always rounds up). keep <= 0 rounds to a power of ten or zero.
 Decimal roundDigits(Decimal d, int keep) {
-    int n = static_cast<int>(d.digits.size());
-    if (keep >= n) return d;
+    if (keep >= d.count) return d;
     if (keep < 0) return Decimal{};
-    bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<std::size_t>(keep));
+    const bool up = d.digits[static_cast<std::size_t>(keep)] >= '5';
+    d.count = keep;
     if (up) {
         int i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') {
-            d.digits[static_cast<std::size_t>(i)] = '0';
-            --i;
-        }
+        while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9')
+            d.digits[static_cast<std::size_t>(i--)] = '0';
         if (i >= 0) {
             ++d.digits[static_cast<std::size_t>(i)];
         } else {
-            d.digits.insert(d.digits.begin(), '1');
+            d.digits[0] = '1';
+            d.count = 1;
             ++d.point;
         }
     }
-    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+    d.trimZeros();
     return d;
 }
 
 char digitAt(const Decimal& d, int index) {
-    return index >= 0 && index < static_cast<int>(d.digits.size())
-               ? d.digits[static_cast<std::size_t>(index)]
-               : '0';
+    return index >= 0 && index < d.count ? d.digits[static_cast<std::size_t>(index)] : '0';
 }
 
 std::string padLeft(std::string s, int width) {
@@ -113,15 +231,12 @@ std::string nonFinite(double v, int width) {
     return padLeft(v < 0 ? "-Inf" : "Inf", width);
 }
 
-}  // namespace
-
-std::string pascalFixed(double v, int width, int decimals) {
-    if (decimals < 0) return pascalScientific(v, width);
-    if (!std::isfinite(v)) return nonFinite(v, width);
+// `v:0:decimals` of a value whose shortest decimal is `d`, unpadded.
+std::string fixedText(const Decimal& shortest, bool negative, int decimals) {
     decimals = std::min(decimals, kMaxWidth);
-    Decimal d = roundDigits(shortestDecimal(v), shortestDecimal(v).point + decimals);
+    const Decimal d = roundDigits(shortest, shortest.point + decimals);
     std::string out;
-    if (std::signbit(v) && v != 0.0) out.push_back('-');
+    if (negative) out.push_back('-');
     if (d.point <= 0) {
         out.push_back('0');
     } else {
@@ -131,40 +246,90 @@ std::string pascalFixed(double v, int width, int decimals) {
         out.push_back('.');
         for (int i = 0; i < decimals; ++i) out.push_back(digitAt(d, d.point + i));
     }
-    return padLeft(std::move(out), width);
+    return out;
+}
+
+// The scientific form with `significant` digits of a value whose shortest decimal is `d`.
+std::string scientificText(const Decimal& shortest, bool negative, int significant) {
+    const Decimal d = roundDigits(shortest, significant);
+    std::string out;
+    out.push_back(negative ? '-' : ' ');
+    out.push_back(digitAt(d, 0));
+    out.push_back('.');
+    for (int i = 1; i < significant; ++i) out.push_back(digitAt(d, i));
+    const int exp10 = d.count == 0 ? 0 : d.point - 1;
+    out.push_back('E');
+    out.push_back(exp10 < 0 ? '-' : '+');
+    const int magnitude = std::abs(exp10);
+    if (magnitude < 10) out.push_back('0');
+    std::array<char, 8> e{};
+    out.append(e.data(), std::to_chars(e.data(), e.data() + e.size(), magnitude).ptr);
+    return out;
+}
+
+bool isNegative(double v) {
+    return std::signbit(v) && v != 0.0;
+}
+
+// The value of the decimal `d` (with sign) read as a double, as Pascal's conversion reads the
+// printed text: nearest, a magnitude too large for a double is not converted (nullopt) and one
+// too small reads as zero.
+std::optional<double> readDecimal(const Decimal& d, bool negative) {
+    if (d.count == 0) return 0.0;
+    std::array<char, 48> text{};
+    char* p = text.data();
+    if (negative) *p++ = '-';
+    p = std::copy(d.digits.data(), d.digits.data() + d.count, p);
+    *p++ = 'e';
+    p = std::to_chars(p, text.data() + text.size(), d.point - d.count).ptr;
+    double value = 0.0;
+    const auto res = std::from_chars(text.data(), p, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        if (d.point > 0) return std::nullopt;
+        return 0.0;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string pascalFixed(double v, int width, int decimals) {
+    if (decimals < 0) return pascalScientific(v, width);
+    if (!std::isfinite(v)) return nonFinite(v, width);
+    return padLeft(fixedText(shortestDecimal(v), isNegative(v), decimals), width);
 }
 
 std::string pascalScientific(double v, int width) {
     if (!std::isfinite(v)) return nonFinite(v, width);
-    int significant = std::clamp(width - 6, 2, kMaxSignificant);
-    Decimal d = roundDigits(shortestDecimal(v), significant);
-    std::string out;
-    out.push_back(std::signbit(v) && v != 0.0 ? '-' : ' ');
-    out.push_back(digitAt(d, 0));
-    out.push_back('.');
-    for (int i = 1; i < significant; ++i) out.push_back(digitAt(d, i));
-    int exp10 = d.digits.empty() ? 0 : d.point - 1;
-    out.push_back('E');
-    out.push_back(exp10 < 0 ? '-' : '+');
-    std::string e = std::to_string(std::abs(exp10));
-    if (e.size() < 2) e.insert(0, 1, '0');
-    out += e;
-    return padLeft(std::move(out), width);
+    const int significant = std::clamp(width - 6, 2, kMaxSignificant);
+    return padLeft(scientificText(shortestDecimal(v), isNegative(v), significant), width);
 }
 
 std::string formatNumber(double v, int width, int digits) {
     if (!std::isfinite(v)) return nonFinite(v, width);
     digits = std::clamp(digits, 1, kMaxSignificant);
-    // The decimal exponent of the value itself, read from its 11-digit scientific form.
-    std::string wide = pascalScientific(v, 17);
-    int e = std::atoi(wide.c_str() + wide.find('E') + 1);
-    // Round to the digits to be shown (one more for a negative value) and read that back.
-    int roundWidth = digits + 6 + (v < 0 ? 1 : 0);
-    double r = parseReal(pascalScientific(v, roundWidth)).value_or(v);
-    int k = e < digits ? digits - e - 1 : 0;
-    std::string fixed = pascalFixed(r, width, k);
-    if (static_cast<int>(fixed.size()) <= width) return fixed;
-    return padLeft(pascalScientific(v, digits + 6), width);
+    const Decimal shortest = shortestDecimal(v);
+    const bool negative = isNegative(v);
+    // The decimal exponent of the value itself, as its 11-digit scientific form shows it.
+    const int e = shortest.count == 0 ? 0 : roundDigits(shortest, 11).point - 1;
+    // Round to the digits to be shown (one more for a negative value), as the text that is
+    // read back. Up to 12 digits (and far from a double's limits) that text is its own
+    // shortest decimal, also when it reads back as a Real: no two decimals of 12 digits lie
+    // within a Real's step. Beyond, it is read back and its shortest decimal taken.
+    const int significant = std::clamp(digits + (v < 0 ? 1 : 0), 2, kMaxSignificant);
+    Decimal rounded = roundDigits(shortest, significant);
+    bool roundedNegative = negative;
+    const double magnitude = std::fabs(v);
+    if (significant > kRealDigits - 2 || magnitude < 1e-290 || magnitude > 1e290) {
+        const double r = readDecimal(rounded, negative).value_or(v);
+        rounded = shortestDecimal(r);
+        roundedNegative = isNegative(r);
+    }
+    const int k = e < digits ? digits - e - 1 : 0;
+    std::string fixed = fixedText(rounded, roundedNegative, k);
+    if (static_cast<int>(fixed.size()) <= width) return padLeft(std::move(fixed), width);
+    return padLeft(scientificText(shortest, negative, std::clamp(digits, 2, kMaxSignificant)),
+                   width);
 }
 
 std::optional<double> parseReal(std::string_view text) {

@@ -47,6 +47,7 @@ CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int numbe
     }
     view.title = table.title();
     view.cells = viewCells(table);
+    view.flow = classifyFlow(engine);
     view.messages = dialogue.takeEvents();
     return view;
 }

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "difmix/base/keys.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/engine/engine.h"
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
 #include "difmix/model/config.h"
+#include "difmix/vexlor/flow_category.h"
 
 namespace difmix::cli {
 
 // The key code the spreadsheet's main loop starts with ("no command").
-inline constexpr int kNoCommandKey = 'A';
+inline constexpr int kNoCommandKey = keycode::kNoCommand;
 
 // Loads `record` into `table` (built) and `engine` (whose previous-value table the record
 // fills) and derives the case the way the spreadsheet shows a freshly loaded case
@@ -42,6 +44,7 @@ struct CaseView {
     std::string title;
     Config config;
     std::array<CellView, kLastCell> cells{};  // cells 1..102 in order
+    FlowClassification flow;                  // the VEXLOR1 line of the derived case
     std::vector<DialogueEvent> messages;
 };
 

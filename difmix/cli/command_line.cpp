@@ -6,6 +6,7 @@
 
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/show_command.h"
+#include "difmix/cli/udf_command.h"
 
 #ifndef DIFMIX_VERSION
 #define DIFMIX_VERSION "unknown"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
     Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
+    Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";

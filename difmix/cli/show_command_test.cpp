@@ -145,6 +145,61 @@ TEST_F(ShowTest, JsonIsOneWellFormedObjectPerCase) {
     EXPECT_EQ(countOf(r.out, "\"messages\": []"), 2);
 }
 
+// A single port at 20 m (0.1 m above the bottom) lighter than the ambient, under a weak
+// stratification (S = 0.36 N pdep^2 / uw^2 = 0.0576), every input of the classification typed:
+// with depth H = 20.1, lmx / H < 1 and lb / H >= 1 make it v3, which no attachment rule names.
+const TypedCase kVerticalJet{"vertical jet",
+                             {{kPdep, "20"},
+                              {kHo, "0.1"},
+                              {kDia, "0.5"},
+                              {kVel, "2"},
+                              {kV, "2"},
+                              {kVang, "90"},
+                              {kDen, "0"},
+                              {kDena, "25"},
+                              {kUw, "0.5"},
+                              {kGp, "0.2"},
+                              {kN, "0.0001"},
+                              {depthCell(2), "50"},
+                              {densityCell(1), "24"},
+                              {densityCell(2), "26"},
+                              {kLtt, "0.3"},
+                              {kLm, "5"},
+                              {kLmx, "5"},
+                              {kLb, "30"},
+                              {kLms, "3"},
+                              {kLbs, "2"}},
+                             {}};
+constexpr std::string_view kVerticalJetLine =
+    "VEXLOR1 one port flow v3 unattached.  Use TD until near surface. (See manual)";
+
+TEST_F(ShowTest, EachCaseCarriesItsFlowCategory) {
+    // The second case has no length scales at all.
+    writeVar(varFileOf({kVerticalJet, {"nothing typed", {}, {}}}));
+    const RunResult text = show({});
+    ASSERT_EQ(text.status, kSuccessExit) << text.err;
+    EXPECT_EQ(countOf(text.out, "Flow category: " + std::string(kVerticalJetLine) + "\n"), 1);
+    EXPECT_EQ(
+        countOf(text.out, "Flow category: Flow category not found; length scales incomplete\n"), 1);
+
+    const RunResult json = show({"--format", "json"});
+    ASSERT_EQ(json.status, kSuccessExit) << json.err;
+    EXPECT_TRUE(JsonChecker::wellFormed(json.out)) << json.out;
+    const std::string padding(80 - kVerticalJetLine.size(), ' ');
+    EXPECT_EQ(countOf(json.out,
+                      "\"flowCategory\": {\"category\": \"v3\", \"attachment\": "
+                      "\"unattached\", \"recommendation\": \"Use TD until near "
+                      "surface\", \"line\": \"" +
+                          std::string(kVerticalJetLine) + padding + "\"}"),
+              1)
+        << json.out;
+    EXPECT_EQ(countOf(json.out,
+                      "\"flowCategory\": {\"category\": null, \"attachment\": null, "
+                      "\"recommendation\": null, \"line\": \"Flow category not "
+                      "found; length scales incomplete"),
+              1);
+}
+
 TEST_F(ShowTest, CsvHasAHeaderAndOneRowOfEightFieldsPerCell) {
     writeVar(varFileOf({kSummer, kWinter}));
     const RunResult r = show({"--format", "csv"});

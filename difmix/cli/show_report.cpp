@@ -12,6 +12,11 @@ void padTo(std::string& s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
 }
 
+std::string_view withoutTrailingBlanks(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
 std::string valueText(const std::optional<double>& v) {
     return v ? fullPrecision(*v) : std::string();
 }
@@ -35,6 +40,7 @@ class TextWriter final : public ReportWriter {
         }
         out_ << "Title: " << printable(view.title) << '\n';
         out_ << "Configuration: " << view.config.letters() << '\n';
+        out_ << "Flow category: " << printable(withoutTrailingBlanks(view.flow.line)) << '\n';
         out_ << "cell name label     state       text       value                   unit\n";
         for (const CellView& c : view.cells) {
             std::string line;
@@ -96,6 +102,22 @@ std::string jsonString(std::string_view raw) {
     return s;
 }
 
+// The classification's parts; category, attachment and recommendation are null when a
+// precondition (a fourth ambient line, a missing length scale) left the case unclassified.
+std::string flowJson(const FlowClassification& f) {
+    const bool classified = f.outcome == VexlorOutcome::Classified;
+    std::string s = "{\"category\": ";
+    s += classified ? jsonString(f.categoryName()) : "null";
+    s += ", \"attachment\": ";
+    s += classified ? jsonString(f.attachmentName()) : "null";
+    s += ", \"recommendation\": ";
+    s += classified ? jsonString(f.recommendation()) : "null";
+    s += ", \"line\": ";
+    s += jsonString(f.line);
+    s += "}";
+    return s;
+}
+
 class JsonWriter final : public ReportWriter {
   public:
     explicit JsonWriter(std::ostream& out) : out_(out) {}
@@ -117,6 +139,8 @@ class JsonWriter final : public ReportWriter {
         out_ << "    \"title\": " << jsonString(view.title) << ",\n";
         out_ << "    \"configuration\": "
              << (view.corrupted ? "null" : jsonString(view.config.letters())) << ",\n";
+        out_ << "    \"flowCategory\": " << (view.corrupted ? "null" : flowJson(view.flow))
+             << ",\n";
         out_ << "    \"cells\": [";
         if (!view.corrupted) {
             bool firstCell = true;

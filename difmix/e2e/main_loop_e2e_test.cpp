@@ -83,5 +83,30 @@ TEST(DifmixFirstUse, TypeACaseCopyItSaveAndFindItAgain) {
     EXPECT_TRUE(readFile(work.path() / "setup").starts_with("kqzstuff.var\n1\nq\n"));
 }
 
+// tmux sends vt220's sequences for the editing keys ("ESC [ 1 ~" for Home) even when TERM names
+// an xterm, whose description says Home is "ESC O H". The keys must work all the same.
+TEST(DifmixFirstUse, EditingKeysWorkInTmuxWhateverTermSays) {
+    ScratchDir work("keys");
+    TmuxDifmix difmix(work.path(), {.term = "xterm-256color"});
+    ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+    difmix.send("x", true);
+    ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+    difmix.send("PPage");  // past the last case: a second case, a copy of the first
+    ASSERT_TRUE(difmix.waitFor("Case:   2 of   2")) << difmix.screen();
+    difmix.send("Home");  // the first case
+    ASSERT_TRUE(difmix.waitFor("Case:   1 of   2")) << difmix.screen();
+    difmix.send("End");  // the last case
+    ASSERT_TRUE(difmix.waitFor("Case:   2 of   2")) << difmix.screen();
+    difmix.send("NPage");  // the case before
+    ASSERT_TRUE(difmix.waitFor("Case:   1 of   2")) << difmix.screen();
+    // Nothing of the sequences was typed into the port depth, where the cursor stays.
+    difmix.send("Escape");
+    ASSERT_TRUE(difmix.waitFor("Save (also <spacebar>)")) << difmix.screen();
+    EXPECT_EQ(difmix.screen().find("1~"), std::string::npos) << difmix.screen();
+    difmix.send("S", true);
+    EXPECT_EQ(difmix.waitExit(), 0);
+    EXPECT_EQ(fs::file_size(work.path() / "kqzstuff.var"), 2 * kRecord);
+}
+
 }  // namespace
 }  // namespace difmix::e2e

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tmux_driver.h"
 
@@ -133,23 +134,80 @@ TEST(DifmixEndToEnd, BytesThatAreNoCharacterAreDroppedAndTheKeyboardGoesOn) {
     }
 }
 
+bool hasWord(const std::vector<std::string>& words, std::string_view w) {
+    return std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// Every signal that ends the program, the fatal ones included, gives the terminal back as it
+// was: normal screen, echo and line editing on.
 TEST(DifmixEndToEnd, SignalsRestoreTheTerminalAndLeaveTheBackup) {
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
         ScratchDir work("work");
         TmuxDifmix difmix(work.path());
         ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
         difmix.send("x", true);
         ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
         EXPECT_TRUE(difmix.alternateScreenOn());
+        EXPECT_TRUE(hasWord(difmix.terminalModes(), "-echo"));
         const std::optional<pid_t> pid = difmix.pid();
         ASSERT_TRUE(pid);
         ASSERT_EQ(::kill(*pid, sig), 0);
-        EXPECT_EQ(difmix.waitExit(), 128 + sig) << sig;
+        const std::optional<int> status = difmix.waitExit();
+        ASSERT_TRUE(status) << sig;
+        // The address sanitizer of a test build reports the memory faults itself (status 1).
+        const bool sanitizerReport =
+            *status == 1 && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE);
+        if (!sanitizerReport) {
+            EXPECT_EQ(*status, 128 + sig) << sig;
+        }
         EXPECT_FALSE(difmix.alternateScreenOn()) << sig;
+        const std::vector<std::string> modes = difmix.terminalModes();
+        EXPECT_TRUE(hasWord(modes, "echo")) << sig;
+        EXPECT_TRUE(hasWord(modes, "icanon")) << sig;
+        EXPECT_TRUE(hasWord(modes, "isig")) << sig;
         // An abnormal end leaves the backup and the short setup for the next start.
         EXPECT_TRUE(fs::exists(work.path() / "oldexn.va")) << sig;
         EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n") << sig;
     }
+}
+
+// Two sessions on one folder would each write back their own copy of a case: the second one
+// is told who works there and ends before it touches a file.
+TEST(DifmixEndToEnd, ASecondDifmixInTheSameFolderStopsBeforeTouchingAFile) {
+    ScratchDir work("work");
+    TmuxDifmix first(work.path());
+    ASSERT_TRUE(first.waitFor("Welcome to DIFMIX")) << first.screen();
+    first.send("x", true);
+    ASSERT_TRUE(first.waitFor("Case:   1 of   1")) << first.screen();
+    const std::optional<pid_t> pid = first.pid();
+    ASSERT_TRUE(pid);
+    const auto setupTime = fs::last_write_time(work.path() / "setup");
+    const std::string var = readFile(work.path() / "kqzstuff.var");
+    const std::string backup = readFile(work.path() / "oldexn.va");
+    {
+        TmuxDifmix second(work.path());
+        ASSERT_TRUE(second.waitFor("Welcome to DIFMIX")) << second.screen();
+        second.send("x", true);
+        ASSERT_TRUE(second.waitFor("This folder is in use by another DIFMIX (process " +
+                                   std::to_string(*pid) + ")  <key>"))
+            << second.screen();
+        second.send("x", true);
+        EXPECT_EQ(second.waitExit(), 1);
+    }
+    EXPECT_EQ(fs::last_write_time(work.path() / "setup"), setupTime);
+    EXPECT_EQ(readFile(work.path() / "setup"), "kqzstuff.var\na\n");
+    EXPECT_TRUE(readFile(work.path() / "kqzstuff.var") == var);
+    EXPECT_TRUE(readFile(work.path() / "oldexn.va") == backup);
+
+    first.send("Escape");
+    ASSERT_TRUE(first.waitFor("Discard work")) << first.screen();
+    first.send("S", true);
+    EXPECT_EQ(first.waitExit(), 0);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(work.path()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"kqzstuff.var", "setup"}));  // the lock is gone
 }
 
 TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestored) {

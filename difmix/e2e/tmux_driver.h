@@ -17,9 +17,11 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace difmix::e2e {
 
@@ -127,6 +129,22 @@ class TmuxDifmix {
         run("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
     }
     bool alternateScreenOn() const { return flag("alternate_on"); }
+    // The settings of the window's terminal as `stty -a` words ("echo", "-icanon", ...).
+    std::vector<std::string> terminalModes() const {
+        std::string tty = output("display-message -p -t t '#{pane_tty}'");
+        while (!tty.empty() && (tty.back() == '\n' || tty.back() == ' ')) tty.pop_back();
+        std::string out;
+        if (FILE* p = ::popen(("stty -a -F " + shellQuote(tty) + " 2>/dev/null").c_str(), "r")) {
+            std::array<char, 4096> buf{};
+            std::size_t n = 0;
+            while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+            ::pclose(p);
+        }
+        std::vector<std::string> words;
+        std::istringstream in(out);
+        for (std::string w; in >> w;) words.push_back(w);
+        return words;
+    }
     // Whether the terminal bell rang in the window.
     bool bellRang() const { return flag("window_bell_flag"); }
     std::optional<pid_t> pid() const {

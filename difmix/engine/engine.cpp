@@ -16,10 +16,10 @@ namespace {
 constexpr std::uint8_t kLastAlternative = 12;
 
 bool isTemperatureTarget(CellNo c) {
-    return c == kT || (c >= tempCell(1) && c <= tempCell(10));
+    return c == kT || kTempColumn.contains(c);
 }
 bool isAmbientSalinity(CellNo c) {
-    return c >= salinityCell(1) && c <= salinityCell(10);
+    return kSalinityColumn.contains(c);
 }
 bool isSignQuestionTarget(CellNo c) {
     return c == kU || c == kV;
@@ -56,10 +56,10 @@ bool fails(double v, Fails kind, double b) {
     return false;
 }
 
-// Row of a table cell in the given column: ((c - 25) mod 10) + column base.
-CellNo sameRow(CellNo target, CellNo columnBase) {
-    if (target < depthCell(1) || target > concCell(10)) return kNoRow;
-    return static_cast<CellNo>((target - depthCell(1)) % 10 + columnBase);
+// The cell of the given column in the table row of `target`.
+CellNo sameRow(CellNo target, CellRange column) {
+    const int row = ambientRow(target);
+    return row == 0 ? kNoRow : rowCell(column, row);
 }
 
 }  // namespace
@@ -131,15 +131,15 @@ CellNo Engine::resolve(InputRef ref, CellNo target) const {
         case kCurrentBelow:
             return bracket.currentBelow;
         case kSameRowDepth:
-            return sameRow(target, depthCell(1));
+            return sameRow(target, kDepthColumn);
         case kSameRowCurrent:
-            return sameRow(target, currentCell(1));
+            return sameRow(target, kCurrentColumn);
         case kSameRowDensity:
-            return sameRow(target, densityCell(1));
+            return sameRow(target, kDensityColumn);
         case kSameRowSalinity:
-            return sameRow(target, salinityCell(1));
+            return sameRow(target, kSalinityColumn);
         case kSameRowTemperature:
-            return sameRow(target, tempCell(1));
+            return sameRow(target, kTempColumn);
         default:
             return ref < kVariableCount ? ref : kNoRow;
     }

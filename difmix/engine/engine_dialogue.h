@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "difmix/base/keys.h"
 #include "difmix/engine/guarded_power.h"
 
 namespace difmix {
 
 // One key as the PC delivers it: a character, or ch = 0 and the scan code of an extended key.
-struct DialogueKey {
-    unsigned char ch = 0;
-    unsigned char scan = 0;
-};
-
-inline constexpr unsigned char kScanDel = 83;
-inline constexpr unsigned char kKeyEsc = 27;
-inline constexpr unsigned char kKeyTab = 9;
+using DialogueKey = Key;
 
 // A key answering a question, as the message line's wait reads it: an extended key as its scan
 // code, then upper-cased (so F9, scan code 67, answers like "C", and Ctrl-F6, 99, too).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/tones.h"
 #include "difmix/engine/engine.h"
 
 namespace difmix {
@@ -14,7 +15,7 @@ constexpr std::uint8_t kLastAlternative = 12;
 
 // Conflict choice keys: upper-cased; the Del key counts as "D".
 unsigned char choiceKey(DialogueKey key) {
-    if (key.ch == 0 && key.scan == kScanDel) return 'D';
+    if (key == extendedKey(scan::kDel)) return 'D';
     return answerKey(key);
 }
 
@@ -37,7 +38,7 @@ std::optional<CellNo> Engine::afterEdit(CellNo cell, bool valueEdited, bool hadT
         deriveAll();
     }
     highlightIndependents(cell, false);
-    if (lastKey != kKeyTab) lastUsed = 0;
+    if (lastKey != keych::kTab) lastUsed = 0;
     return cursor;
 }
 
@@ -69,8 +70,8 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
         collectInputs(cell);
         inputSet &= cells_.independent();
         if (inputSet.empty()) {
-            dialogue_.tone(325, 100);
-            dialogue_.tone(162, 80);
+            dialogue_.tone(kErrorToneHz1, kErrorToneMs1);
+            dialogue_.tone(kErrorToneHz2, kErrorToneMs2);
             dialogue_.askKey(
                 "No direct independents to hilite for " + name + ", remove others." + " ~<key~>",
                 true);
@@ -90,7 +91,7 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
                 const unsigned char key = choiceKey(dialogue_.readKey());
                 if (key == 'D') {
                     victim = member;
-                } else if (key == kKeyEsc) {
+                } else if (key == keych::kEsc) {
                     victim = cell;
                 } else {
                     dialogue_.drawField(member, FieldLook::Highlighted);

@@ -119,7 +119,7 @@ TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
     flowCase();
     // Skip qt, np and q ("S" is not the Del key), qt again on the second round, then Del at np.
     dialogue.pressKeys("xySn");
-    dialogue.pressExtended(kScanDel);
+    dialogue.pressExtended(scan::kDel);
     const auto cursor = edit(kQ, "0.5", 0.5);
     EXPECT_EQ(cursor, kNp);
     EXPECT_EQ(dialogue.keysRead, 5);
@@ -149,7 +149,7 @@ TEST_F(AfterEditTest, ConflictRepeatsWhileTheCellIsStillDerivable) {
 
 TEST_F(AfterEditTest, EscDropsTheTypedValue) {
     flowCase();
-    dialogue.keys.push_back({kKeyEsc, 0});
+    dialogue.keys.push_back(charKey(keych::kEsc));
     const auto cursor = edit(kQ, "0.5", 0.5);
     EXPECT_EQ(cursor, kQ);
     EXPECT_EQ(state(kQ), CellState::Dependent);
@@ -181,7 +181,7 @@ TEST_F(AfterEditTest, TabKeepsTheLastUsedAlternative) {
         int key;
         int lastUsed;
     };
-    for (const Case& c : {Case{kKeyTab, 12}, Case{13, 0}}) {
+    for (const Case& c : {Case{keych::kTab, 12}, Case{13, 0}}) {
         engine.lastUsed = 5;  // q has no alternative 5: the trace falls back to 12
         engine.afterEdit(kQ, false, false, c.key);
         EXPECT_EQ(engine.lastUsed, c.lastUsed) << "key " << c.key;

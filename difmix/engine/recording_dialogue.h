@@ -57,7 +57,7 @@ class RecordingDialogue : public EngineDialogue {
   private:
     DialogueKey nextKey() {
         ++keysRead;
-        if (keys.empty()) return {kKeyEsc, 0};
+        if (keys.empty()) return charKey(keych::kEsc);
         const DialogueKey k = keys.front();
         keys.pop_front();
         return k;

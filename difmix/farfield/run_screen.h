@@ -31,6 +31,11 @@ class RunScreen {
     // `defaultText`; returns the text as edited.
     virtual std::string editAnswer(std::string_view prompt, bool beep,
                                    std::string_view defaultText) = 0;
+    // Colours of the text that follows on the screen (PC colours: foreground 0..15, background
+    // 0..7), and clearing the whole screen in them. Only a model that colours its block uses
+    // these; a screen that shows no colours may ignore them.
+    virtual void setColours(int /*foreground*/, int /*background*/) {}
+    virtual void clearScreen() {}
 };
 
 }  // namespace difmix

@@ -2,6 +2,7 @@
 #include "difmix/model/case_record.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace difmix {
@@ -16,6 +17,9 @@ constexpr std::size_t kEntrySize = 14;
 constexpr std::size_t kEngineValues = 1042;
 constexpr int kFlagPositions = 16;
 constexpr unsigned char kHighBit = 0x80;
+constexpr std::size_t kRealSize = std::tuple_size_v<Real48::Bytes>;
+// The precision list is read only while its cells are 1..60: a larger number ends it.
+constexpr CellRange kListedPrecisionCells{kFirstCell, 60};
 
 // Entry k (1-based) and its fields.
 constexpr std::size_t entryOffset(int k) {
@@ -94,8 +98,9 @@ void setClear(int p, Config& c) {
 
 std::string recordFullMessage(const RecordWriteReport& report) {
     if (report.droppedIndependents == 0) return {};
-    return "Only 69 typed cells fit in a case: the last " +
-           std::to_string(report.droppedIndependents) + " were not saved ~<key~>";
+    return "Only " + std::to_string(kMaxRecordIndependents) +
+           " typed cells fit in a case: the last " + std::to_string(report.droppedIndependents) +
+           " were not saved ~<key~>";
 }
 
 std::string encodeTitle(std::string_view title, const Config& config) {
@@ -175,7 +180,7 @@ RecordBytes encodeCase(const CellTable& table, const Config& config, const Previ
 
     for (std::size_t j = 0; j < kEngineValueCells.size(); ++j) {
         const Real48 v = Real48::fromDouble(previous[kEngineValueCells[j]]);
-        std::copy(v.bytes().begin(), v.bytes().end(), r.begin() + kEngineValues + 6 * j);
+        std::copy(v.bytes().begin(), v.bytes().end(), r.begin() + kEngineValues + kRealSize * j);
     }
     if (report) *report = rep;
     return r;
@@ -221,7 +226,7 @@ RecordStatus decodeCase(std::span<const std::uint8_t, kRecordSize> r, CellTable&
     // Precisions of dependent cells; the list is read only while its cells are 1..60.
     for (int s = 1; s + 1 <= kRecordEntries; s += 2) {
         const std::uint8_t cell = r[slotOffset(s)];
-        if (cell < 1 || cell > 60) break;
+        if (!kListedPrecisionCells.contains(cell)) break;
         const std::uint8_t precision = r[slotOffset(s + 1)];
         if (precision >= kMinPrecision && precision <= kMaxPrecision)
             table.entry(cell).precision = precision;
@@ -229,7 +234,7 @@ RecordStatus decodeCase(std::span<const std::uint8_t, kRecordSize> r, CellTable&
 
     for (std::size_t j = 0; j < kEngineValueCells.size(); ++j) {
         Real48::Bytes b;
-        std::copy_n(r.begin() + kEngineValues + 6 * j, 6, b.begin());
+        std::copy_n(r.begin() + kEngineValues + kRealSize * j, kRealSize, b.begin());
         previous[kEngineValueCells[j]] = Real48(b).toDouble();
     }
     return RecordStatus::Ok;

@@ -18,7 +18,7 @@ void fillFromCatalogue(CellDescriptor& d, const VariableInfo& info) {
 
 // The density cells carry two more digits: sigma-t differences of 0.01 matter.
 bool hasSixDigits(int cell) {
-    return cell == kDen || cell == kDena || (cell >= 45 && cell <= 54);
+    return cell == kDen || cell == kDena || kDensityColumn.contains(cell);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void CellTable::build() {
             clearValue(cell);
             setCellState(cell, CellState::Empty);
         }
-        descriptors_[c].width = c == kOn ? 77 : 10;
+        descriptors_[c].width = c == kOn ? kTitleFieldWidth : kCellFieldWidth;
         entries_[c].precision = hasSixDigits(c) ? 6 : kDefaultPrecision;
     }
     if (output_.empty()) output_ = CellSet{kPdep, kDia, kEchi, kDil, kX};

@@ -18,8 +18,11 @@ namespace difmix {
 
 enum class CellState : std::uint8_t { Empty = 0, Pending = 1, Dependent = 2, Independent = 3 };
 
-inline constexpr std::size_t kMaxCellText = 10;   // characters of a cell's text
-inline constexpr std::size_t kMaxTitle = 60;      // characters of the case title (cell 0)
+inline constexpr std::size_t kMaxCellText = 10;  // characters of a cell's text
+inline constexpr std::size_t kMaxTitle = 60;     // characters of the case title (cell 0)
+// Display widths: a cell's value field, and the title's field across the screen.
+inline constexpr std::uint8_t kCellFieldWidth = 10;
+inline constexpr std::uint8_t kTitleFieldWidth = 77;
 inline constexpr std::uint8_t kMinPrecision = 2;  // significant digits of a formatted value
 inline constexpr std::uint8_t kMaxPrecision = 6;
 inline constexpr std::uint8_t kDefaultPrecision = 4;

@@ -33,29 +33,58 @@ inline constexpr CellNo kFr = 90, kFTov = 91, kAk = 92, kSP = 93, kN = 94, kGp =
 inline constexpr CellNo kOff = 103;  // terminates the independent list of a case record
 inline constexpr VarNo kDil = 104, kCLco = 105, kTime = 106, kDrho = 107, kX = 108;
 
-// The ambient table: ten rows by depth (row 1 at the top, depth 0) of six columns.
+// A run of consecutive cell numbers, both ends included.
+struct CellRange {
+    CellNo first;
+    CellNo last;
+    constexpr bool contains(CellNo c) const { return c >= first && c <= last; }
+};
+
+// The blocks of the sheet: diffuser 1..10, effluent 11..18, the port's surroundings and the
+// ambient table 19..84, far field and run control 85..89, the derived numbers and length
+// scales 90..102. The discharge cells 1..24 are all the cells above the ambient table.
+inline constexpr CellRange kDiffuserCells{1, 10};
+inline constexpr CellRange kEffluentCells{11, 18};
+inline constexpr CellRange kAmbientBlockCells{19, 84};
+inline constexpr CellRange kFarFieldCells{85, 89};
+inline constexpr CellRange kDerivedCells{90, 102};
+inline constexpr CellRange kDischargeCells{1, 24};
+
+// The ambient table: ten rows by depth (row 1 at the top, depth 0) of six columns, each column
+// ten consecutive cells.
 inline constexpr int kAmbientRows = 10;
+inline constexpr CellRange kAmbientTable{25, 84};
+inline constexpr CellRange kDepthColumn{25, 34};
+inline constexpr CellRange kCurrentColumn{35, 44};
+inline constexpr CellRange kDensityColumn{45, 54};
+inline constexpr CellRange kSalinityColumn{55, 64};
+inline constexpr CellRange kTempColumn{65, 74};
+inline constexpr CellRange kConcColumn{75, 84};
+// Row 1..10 of a column.
+constexpr CellNo rowCell(CellRange column, int row) {
+    return static_cast<CellNo>(column.first + row - 1);
+}
 constexpr CellNo depthCell(int row) {
-    return static_cast<CellNo>(24 + row);
+    return rowCell(kDepthColumn, row);
 }
 constexpr CellNo currentCell(int row) {
-    return static_cast<CellNo>(34 + row);
+    return rowCell(kCurrentColumn, row);
 }
 constexpr CellNo densityCell(int row) {
-    return static_cast<CellNo>(44 + row);
+    return rowCell(kDensityColumn, row);
 }
 constexpr CellNo salinityCell(int row) {
-    return static_cast<CellNo>(54 + row);
+    return rowCell(kSalinityColumn, row);
 }
 constexpr CellNo tempCell(int row) {
-    return static_cast<CellNo>(64 + row);
+    return rowCell(kTempColumn, row);
 }
 constexpr CellNo concCell(int row) {
-    return static_cast<CellNo>(74 + row);
+    return rowCell(kConcColumn, row);
 }
-// Row 1..10 of an ambient-table cell 25..84, or 0 for any other cell.
+// Row 1..10 of an ambient-table cell, or 0 for any other cell.
 constexpr int ambientRow(CellNo cell) {
-    return (cell >= 25 && cell <= 84) ? (cell - 25) % 10 + 1 : 0;
+    return kAmbientTable.contains(cell) ? (cell - kAmbientTable.first) % kAmbientRows + 1 : 0;
 }
 
 // One catalogue entry. An empty text means "none" (no default, no bound, no such unit).
@@ -207,11 +236,11 @@ enum class Block : std::uint8_t {
     Derived = 12,
 };
 constexpr Block blockOf(CellNo cell) {
-    if (cell >= 1 && cell <= 10) return Block::Diffuser;
-    if (cell >= 11 && cell <= 18) return Block::Effluent;
-    if (cell >= 19 && cell <= 84) return Block::Ambient;
-    if (cell >= 85 && cell <= 89) return Block::FarField;
-    if (cell >= 90 && cell <= 102) return Block::Derived;
+    if (kDiffuserCells.contains(cell)) return Block::Diffuser;
+    if (kEffluentCells.contains(cell)) return Block::Effluent;
+    if (kAmbientBlockCells.contains(cell)) return Block::Ambient;
+    if (kFarFieldCells.contains(cell)) return Block::FarField;
+    if (kDerivedCells.contains(cell)) return Block::Derived;
     return Block::None;
 }
 

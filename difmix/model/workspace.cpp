@@ -104,6 +104,11 @@ std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
     return copyContents(in.fd, out, from, to);
 }
 
+std::string folderInUseMessage(pid_t holder) {
+    return "This folder is in use by another DIFMIX (process " + std::to_string(holder) +
+           ")  ~<key~>";
+}
+
 Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {
     // The current folder is kept as an empty path, so that file names (and the messages that
     // name them) come out as "kqzstuff.var" rather than "./kqzstuff.var".
@@ -113,10 +118,15 @@ Workspace::Workspace(std::filesystem::path dir) : dir_(std::move(dir)) {
 bool Workspace::isReservedName(std::string_view name) const {
     // A VAR file by the name of the backup or the setup file would be destroyed by them.
     const std::filesystem::path p = std::filesystem::path(name).lexically_normal();
-    return p == kBackupFileName || p == kSetupFileName || p == kSetupTempFileName;
+    return p == kBackupFileName || p == kSetupFileName || p == kSetupTempFileName ||
+           p == kLockFileName;
 }
 
 FileOutcome Workspace::startUp(CellTable& table, Config& config, PreviousValues& previous) {
+    const FolderLock::Result lock = lock_.acquire(dir_);
+    if (lock.status == FolderLock::Status::InUse)
+        return {FileOutcome::Kind::InUse, {folderInUseMessage(lock.holder)}};
+    if (lock.status == FolderLock::Status::Failed) return failed(FileError{lock.error});
     table.outputVariables().clear();
     const std::optional<SetupData> setup = readSetup(dir_);
     const SetupData data = setup.value_or(SetupData{});

@@ -13,6 +13,7 @@
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
 #include "difmix/model/config.h"
+#include "difmix/model/folder_lock.h"
 #include "difmix/model/previous_values.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
@@ -23,11 +24,15 @@ inline constexpr std::string_view kBackupFileName = "oldexn.va";
 inline constexpr std::string_view kNotVarFileMessage = "Probably not a VAR file  ~<key~>";
 inline constexpr std::string_view kInvalidFileNameMessage = "Invalid file name ~<key~>";
 
+// Said to a second DIFMIX started in a folder that process `holder` works in.
+std::string folderInUseMessage(pid_t holder);
+
 struct FileOutcome {
     enum class Kind {
         Ok,
         NotVarFile,  // the VAR file's size is not whole records: nothing was written
         Corrupted,   // a record without a terminator: the program ends after the messages
+        InUse,       // another DIFMIX works in the folder: nothing was touched; the program ends
         Failed,      // an unexpected I/O error: the program ends with messages[0] on one line
     };
     Kind kind = Kind::Ok;
@@ -48,6 +53,8 @@ class Workspace {
     // table, reads the case (case 1 when the file has fewer), copies the VAR file to "oldexn.va"
     // and leaves only the independent cells filled. Outcomes:
     //   Ok          the case is in the table; draw it and start the main loop on startCell().
+    // The folder is locked first, for the whole session.
+    //   InUse       {folderInUseMessage(pid)}; no file was changed; the program ends.
     //   NotVarFile  {kNotVarFileMessage}; no file was changed; the program ends.
     //   Corrupted   {kCorruptedMessage, kTerminateMessage}; the program ends.
     //   Failed      {"cannot ... : reason"}; the program ends with status 2.
@@ -115,6 +122,7 @@ class Workspace {
     std::string varFileName_{kDefaultVarFileName};
     int caseIndex_ = 0;
     CellNo startCell_ = kPdep;
+    FolderLock lock_;
     VarFile var_;
     RecordWriteReport lastWrite_;
 };

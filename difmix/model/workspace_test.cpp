@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "difmix/model/lock_holder_test_support.h"
+
 namespace difmix {
 namespace {
 
@@ -185,6 +187,36 @@ TEST_F(WorkspaceTest, AVarFileThatCannotBeOpenedLeavesTheSetupAsItWas) {
         EXPECT_EQ(slurp(dir / "setup"), setup) << name;
         EXPECT_FALSE(fs::exists(dir / "oldexn.va")) << name;
     }
+}
+
+// A second DIFMIX in the same folder stops before it touches a file, naming the process that
+// has the folder; the folder is its own again once that one has ended.
+TEST_F(WorkspaceTest, AFolderInUseIsLeftAlone) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 2);
+    const std::string setup = "kqzstuff.var\n2\nqt\nend table\n";
+    spit(dir / "setup", setup);
+    const std::string var = slurp(dir / "kqzstuff.var");
+    LockHolder other(dir, LockHolder::End::Release);
+    const FileOutcome o = start();
+    EXPECT_EQ(o.kind, FileOutcome::Kind::InUse);
+    EXPECT_EQ(o.messages, std::vector<std::string>{"This folder is in use by another DIFMIX (process " +
+                                                   std::to_string(other.pid()) + ")  ~<key~>"});
+    EXPECT_EQ(slurp(dir / "setup"), setup);
+    EXPECT_TRUE(slurp(dir / "kqzstuff.var") == var);
+    EXPECT_FALSE(fs::exists(dir / "oldexn.va"));
+    other.end();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.caseIndex(), 1);
+}
+
+// The lock file is never a VAR file: the session removes it when it ends.
+TEST_F(WorkspaceTest, TheLockFileIsNoVarFileName) {
+    USE_DIR();
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(ws.checkVarFileName("difmix.lck"), Workspace::NameCheck::Invalid);
+    ws = Workspace(dir);
+    EXPECT_FALSE(fs::exists(dir / "difmix.lck"));  // the old session's lock went with it
 }
 
 TEST_F(WorkspaceTest, AnEmptyVarFileGetsTheDefaultCase) {

@@ -3,7 +3,8 @@
 // a real terminal; the headless backend scripts keys and fakes the clock for tests.
 #pragma once
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
+#include "difmix/base/tones.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {
@@ -17,11 +18,6 @@ struct Date {
     int year = 1994, month = 1, day = 1;  // month 1..12
     int dayOfWeek = 0;                    // 0 = Sunday
 };
-
-// The error tone and the short message beep.
-inline constexpr int kErrorToneHz1 = 325, kErrorToneMs1 = 100;
-inline constexpr int kErrorToneHz2 = 162, kErrorToneMs2 = 80;
-inline constexpr int kBeepHz = 225, kBeepMs = 25;
 
 class Backend {
   public:

@@ -4,15 +4,17 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
@@ -31,13 +33,65 @@ std::atomic<bool> gActive{false};
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-constexpr int kEscDelayMs = 25;
 constexpr auto kRingGap = std::chrono::milliseconds(150);  // beeps closer than this merge
 
-extern "C" void onTerminatingSignal(int sig) {
-    TerminalBackend::restoreTerminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+// Every signal whose default action ends the process: the terminal must come back from each.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGSEGV, SIGPIPE,   SIGALRM, SIGTERM, SIGUSR1, SIGUSR2,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS};
+constexpr std::size_t kEndingCount = std::size(kEndingSignals);
+
+// What a signal handler needs to give the terminal back: the terminal's modes from before
+// curses, the control strings that leave the program's screen, and each signal's action from
+// before (the default, or a sanitizer's report) to end with. Filled in before the handlers can
+// use it and only read by them, because endwin() and most of curses may not be called there.
+struct SignalRestore {
+    termios modes{};
+    bool haveModes = false;
+    char bytes[256] = {};
+    std::size_t length = 0;
+    struct sigaction previous[kEndingCount] = {};
+};
+SignalRestore gRestore;
+
+void appendControl(const char* capability) {
+    const char* s = tigetstr(capability);
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+    const std::size_t n = std::strlen(s);
+    if (gRestore.length + n > sizeof gRestore.bytes) return;
+    std::memcpy(gRestore.bytes + gRestore.length, s, n);
+    gRestore.length += n;
+}
+
+// Only async-signal-safe calls: write, tcsetattr, sigaction, raise.
+extern "C" void onEndingSignal(int sig) {
+    if (gActive.exchange(false)) {
+        for (std::size_t done = 0; done < gRestore.length;) {
+            const ssize_t n = ::write(STDOUT_FILENO, gRestore.bytes + done, gRestore.length - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (gRestore.haveModes) ::tcsetattr(STDOUT_FILENO, TCSANOW, &gRestore.modes);
+    }
+    // End as the signal would have ended the program: it stays blocked until the handler
+    // returns, and is then delivered with the action it had before.
+    for (std::size_t i = 0; i < kEndingCount; ++i)
+        if (kEndingSignals[i] == sig) ::sigaction(sig, &gRestore.previous[i], nullptr);
+    ::raise(sig);
+}
+
+// Catches the ending signals, except those the program was started to ignore (nohup).
+void catchEndingSignals() {
+    for (std::size_t i = 0; i < kEndingCount; ++i) {
+        struct sigaction old {};
+        if (::sigaction(kEndingSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        gRestore.previous[i] = old;
+        struct sigaction act {};
+        act.sa_handler = &onEndingSignal;
+        sigemptyset(&act.sa_mask);
+        ::sigaction(kEndingSignals[i], &act, nullptr);
+    }
 }
 
 void restoreAtExit() {
@@ -49,69 +103,11 @@ bool utf8Locale() {
     return cs != nullptr && std::strcmp(cs, "UTF-8") == 0;
 }
 
-// A key code of the curses keypad (arrows, function keys, ...) as the PC key.
-std::optional<Key> keyFromCode(int code) {
-    switch (code) {
-        case KEY_UP:
-            return extendedKey(scan::kUp);
-        case KEY_DOWN:
-            return extendedKey(scan::kDown);
-        case KEY_LEFT:
-            return extendedKey(scan::kLeft);
-        case KEY_RIGHT:
-            return extendedKey(scan::kRight);
-        case KEY_HOME:
-        case KEY_A1:
-            return extendedKey(scan::kHome);
-        case KEY_END:
-        case KEY_C1:
-            return extendedKey(scan::kEnd);
-        case KEY_PPAGE:
-        case KEY_A3:
-            return extendedKey(scan::kPgUp);
-        case KEY_NPAGE:
-        case KEY_C3:
-            return extendedKey(scan::kPgDn);
-        case KEY_DC:
-            return extendedKey(scan::kDel);
-        case KEY_IC:
-            return extendedKey(scan::kIns);
-        case KEY_BTAB:
-            return extendedKey(15);  // Shift-Tab
-        case KEY_BACKSPACE:
-            return charKey(keych::kBackspace);
-        case KEY_ENTER:
-            return charKey(keych::kEnter);
-        default:
-            break;
-    }
-    if (code >= KEY_F(1) && code <= KEY_F(10))
-        return extendedKey(static_cast<unsigned char>(scan::kF1 + (code - KEY_F(1))));
-    if (code == KEY_F(11)) return extendedKey(133);
-    if (code == KEY_F(12)) return extendedKey(134);
-    return std::nullopt;
+std::int64_t monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
-
-// A typed character as the PC key that shows it.
-std::optional<Key> keyFromCharacter(char32_t cp) {
-    // Terminals send 127 for the Backspace key; the PC sent 8.
-    if (cp == 127) return charKey(keych::kBackspace);
-    if (cp < 128) return charKey(static_cast<unsigned char>(cp));
-    if (auto b = unicodeToCp437(cp)) return charKey(*b);
-    return std::nullopt;  // a character the PC could not type
-}
-
-// The number of continuation bytes after a UTF-8 lead byte; nothing for a byte that cannot
-// start a character (a continuation byte, an overlong lead, or beyond U+10FFFF).
-std::optional<int> utf8Continuations(int lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 1;
-    if (lead >= 0xE0 && lead <= 0xEF) return 2;
-    if (lead >= 0xF0 && lead <= 0xF4) return 3;
-    return std::nullopt;
-}
-
-// The bytes of one character arrive together; a pause this long means the rest never comes.
-constexpr int kUtf8RestMs = 50;
 
 }  // namespace
 
@@ -132,6 +128,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     // locale does not say so.
     if (!utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
+    gRestore.haveModes = ::tcgetattr(STDOUT_FILENO, &gRestore.modes) == 0;
+    // Before curses, so that its own handlers (which call endwin) are not installed over the
+    // default actions we end with.
+    catchEndingSignals();
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         error = "cannot use this terminal (is TERM set?)";
         return nullptr;
@@ -143,17 +143,19 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
         error = "cannot use this terminal: it cannot place the cursor (TERM is dumb?)";
         return nullptr;
     }
+    // What endwin() sends: plain colours, the cursor shown, the keypad and the screen left.
+    for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendControl(capability);
     gActive = true;
     std::unique_ptr<TerminalBackend> t(new TerminalBackend());
     setFatalCleanup(&restoreAtExit);
     std::atexit(&restoreAtExit);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, &onTerminatingSignal);
 
     raw();  // ^C, ^Q, ^S, ^Z as keys
     noecho();
     nonl();  // Enter as 13, ^J as 10
-    keypad(stdscr, TRUE);
-    set_escdelay(kEscDelayMs);
+    // Keys arrive as the bytes the terminal sends, for the KeyDecoder: curses' keypad mode
+    // knows only the sequences of the terminal TERM names, which is often not the one in use.
+    keypad(stdscr, FALSE);
     intrflush(stdscr, FALSE);
     scrollok(stdscr, FALSE);
 
@@ -253,13 +255,22 @@ void TerminalBackend::render(const TextScreen& screen) {
 }
 
 std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
-    // Bytes are read one by one and UTF-8 is decoded here: curses' own wide-character read
+    // Bytes are read one by one and decoded by the KeyDecoder: curses' own wide-character read
     // swallows every later key after a byte that starts no character.
     for (;;) {
-        timeout(timeoutMs);
+        if (std::optional<Key> key = decoder_.next(monotonicMs())) {
+            if (tooSmall()) continue;  // keys typed blind are dropped
+            return key;
+        }
+        // Bytes of an unfinished key: wait no longer than the decoder's patience.
+        const std::optional<std::int64_t> pending = decoder_.waitMs(monotonicMs());
+        int wait = timeoutMs;
+        if (pending && (wait < 0 || *pending < wait)) wait = static_cast<int>(*pending);
+        timeout(wait);
         errno = 0;
         const int c = wgetch(stdscr);
         if (c == ERR) {
+            if (pending) continue;                    // the unfinished key is decided now
             if (timeoutMs >= 0) return std::nullopt;  // nothing within the time
             if (errno == EINTR) continue;
             // A blocking read that fails: the terminal has gone.
@@ -271,33 +282,8 @@ std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
             Backend::refresh();
             continue;
         }
-        std::optional<Key> key;
-        if (c >= KEY_MIN)
-            key = keyFromCode(c);
-        else if (c < 0x80)
-            key = keyFromCharacter(static_cast<char32_t>(c));
-        else if (const std::optional<char32_t> cp = readUtf8Rest(c))
-            key = keyFromCharacter(*cp);
-        if (tooSmall()) continue;  // keys typed blind are dropped
-        if (key) return key;
+        if (c >= 0 && c <= 0xFF) decoder_.feed(static_cast<unsigned char>(c), monotonicMs());
     }
-}
-
-std::optional<char32_t> TerminalBackend::readUtf8Rest(int lead) {
-    const std::optional<int> count = utf8Continuations(lead);
-    if (!count) return std::nullopt;  // a stray byte: dropped
-    char32_t cp = static_cast<char32_t>(lead & (0x3F >> *count));
-    for (int i = 0; i < *count; ++i) {
-        timeout(kUtf8RestMs);
-        const int c = wgetch(stdscr);
-        if (c == ERR) return std::nullopt;
-        if (c < 0x80 || c > 0xBF) {
-            ungetch(c);  // not part of this character: it is the next key
-            return std::nullopt;
-        }
-        cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
-    }
-    return cp;
 }
 
 bool TerminalBackend::keyWaiting() {

@@ -1,8 +1,8 @@
 // The backend on a real terminal, through ncursesw (kept out of this header so
 // that only one target links it). Raw keys (^C, ^Q, ^S, ^Z arrive as 3, 17, 19,
 // 26), code page 437 shown as Unicode, the 16 PC colours and blink, and the
-// terminal restored on every way out: normal end, fatal error and the signals
-// SIGINT, SIGTERM and SIGHUP.
+// terminal restored on every way out: normal end, fatal error and every signal
+// that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT, the faults, ...).
 #pragma once
 
 #include <chrono>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "difmix/platform/backend.h"
+#include "difmix/platform/key_decoder.h"
 
 namespace difmix {
 
@@ -46,8 +47,6 @@ class TerminalBackend : public Backend {
     bool tooSmall() const;
     void drawTooSmallNotice();
     std::optional<Key> pollKey(int timeoutMs);  // -1: wait
-    // The rest of a UTF-8 character after its lead byte; nothing when it is no character.
-    std::optional<char32_t> readUtf8Rest(int lead);
     void ring();
 
     bool colour_ = true;
@@ -56,6 +55,7 @@ class TerminalBackend : public Backend {
     bool quiet_ = false;
     bool fullRedraw_ = true;
     int noticeCols_ = 0, noticeRows_ = 0;  // size the too-small notice was drawn for
+    KeyDecoder decoder_;
     std::optional<Key> pending_;
     std::optional<ScreenImage> shown_;
     int shownCol_ = 0, shownRow_ = 0;

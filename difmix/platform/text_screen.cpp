@@ -3,6 +3,10 @@
 #include "difmix/platform/text_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
+
+#include "difmix/platform/cp437.h"
 
 namespace difmix {
 
@@ -151,6 +155,45 @@ std::string TextScreen::text(int col, int row, int length) const {
 
 std::string TextScreen::rowText(int row) const {
     return text(1, row, kScreenCols);
+}
+
+namespace {
+
+std::string colourName(int c) {
+    static constexpr std::array<const char*, 16> kNames = {
+        "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+        "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+        "light red", "light magenta", "yellow",    "white"};
+    return kNames[static_cast<std::size_t>(c & 0x0F)];
+}
+
+std::string attrName(std::uint8_t a) {
+    return (attrBlink(a) ? "blinking " : "") + colourName(attrForeground(a)) + " on " +
+           colourName(attrBackground(a));
+}
+
+}  // namespace
+
+std::string TextScreen::toMarkup() const {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<std::uint8_t> seen;  // attributes in order of first appearance
+    std::string out;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        out += "|" + cp437ToUtf8(rowText(r)) + "|\n ";
+        for (int c = 1; c <= kScreenCols; ++c) {
+            const std::uint8_t a = attrAt(c, r);
+            auto it = std::find(seen.begin(), seen.end(), a);
+            if (it == seen.end()) it = seen.insert(seen.end(), a);
+            const auto index = static_cast<std::size_t>(it - seen.begin());
+            out += index < kLetters.size() ? kLetters[index] : '?';
+        }
+        out += " \n";
+    }
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        out += std::string(1, i < kLetters.size() ? kLetters[i] : '?') + ": " + attrName(seen[i]) +
+               "\n";
+    return out;
 }
 
 std::string TextScreen::toString() const {

@@ -123,6 +123,11 @@ class TextScreen {
     std::string text(int col, int row, int length) const;  // part of a row
     // All 25 rows, trailing blanks removed, each followed by '\n'.
     std::string toString() const;
+    // Characters and colours, for whole-screen comparisons: each row as "|" + its 80
+    // characters in UTF-8 + "|", then " " + one letter per column naming its attribute + " ";
+    // then a legend, one line per letter in order of first appearance ("a: white on blue",
+    // "b: blinking yellow on magenta").
+    std::string toMarkup() const;
 
     std::size_t bellsRung() const { return bells_; }
 

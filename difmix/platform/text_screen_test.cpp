@@ -126,5 +126,22 @@ TEST(TextScreen, RestoreBringsBackCharactersAndAttributes) {
     EXPECT_EQ(s.attrAt(10, 10), 0x1E);
 }
 
+TEST(TextScreen, MarkupNamesEveryCellsColoursInOrderOfFirstAppearance) {
+    TextScreen s;
+    s.setColours(colour::kYellow + colour::kBlink, colour::kMagenta);
+    s.write(79, 1, "\xDA!");  // a box corner (code page 437) in the last two columns
+    s.setColours(colour::kWhite, colour::kBlue);
+    s.write(1, 2, "x");
+    const std::string markup = s.toMarkup();
+    const std::string blank(80, ' ');
+    const std::string row1 = "|" + blank.substr(2) + "\u250C!|\n " + std::string(78, 'a') + "bb \n";
+    const std::string row2 = "|x" + blank.substr(1) + "|\n c" + std::string(79, 'a') + " \n";
+    EXPECT_EQ(markup.substr(0, row1.size() + row2.size()), row1 + row2);
+    EXPECT_TRUE(
+        markup.ends_with("a: light grey on black\nb: blinking yellow on magenta\n"
+                         "c: white on blue\n"))
+        << markup.substr(markup.size() - 80);
+}
+
 }  // namespace
 }  // namespace difmix

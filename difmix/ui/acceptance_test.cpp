@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
 namespace difmix {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/var_file.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"

@@ -7,6 +7,12 @@ namespace difmix {
 
 namespace {
 
+// Grid columns below the first two rows: 1..6 the ambient table (and the cells above it), 7 and
+// 8 the far-field and derived cells on the right, read in pairs.
+constexpr int kLastTableColumn = 6;
+constexpr int kLeftColumn = 7;
+constexpr int kRightColumn = kGridColumns;
+
 bool hasDepth(const CellTable& table, int row) {
     return !table.text(depthCell(row)).empty();
 }
@@ -16,46 +22,49 @@ GridPlace placeOfCell(CellNo cell) {
     return findGridPlace(cell).value_or(GridPlace{1, 1});
 }
 
+// Left from the first cell of a screen row goes to the last cell of the row above.
 CellNo left(CellNo c) {
     switch (c) {
-        case 0:
-            return 1;
-        case 1:
-            return 102;
-        case 5:
-            return 86;
-        case 8:
-            return 88;
-        case 11:
-            return 4;
-        case 13:
-            return 7;
-        case 16:
-            return 10;
-        case 85:
-            return 12;
-        case 87:
-            return 15;
-        case 90:
-            return 84;
+        case kOn:
+            return kFirstCell;
+        case kQt:
+            return kLastCell;
+        case kPdep:
+            return kDmax;
+        case kHo:
+            return kIfrq;
+        case kS:
+            return kSpc;
+        case kVel:
+            return kDia;
+        case kDen:
+            return kConc;
+        case kDinc:
+            return kT;
+        case kA:
+            return kV;
+        case kFr:
+            return concCell(kAmbientRows);
         default:
             break;
     }
-    if (c >= 35 && c <= 84) return static_cast<CellNo>(c - 10);  // previous ambient column
-    if (c >= 26 && c <= 34) return static_cast<CellNo>(c + 49);  // amb conc, one row up
+    const int row = ambientRow(c);
+    // The previous ambient column in the same row; from a depth, the amb conc one row up.
+    if (row != 0 && !kDepthColumn.contains(c)) return static_cast<CellNo>(c - kAmbientRows);
+    if (row >= 2) return concCell(row - 1);
     return static_cast<CellNo>(c - 1);
 }
 
 CellNo up(CellNo c) {
     switch (c) {
-        case 0:
-            return 1;
-        case 102:
-            return 100;
-        case 85:
-            return 89;
-        case 89:
-            return 102;
+        case kOn:
+            return kFirstCell;
+        case kLbs:
+            return kLb;
+        case kDinc:
+            return kHalt;
+        case kHalt:
+            return kLbs;
         default:
             break;
     }
@@ -66,12 +75,12 @@ CellNo up(CellNo c) {
 
 CellNo right(CellNo c) {
     switch (c) {
-        case 0:
-            return 1;
-        case 84:
-            return 90;
-        case 102:
-            return 89;
+        case kOn:
+            return kFirstCell;
+        case concCell(kAmbientRows):
+            return kFr;
+        case kLbs:
+            return kHalt;
         default:
             break;
     }
@@ -85,12 +94,12 @@ CellNo right(CellNo c) {
         } else {
             ++p.column;
         }
-    } else if (p.column == 6) {
+    } else if (p.column == kLastTableColumn) {
         p = GridPlace{1, nextRow(p.row)};
-    } else if (p.column == 8) {
-        p = GridPlace{7, nextRow(p.row)};
-    } else if (p.column == 7) {
-        p.column = 8;
+    } else if (p.column == kRightColumn) {
+        p = GridPlace{kLeftColumn, nextRow(p.row)};
+    } else if (p.column == kLeftColumn) {
+        p.column = kRightColumn;
     } else {
         ++p.column;
     }
@@ -98,7 +107,7 @@ CellNo right(CellNo c) {
 }
 
 CellNo down(CellNo c, const CellTable& table) {
-    if (c == 0) return 1;
+    if (c == kOn) return kFirstCell;
     GridPlace p = placeOfCell(c);
     const int row = ambientRow(c);
     if (p.row == kGridRows || (row >= 2 && !hasDepth(table, row)))

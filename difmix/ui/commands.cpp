@@ -22,16 +22,6 @@ namespace {
 
 constexpr std::uint8_t kLastAlternative = 12;
 
-// The items of the two menus; 0x10 (a right-pointing triangle) marks a submenu.
-constexpr std::string_view kMainMenuItems =
-    " run-nkG-program run-Td-program show-Independents units-Konversion List-equations"
-    " get-Work-file fill-New-file add-to-Output cell-Precision shallow/surface-Z"
-    " configuRe-models--\x10 moVement-commands-\x10 miscellanY-menu---\x10 <esc>";
-constexpr std::string_view kMovementItems =
-    " A-cell-left S-char-left D-char-right F-cell-right-<space> E-cell-up X-cell-down"
-    " go-to-next-Case Jump-cell-blocks P(return-last-cell) <esc> <bckspc>-del-left"
-    " ^t-del-word-right ^ql-sorry-key (more:-see-manual)";
-
 void move(Session& s, CellMove m) {
     s.currentCell = moveCell(m, s.currentCell, s.cells);
 }
@@ -65,10 +55,10 @@ After blockJump(Session& s, LoopState& st) {
     const CellNo c = s.currentCell;
     if (c == kOn)
         s.currentCell = kFirstCell;
-    else if (c <= 24)
+    else if (kDischargeCells.contains(c))
         s.currentCell = depthCell(1);
-    else if (c <= 88)
-        s.currentCell = kFr;
+    else if (c < kHalt)
+        s.currentCell = kDerivedCells.first;
     else if (c == kHalt)
         s.currentCell = kOn;
     else
@@ -103,7 +93,7 @@ After fillNewFileCommand(Session& s, LoopState&) {
 // The TD output columns: the discharge cells that a model run can print.
 After addToOutput(Session& s, LoopState&) {
     const CellNo c = s.currentCell;
-    if (c != kQt && (c < kQ || c > kUw)) return After::Nothing;
+    if (c != kQt && (c < kQ || c > kUw)) return After::Nothing;  // 1 and 3..22
     CellSet& out = s.cells.outputVariables();
     if (out.contains(c))
         out.erase(c);
@@ -145,7 +135,7 @@ After movementMenu(Session& s, LoopState& st) {
     showMessage(s.console, true, kMovementMessage);
     const unsigned char code =
         movementMenuCode(menu(s.console, "Movement commands", kMovementItems));
-    if (code == 16) {
+    if (code == keycode::kPrecision) {
         std::swap(s.currentCell, st.rememberedCell);
         return After::Nothing;
     }
@@ -182,35 +172,46 @@ After nextUnitCommand(Session&, LoopState&) {
     return After::Nothing;
 }
 
-constexpr std::array<CommandEntry, 23> kCommands = {{
-    {1, "cell left", cellLeft},
-    {2, "run NKG", notYetAvailable},
-    {3, "go to case", goToCaseCommand},
-    {5, "cell up", cellUp},
-    {6, "cell right", cellRight},
-    {9, "show independents", showIndependents},
-    {10, "block jump", blockJump},
-    {11, "units konversion", nextUnitCommand},
-    {12, "list equations", listEquations},
-    {13, "cell right (Enter)", cellRight},
-    {14, "fill new file", fillNewFileCommand},
-    {15, "add to output", addToOutput},
-    {16, "cell precision", cellPrecision},
-    {18, "configure models", notYetAvailable},
-    {21, "run TD", notYetAvailable},
-    {22, "movement menu", movementMenu},
-    {23, "get work file", getWorkFileCommand},
-    {24, "cell down", cellDown},
-    {25, "miscellany menu", miscellanyMenu},
-    {26, "shallow/surface", shallowSurface},
-    {27, "quit", quitCommand},
-    {32, "cell right (space)", cellRight},
-    {59, "main menu", mainMenu},
-}};
+// ^S and ^D move inside the text: the next pass makes the move.
+After characterMove(Session&, LoopState&) {
+    return After::Nothing;
+}
 
+using namespace keycode;
+
+constexpr CommandEntry kCommands[] = {
+    {kCellLeft, 0, 'A', "cell left", cellLeft},
+    {kRunNkg, 'G', 0, "run NKG", notYetAvailable},
+    {kGoToCase, 0, 'C', "go to case", goToCaseCommand},
+    {kCharRight, 0, 'D', "char right", characterMove},
+    {kCellUp, 0, 'E', "cell up", cellUp},
+    {kCellRight, 0, 'F', "cell right", cellRight},
+    {kShowIndependents, 'I', 0, "show independents", showIndependents},
+    {kBlockJump, 0, 'J', "block jump", blockJump},
+    {kUnits, 'K', 0, "units konversion", nextUnitCommand},
+    {kListEquations, 'L', 0, "list equations", listEquations},
+    {kEnter, 0, 0, "cell right (Enter)", cellRight},
+    {kFillNewFile, 'N', 0, "fill new file", fillNewFileCommand},
+    {kAddToOutput, 'O', 0, "add to output", addToOutput},
+    // In the movement menu the same code returns to the remembered cell (movementMenu).
+    {kPrecision, 'P', 'P', "cell precision", cellPrecision},
+    {kConfigure, 'R', 0, "configure models", notYetAvailable},
+    {kCharLeft, 0, 'S', "char left", characterMove},
+    {kRunTd, 'T', 0, "run TD", notYetAvailable},
+    {kMovementMenu, 'V', 0, "movement menu", movementMenu},
+    {kGetWorkFile, 'W', 0, "get work file", getWorkFileCommand},
+    {kCellDown, 0, 'X', "cell down", cellDown},
+    {kMiscellany, 'Y', 0, "miscellany menu", miscellanyMenu},
+    {kShallow, 'Z', 0, "shallow/surface", shallowSurface},
+    {kQuit, 0, 0, "quit", quitCommand},
+    {kSpace, 0, 0, "cell right (space)", cellRight},
+    {kMainMenu, 0, 0, "main menu", mainMenu},
+};
+
+// A menu answer as its letter: a control code stands for its letter.
 unsigned char letterCode(int answer) {
-    // A control code stands for its letter.
-    if (answer >= 1 && answer <= 26) return static_cast<unsigned char>(answer + 64);
+    if (answer >= ctrlCode('A') && answer <= ctrlCode('Z'))
+        return static_cast<unsigned char>(answer - ctrlCode('A') + 'A');
     if (answer >= 'A' && answer <= 'Z') return static_cast<unsigned char>(answer);
     return 0;
 }
@@ -221,69 +222,30 @@ std::span<const CommandEntry> commandTable() {
     return kCommands;
 }
 
-After dispatch(Session& session, LoopState& state, unsigned char code) {
+const CommandEntry* findCommand(unsigned char code) {
     for (const CommandEntry& e : kCommands)
-        if (e.code == code) return e.run(session, state);
-    return After::Nothing;
+        if (e.code == code) return &e;
+    return nullptr;
+}
+
+After dispatch(Session& session, LoopState& state, unsigned char code) {
+    const CommandEntry* e = findCommand(code);
+    return e != nullptr ? e->run(session, state) : After::Nothing;
 }
 
 unsigned char mainMenuCode(int answer) {
-    if (answer == 13 || answer == 32) return static_cast<unsigned char>(answer);  // cell right
-    switch (letterCode(answer)) {
-        case 'G':
-            return 2;
-        case 'T':
-            return 21;
-        case 'I':
-            return 9;
-        case 'K':
-            return 11;
-        case 'L':
-            return 12;
-        case 'W':
-            return 23;
-        case 'N':
-            return 14;
-        case 'O':
-            return 15;
-        case 'P':
-            return 16;
-        case 'Z':
-            return 26;
-        case 'R':
-            return 18;
-        case 'V':
-            return 22;
-        case 'Y':
-            return 25;
-        default:
-            return 0;
-    }
+    if (answer == kEnter || answer == kSpace) return static_cast<unsigned char>(answer);
+    const unsigned char letter = letterCode(answer);
+    for (const CommandEntry& e : kCommands)
+        if (letter != 0 && e.mainLetter == letter) return e.code;
+    return 0;
 }
 
 unsigned char movementMenuCode(int answer) {
-    switch (letterCode(answer)) {
-        case 'A':
-            return 1;
-        case 'S':
-            return 19;
-        case 'D':
-            return 4;
-        case 'F':
-            return 6;
-        case 'E':
-            return 5;
-        case 'X':
-            return 24;
-        case 'C':
-            return 3;
-        case 'J':
-            return 10;
-        case 'P':
-            return 16;
-        default:
-            return 0;
-    }
+    const unsigned char letter = letterCode(answer);
+    for (const CommandEntry& e : kCommands)
+        if (letter != 0 && e.movementLetter == letter) return e.code;
+    return 0;
 }
 
 }  // namespace difmix

@@ -1,6 +1,6 @@
-// The key commands of the main loop as a table: each command is a small function that changes
-// the session and the loop state and returns what the loop must do next. Menus give the same
-// commands by their hot letters.
+// The key commands of the main loop as one table: each command's key code, its hot letters in
+// the main and the movement menu, and a small function that changes the session and the loop
+// state and returns what the loop must do next. The menus find their commands in the table.
 #pragma once
 
 #include <cstdint>
@@ -24,21 +24,38 @@ enum class After : std::uint8_t {
 using Command = After (*)(Session&, LoopState&);
 
 struct CommandEntry {
-    unsigned char code;     // key code: control keys 1..26, Esc 27, space 32, F1 59, ...
+    unsigned char code;     // key code (keycode::...): control keys 1..26, Esc 27, space 32, F1 59
+    char mainLetter;        // its hot letter in the main menu, 0 if it is not there
+    char movementLetter;    // its hot letter in the movement menu, 0 if it is not there
     std::string_view name;  // what it does, for tests and failure messages
     Command run;
 };
 
 // Every key code that does something; a code not listed does nothing.
 std::span<const CommandEntry> commandTable();
+// The entry of a key code, if it has one.
+const CommandEntry* findCommand(unsigned char code);
 
 // Carries out the command of a key code.
 After dispatch(Session& session, LoopState& state, unsigned char code);
 
-// The key code of a main-menu answer (a hot letter or its control code), 0 for none.
+// The key code of a main-menu answer (a hot letter or its control code; Enter and space stand
+// for themselves), 0 for none.
 unsigned char mainMenuCode(int answer);
-// The key code of a movement-menu answer; 'P' gives 16 (return to the remembered cell).
+// The key code of a movement-menu answer; 'P' gives keycode::kPrecision, which the movement
+// menu takes as the return to the remembered cell.
 unsigned char movementMenuCode(int answer);
+
+// The items of the two menus, capital letters hot; 0x10 (a right-pointing triangle) marks a
+// submenu.
+inline constexpr std::string_view kMainMenuItems =
+    " run-nkG-program run-Td-program show-Independents units-Konversion List-equations"
+    " get-Work-file fill-New-file add-to-Output cell-Precision shallow/surface-Z"
+    " configuRe-models--\x10 moVement-commands-\x10 miscellanY-menu---\x10 <esc>";
+inline constexpr std::string_view kMovementItems =
+    " A-cell-left S-char-left D-char-right F-cell-right-<space> E-cell-up X-cell-down"
+    " go-to-next-Case Jump-cell-blocks P(return-last-cell) <esc> <bckspc>-del-left"
+    " ^t-del-word-right ^ql-sorry-key (more:-see-manual)";
 
 inline constexpr std::string_view kMainMenuMessage =
     "Hit bold letters or arrow keys and ~<enter~>; use control sequences for speed";

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
 #include "difmix/model/workspace.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"

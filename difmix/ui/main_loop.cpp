@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/model/real48.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
@@ -23,17 +23,13 @@ namespace difmix {
 
 namespace {
 
-constexpr unsigned char kCodeCharLeft = 19;   // ^S
-constexpr unsigned char kCodeCharRight = 4;   // ^D
-constexpr unsigned char kCodeUnits = 11;      // ^K
-constexpr unsigned char kCodePrecision = 16;  // ^P
 constexpr double kLargestDecay = 1e19;
 constexpr double kZeroGuardValue = 1e-5;
 
 // Cells that must never hold exactly 0 (the models divide by them): the pollutant
 // concentration, the current at the port and the ambient currents.
 bool needsZeroGuard(CellNo c) {
-    return c == kEchi || c == kUw || (c >= currentCell(1) && c <= currentCell(kAmbientRows));
+    return c == kEchi || c == kUw || kCurrentColumn.contains(c);
 }
 
 // The ambient columns that a new row starts from the row above: depth, current, salinity,
@@ -41,7 +37,7 @@ bool needsZeroGuard(CellNo c) {
 bool copiesCellAbove(CellNo c) {
     const int row = ambientRow(c);
     if (row < 2) return false;
-    return !(c >= densityCell(1) && c <= densityCell(kAmbientRows));
+    return !kDensityColumn.contains(c);
 }
 
 // What the number reader accepts; the rest goes when a text does not convert.
@@ -76,19 +72,19 @@ MainLoop::MainLoop(Session& session) : session_(session) {
 
 void MainLoop::start() {
     state_.unitIndex = 0;
-    state_.keyCode = 'A';
+    state_.keyCode = keycode::kNoCommand;
     if (session_.currentCell > kLastCell) session_.currentCell = kPdep;
     showCase(session_, state_);
 }
 
 void MainLoop::characterMoves() {
     CellNo& cell = session_.currentCell;
-    if (state_.keyCode == kCodeCharLeft) {
+    if (state_.keyCode == keycode::kCharLeft) {
         if (state_.textPosition <= 0)
             cell = cell == kOn ? kFirstCell : static_cast<CellNo>(cell - 1);
         else
             --state_.textPosition;
-    } else if (state_.keyCode == kCodeCharRight) {
+    } else if (state_.keyCode == keycode::kCharRight) {
         const int length = static_cast<int>(session_.cells.text(cell).size());
         if (state_.textPosition < length) {
             ++state_.textPosition;
@@ -135,116 +131,139 @@ void MainLoop::editTitle() {
     state_.keyCode = r.keyCode;
     state_.caseMove = r.caseMove;
     state_.textPosition = r.position;
-    if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
+    if (r.keyCode == keycode::kScreenDump) dumpScreenToFile(session_.console);
     session_.cells.setTitle(r.text);
 }
 
 bool MainLoop::editCell() {
+    CellEdit edit = beginCellEdit();
+    if (state_.fill || state_.interpolate)
+        ambientStep(edit);
+    else if (!readCellText(edit))
+        return false;
+    storeCellEdit(edit);
+    return true;
+}
+
+void MainLoop::ambientStep(CellEdit& edit) {
+    const CellTable& cells = session_.cells;
+    const CellNo cell = session_.currentCell;
+    const std::string text =
+        state_.fill ? fillStep(cells, state_, cell) : interpolateStep(cells, state_, cell);
+    // No key ended this "edit": nothing is dispatched after it.
+    state_.keyCode = keycode::kNoCommand;
+    state_.caseMove = 0;
+    edit.buffer = withLeadingZero(removeBlanks(text));
+    const std::optional<double> v = parseReal(edit.buffer);
+    if (v && std::fabs(*v) <= kReal48Max) {
+        edit.typed = true;
+        edit.typedValue = *v;
+    } else if (!edit.buffer.empty()) {
+        edit.buffer = edit.before;  // a text that is no number is not copied
+    }
+}
+
+MainLoop::CellEdit MainLoop::beginCellEdit() {
     CellTable& cells = session_.cells;
     TextScreen& screen = session_.screen;
-    Backend& backend = session_.console.backend();
     const CellNo cell = session_.currentCell;
 
-    const std::string text = removeBlanks(cells.text(cell));
-    cells.setText(cell, text);
-    std::string buffer;
-    const bool startedWithUnits = state_.keyCode == kCodeUnits;
-    if (startedWithUnits) {
+    CellEdit edit;
+    edit.before = removeBlanks(cells.text(cell));
+    cells.setText(cell, edit.before);
+    edit.startedWithUnits = state_.keyCode == keycode::kUnits;
+    if (edit.startedWithUnits) {
         state_.unitIndex = nextUnit(screen, cells, cell, state_.unitIndex);
     } else {
-        buffer = text;
-        state_.previousText = text;
+        edit.buffer = edit.before;
+        state_.previousText = edit.before;
         state_.unitIndex = 0;
     }
 
     const CellDescriptor& d = cells.descriptor(cell);
-    {
-        const std::uint8_t attr = screen.attr();
-        screen.setColours(colour::kYellow, colour::kBlack);
-        screen.write(d.column - 1, d.row, " ");
-        screen.setAttr(attr);
-    }
+    const std::uint8_t attr = screen.attr();
+    screen.setColours(colour::kYellow, colour::kBlack);
+    screen.write(d.column - 1, d.row, " ");
+    screen.setAttr(attr);
+
     if (session_.config.autoAmbient == 'A' && copiesCellAbove(cell) &&
         cells.state(static_cast<CellNo>(cell - 1)) == CellState::Independent &&
         cells.state(cell) == CellState::Empty)
-        buffer = cells.text(static_cast<CellNo>(cell - 1));
+        edit.buffer = cells.text(static_cast<CellNo>(cell - 1));
+    return edit;
+}
 
+bool MainLoop::readCellText(CellEdit& edit) {
+    TextScreen& screen = session_.screen;
+    Backend& backend = session_.console.backend();
+    const CellDescriptor& d = session_.cells.descriptor(session_.currentCell);
     EditParams p;
     p.maxLength = d.width - 1;
     p.col = d.column;
     p.row = d.row;
     p.terminators = cellTerminators();
-    // The value of the buffer, once it converts (a plain double: g++ -O2 sees through
-    // std::optional poorly and warns).
-    bool typed = false;
-    double typedValue = 0.0;
-    const bool stepped = state_.fill || state_.interpolate;
-    if (stepped) {
-        // One step of a fill or interpolation stands in for the editor; no key ended it.
-        buffer = state_.fill ? fillStep(cells, state_, cell) : interpolateStep(cells, state_, cell);
-        state_.keyCode = 0;
-        state_.caseMove = 0;
-        buffer = withLeadingZero(removeBlanks(buffer));
-        const std::optional<double> v = parseReal(buffer);
-        if (v && std::fabs(*v) <= kReal48Max) {
-            typed = true;
-            typedValue = *v;
-        } else if (!buffer.empty()) {
-            buffer = text;
-        }
-    }
-    while (!stepped) {
-        const EditResult r = editLine(screen, backend, buffer, std::max(state_.textPosition, 0), p,
-                                      [&] { writeClock(screen, backend); });
+    for (;;) {
+        const EditResult r =
+            editLine(screen, backend, edit.buffer, std::max(state_.textPosition, 0), p,
+                     [&] { writeClock(screen, backend); });
         state_.keyCode = r.keyCode;
         state_.caseMove = r.caseMove;
         state_.textPosition = r.position;
-        if (r.keyCode == keych::kTilde) dumpScreenToFile(session_.console);
-        if (r.keyCode == kCodePrecision) return false;
+        if (r.keyCode == keycode::kScreenDump) dumpScreenToFile(session_.console);
+        if (r.keyCode == keycode::kPrecision) return false;
 
-        buffer = withLeadingZero(removeBlanks(r.text));
-        if (buffer.empty()) break;
-        const std::optional<double> v = parseReal(buffer);
+        edit.buffer = withLeadingZero(removeBlanks(r.text));
+        if (edit.buffer.empty()) return true;
+        const std::optional<double> v = parseReal(edit.buffer);
         // A Real holds no more than kReal48Max: a larger number is no number DIFMIX can keep.
+        // (The value is kept as a plain double: g++ -O2 sees through std::optional poorly and
+        // warns.)
         if (v && std::fabs(*v) <= kReal48Max) {
-            typed = true;
-            typedValue = *v;
-            break;
+            edit.typed = true;
+            edit.typedValue = *v;
+            return true;
         }
         session_.console.errorTone();
-        showMessage(session_.console, true, "Not a number: " + buffer + "; correction attempted.");
-        buffer = numberCharacters(buffer);
+        showMessage(session_.console, true,
+                    "Not a number: " + edit.buffer + "; correction attempted.");
+        edit.buffer = numberCharacters(edit.buffer);
         state_.textPosition = 0;
     }
+}
 
+void MainLoop::storeCellEdit(const CellEdit& edit) {
+    CellTable& cells = session_.cells;
+    const CellNo cell = session_.currentCell;
     // ^K started an empty field: leaving it without typing keeps the value. So does ^K again
     // while typing in unit 2 or 3: that text was in a unit the user is leaving, and taken as it
     // stands it would be read in unit 1 (10 ft kept as 10 m).
-    if (startedWithUnits &&
-        (buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == kCodeUnits)))
-        return true;
+    if (edit.startedWithUnits &&
+        (edit.buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == keycode::kUnits)))
+        return;
 
+    std::string buffer = edit.buffer;
     const double before = cells.value(cell);
     bool converted = false;
-    if (typed && state_.unitIndex != 0 && state_.keyCode != kCodeUnits) {
-        cells.setValue(cell, typedValue);
+    if (edit.typed && state_.unitIndex != 0 && state_.keyCode != keycode::kUnits) {
+        cells.setValue(cell, edit.typedValue);
         buffer = convertTypedValue(cells, cell, state_.unitIndex);
         converted = true;
     }
     // While editing the field shows 9 characters: a 10-character text that was only looked at
     // stays as it was.
+    const std::string& text = edit.before;
     const bool onlyLookedAt = text.size() == kMaxCellText && buffer == text.substr(0, 9);
     if (!onlyLookedAt && buffer != text) {
-        if (typed && !converted) cells.setValue(cell, typedValue);
+        if (edit.typed && !converted) cells.setValue(cell, edit.typedValue);
         cells.setText(cell, buffer);
         state_.valueEdited = true;
     } else if (converted) {
+        // The converted text is the one the cell had: the value goes back to what it was.
         if (before == kSentinel)
             cells.clearValue(cell);
         else
             cells.setValue(cell, before);
     }
-    return true;
 }
 
 void MainLoop::zeroGuard() {

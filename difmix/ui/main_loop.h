@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/variable_catalogue.h"
 
 namespace difmix {
@@ -17,11 +18,11 @@ class Session;
 // session, which saves it at quit).
 struct LoopState {
     CellNo rememberedCell = kPdep;  // for return-last-cell; set by up/down moves and block jumps
-    unsigned char keyCode = 'A';    // the key that ended the last edit, after mapping
-    char caseMove = 0;              // 'H', 'U', 'E', 'D' from Home/PgUp/End/PgDn, else 0
-    int textPosition = 0;           // cursor inside the cell text, for the character moves
-    std::string previousText;       // the current cell's text before the edit
-    int unitIndex = 0;              // unit the user types the current cell in
+    unsigned char keyCode = keycode::kNoCommand;  // the key that ended the last edit, mapped
+    char caseMove = 0;         // 'H', 'U', 'E', 'D' from Home/PgUp/End/PgDn, else 0
+    int textPosition = 0;      // cursor inside the cell text, for the character moves
+    std::string previousText;  // the current cell's text before the edit
+    int unitIndex = 0;         // unit the user types the current cell in
     // Set when the edit changed the cell's text; the after-edit step re-derives only then. The
     // independents highlight and the after-edit step itself clear it.
     bool valueEdited = false;
@@ -56,8 +57,25 @@ class MainLoop {
     void characterMoves();
     void pauseAndFillFlags();
     void showCellInfo();
+    // An edit of the current cell: what it starts from and what the user typed.
+    struct CellEdit {
+        std::string before;  // the cell's text, blanks removed
+        std::string buffer;  // the text in the line editor
+        bool startedWithUnits = false;
+        bool typed = false;  // the buffer converts to a number a Real can hold
+        double typedValue = 0.0;
+    };
     // Edits the current cell; false when the key goes straight to the dispatch (^P).
     bool editCell();
+    // Tidies the text, steps the unit for ^K, marks the field and prefills a new ambient row.
+    CellEdit beginCellEdit();
+    // Runs the line editor until the text converts or is empty, correcting what is not a
+    // number; false for ^P.
+    bool readCellText(CellEdit& edit);
+    // One step of an ambient-column fill or interpolation, in place of the line editor.
+    void ambientStep(CellEdit& edit);
+    // Converts from the unit typed in and stores text and value when they changed.
+    void storeCellEdit(const CellEdit& edit);
     void editTitle();
     void zeroGuard();
     void decayWarning();

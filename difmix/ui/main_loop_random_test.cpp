@@ -5,8 +5,8 @@
 
 #include <random>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/console_test_fixture.h"

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/text_util.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/sheet_screen.h"

@@ -9,7 +9,7 @@
 #include "difmix/engine/engine.h"
 #include "difmix/model/real48.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"

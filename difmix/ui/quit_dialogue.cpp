@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/widgets/message_line.h"
 

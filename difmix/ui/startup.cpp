@@ -24,6 +24,7 @@ std::optional<int> startUp(Session& session) {
             return std::nullopt;
         case FileOutcome::Kind::Failed:
             fatalExit(out.messages.empty() ? "cannot open the files" : out.messages.front());
+        case FileOutcome::Kind::InUse:
         case FileOutcome::Kind::NotVarFile:
         case FileOutcome::Kind::Corrupted:
             break;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/workspace.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
@@ -18,8 +18,6 @@
 namespace difmix {
 
 namespace {
-
-constexpr unsigned char kCodeDown = 24;
 
 // Asks for a name; the down-arrow key offers the "*.var" files of the folder in turn.
 // Nothing when the user pressed Esc.
@@ -34,7 +32,7 @@ std::optional<std::string> askName(Session& session) {
         const EditResult r =
             generalInput(screen, backend, text, [&] { writeClock(screen, backend); });
         if (r.keyCode == keych::kEsc) return std::nullopt;
-        if (r.keyCode != kCodeDown) return r.text;
+        if (r.keyCode != keycode::kCellDown) return r.text;
         if (!names.empty()) {
             shown = (shown + 1) % names.size();
             text = names[shown];
@@ -90,6 +88,7 @@ void getWorkFile(Session& session, LoopState& state) {
                 invalidName(session);
                 continue;
             case FileOutcome::Kind::Corrupted:
+            case FileOutcome::Kind::InUse:  // the folder stays locked: only at start-up
                 for (const std::string& m : out.messages) waitMessage(session.console, false, m);
                 state.quit = true;
                 state.exitStatus = kStoppedExitCode;

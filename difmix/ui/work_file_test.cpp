@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
 namespace difmix {

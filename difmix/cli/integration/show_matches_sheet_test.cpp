@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cli/answer_dialogue.h"
@@ -15,7 +16,6 @@
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/command_line.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/platform/keys.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/show_case.h"
 

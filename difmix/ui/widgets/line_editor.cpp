@@ -11,8 +11,11 @@ namespace {
 
 constexpr int kMaxText = 77;
 
-constexpr unsigned char kCtrlA = 1, kCtrlD = 4, kCtrlF = 6, kCtrlG = 7, kCtrlH = 8, kCtrlK = 11,
-                        kCtrlL = 12, kCtrlQ = 17, kCtrlS = 19, kCtrlT = 20, kCtrlY = 25, kDel = 127;
+constexpr unsigned char kCtrlA = ctrlCode('A'), kCtrlC = ctrlCode('C'), kCtrlD = ctrlCode('D'),
+                        kCtrlE = ctrlCode('E'), kCtrlF = ctrlCode('F'), kCtrlG = ctrlCode('G'),
+                        kCtrlH = ctrlCode('H'), kCtrlK = ctrlCode('K'), kCtrlL = ctrlCode('L'),
+                        kCtrlQ = ctrlCode('Q'), kCtrlS = ctrlCode('S'), kCtrlT = ctrlCode('T'),
+                        kCtrlX = ctrlCode('X'), kCtrlY = ctrlCode('Y'), kDel = keych::kDelete;
 
 TerminatorSet setOf(std::initializer_list<int> codes) {
     TerminatorSet s;
@@ -47,25 +50,25 @@ MappedKey mapKey(Key key) {
     if (!key.extended()) return MappedKey{key.ch, 0, false};
     switch (key.scan) {
         case scan::kUp:
-            return MappedKey{5, 0, false};
+            return MappedKey{kCtrlE, 0, false};
         case scan::kDown:
-            return MappedKey{24, 0, false};
+            return MappedKey{kCtrlX, 0, false};
         case scan::kLeft:
-            return MappedKey{19, 0, false};
+            return MappedKey{kCtrlS, 0, false};
         case scan::kRight:
-            return MappedKey{4, 0, false};
+            return MappedKey{kCtrlD, 0, false};
         case scan::kHome:
-            return MappedKey{3, 'H', false};
+            return MappedKey{kCtrlC, 'H', false};
         case scan::kPgUp:
-            return MappedKey{3, 'U', false};
+            return MappedKey{kCtrlC, 'U', false};
         case scan::kEnd:
-            return MappedKey{3, 'E', false};
+            return MappedKey{kCtrlC, 'E', false};
         case scan::kPgDn:
-            return MappedKey{3, 'D', false};
+            return MappedKey{kCtrlC, 'D', false};
         case scan::kDel:
-            return MappedKey{7, 0, false};
+            return MappedKey{kCtrlG, 0, false};
         case scan::kBackspace:
-            return MappedKey{8, 0, false};
+            return MappedKey{kCtrlH, 0, false};
         default:
             return MappedKey{key.scan, 0, true};
     }

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/platform/backend.h"
-#include "difmix/platform/keys.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

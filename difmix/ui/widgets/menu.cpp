@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/widgets/box.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/screen_dump.h"

@@ -1,7 +1,7 @@
 // The engine dialogue on the message line.
 #include "difmix/ui/widgets/message_dialogue.h"
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/widgets/screen_dump.h"
@@ -26,7 +26,7 @@ DialogueKey MessageDialogue::readKey() {
     const Key k = console_.backend().readKey();
     // "~" copies the screen at any wait; it is still the key the user pressed.
     if (k.ch == keych::kTilde) dumpScreenToFile(console_);
-    return DialogueKey{k.ch, k.scan};
+    return k;
 }
 
 void MessageDialogue::tone(int hz, int ms) {

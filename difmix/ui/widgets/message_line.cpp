@@ -1,7 +1,7 @@
 // The message line and the notes-history screen.
 #include "difmix/ui/widgets/message_line.h"
 
-#include "difmix/platform/keys.h"
+#include "difmix/base/keys.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/screen_dump.h"
 

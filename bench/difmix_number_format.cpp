@@ -1,0 +1,62 @@
+// Cell number text: the derived cells of a full case are formatted after every derive all, and
+// `difmix show` formats every cell of every case, so one call's cost multiplies quickly.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "difmix/base/number_format.h"
+
+namespace difmix {
+namespace {
+
+// Values like those a sheet holds: short decimals and derived values of full precision, each
+// rounded to a 40-bit mantissa as a cell value is.
+std::vector<double> cellLikeValues() {
+    std::vector<double> values = {0.5, 20, 5, 30, 0.1, 20, 33, 34.5, 15, 12, 0.15, 1000};
+    std::mt19937_64 rng(19);
+    std::uniform_real_distribution<double> exponent(-6, 6);
+    for (int i = 0; i < 52; ++i) {
+        double v = std::pow(10.0, exponent(rng));
+        int e = 0;
+        const double m = std::frexp(v, &e);
+        v = std::ldexp(std::nearbyint(std::ldexp(m, 40)), e - 40);
+        values.push_back(i % 4 == 0 ? -v : v);
+    }
+    return values;
+}
+
+void BM_FormatNumberCell(benchmark::State& state) {
+    const std::vector<double> values = cellLikeValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(formatNumber(values[i], 10, 4));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_FormatNumberCell);
+
+void BM_PascalFixed(benchmark::State& state) {
+    const std::vector<double> values = cellLikeValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pascalFixed(values[i], 9, 4));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_PascalFixed);
+
+void BM_PascalScientific(benchmark::State& state) {
+    const std::vector<double> values = cellLikeValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pascalScientific(values[i], 12));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_PascalScientific);
+
+}  // namespace
+}  // namespace difmix

@@ -1,0 +1,197 @@
+// The TD element step by step: mass growth, merging geometry, the entrainment terms and their
+// sign tables, shielding, the cross-flow reduction of aspiration, the two mixing modes and the
+// ambient interpolation.
+#include "difmix/td/td_element.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "difmix/engine/seawater.h"
+#include "difmix/td/td_test_support.h"
+
+namespace difmix {
+namespace {
+
+constexpr double kPi = TdCase::kPi;
+
+struct Element {
+    TdElement e;
+    explicit Element(const TdCase& c, bool nonlinear = false) {
+        CaseValues values{};
+        for (int v = 0; v < kVariableCount; ++v) values[v] = c.cells.value(static_cast<VarNo>(v));
+        e.start(values, readAmbient(c.cells, nonlinear).profile, nonlinear);
+    }
+    TdElement::StepResult step() {
+        ++e.vars().step;
+        e.updateAmbient();
+        return e.step();
+    }
+};
+
+TEST(TdElement, StillWaterDoublesTheMassInAHundredSteps) {
+    TdCase c;
+    c.linearStratification(24, 0);
+    c.port(30, 0.2, 2, 45, 0);
+    Element el(c);
+    const double m0 = el.e.vars().mass;
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    ASSERT_LT(el.e.vars().dt, el.e.vars().dtMax);  // the cap never applied
+    // 1.0069555^100 is 2 to five digits.
+    EXPECT_NEAR(el.e.vars().mass / m0, std::pow(1 + kMassGrowth, 100), 1e-12);
+    EXPECT_NEAR(el.e.vars().mass / m0, 2.0, 1e-5);
+    // Every step's entrainment in still water is aspiration alone.
+    EXPECT_EQ(el.e.lastTerms().forced, 0);
+}
+
+TEST(TdElement, AWideSinglePortNeverMerges) {
+    TdCase c;
+    c.linearStratification(20, 0.02, 0.1);
+    c.port(30, 0.2, 3, 0, 0, 1, 1000);
+    c.config.farFieldStart = 'M';
+    TdHarness h;
+    PathRecorder path;
+    h.run(c, &path);
+    ASSERT_GT(path.points.size(), 100u);
+    for (const PathRecorder::Point& p : path.points) {
+        ASSERT_LT(p.dia, 1000) << p.step;
+        EXPECT_EQ(p.vars.phi, 0) << p.step;
+        EXPECT_EQ(p.vars.fp, 1) << p.step;
+        EXPECT_EQ(p.vars.fc, 1) << p.step;
+        EXPECT_EQ(p.vars.fa, 1) << p.step;
+    }
+}
+
+TEST(TdElement, FirstStepOfAJetInACurrent) {
+    TdCase c;
+    c.ambient({{0, 0.3, 24}, {60, 0.3, 24}});
+    c.port(30, 0.2, 2, 30, 0);
+    Element el(c);
+    const TdVariables start = el.e.vars();
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    const EntrainmentTerms& t = el.e.lastTerms();
+    // No curvature yet (cos_t = cos_p) and no growth yet (db = 0).
+    EXPECT_EQ(t.e3, 0);
+    EXPECT_EQ(t.e2, 0);
+    // E1 = |sin 30| 2 F_c rho_a |U_a| dt b h = 0.5 2 1024 0.3 0.01 0.1 0.01 = 3.072e-3.
+    EXPECT_NEAR(t.e1, 3.072e-3, 1e-13);  // sin 30 from the 6-byte Reals of u, v, vel
+    // The step entrains kMassGrowth of the mass: the time step followed the rule.
+    EXPECT_NEAR(t.total, kMassGrowth * start.mass, 1e-12 * start.mass);
+}
+
+TEST(TdElement, E2AndE3SignTables) {
+    struct Case {
+        double db, ua, u;
+        double e2;  // the corrected value of an E2 of +1
+    };
+    const Case e2Cases[] = {
+        {0.1, 0.2, 0.0, 1}, {0.1, 0.2, -1, 0},   {0.1, -0.2, 1, 0}, {0.1, 0.0, 0.0, -1},
+        {0.0, 0.2, 0.0, 0}, {-0.1, 0.2, -1, -1}, {0.0, -0.2, 1, 0}, {-0.1, -0.2, -1, 1},
+    };
+    for (const Case& c : e2Cases)
+        EXPECT_EQ(correctedE2(1, c.db, c.ua, c.u), c.e2)
+            << "db " << c.db << " U_a " << c.ua << " u " << c.u;
+    // E3 turns when the element crosses the current against the direction of its rise or fall.
+    struct E3Case {
+        double v, ua, u, e3;
+    };
+    const E3Case e3Cases[] = {
+        {-1, -0.2, 1, -1}, {0, 0.2, -1, -1}, {1, 0.2, -1, -1},  {-1, 0.2, 1, 1},
+        {1, -0.2, 1, 1},   {0, 0.2, 1, 1},   {-1, -0.2, -1, 1}, {1, 0, -1, 1},
+    };
+    for (const E3Case& c : e3Cases)
+        EXPECT_EQ(correctedE3(1, c.v, c.ua, c.u), c.e3)
+            << "v " << c.v << " U_a " << c.ua << " u " << c.u;
+}
+
+TEST(TdElement, ShieldingByTheEarlierPlumeRemovesTheSideTerms) {
+    TdCase c;
+    c.ambient({{0, 0.3, 24}, {60, 0.3, 24}});
+    c.port(30, 0.2, 2, 30, 0);
+    Element el(c);
+    // The element sits between two reversal depths where the earlier plume was 5 m wide.
+    TdVariables& r = el.e.vars();
+    r.z1 = 29;
+    r.z2 = 31;
+    r.d1 = r.d2 = 5;
+    r.db = 0.01;  // some growth, so that E2 is not 0
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    const EntrainmentTerms& t = el.e.lastTerms();
+    EXPECT_EQ(t.e1, 0);
+    EXPECT_EQ(t.e3, 0);
+    EXPECT_GT(t.e2, 0);
+    EXPECT_EQ(t.forced, t.e2);
+}
+
+TEST(TdElement, StrongCrossFlowReducesAspiration) {
+    // A slow vertical element in a 1 m/s current: U_n = 1, U_s = 0.1 * 0.1 = 0.01 < U_n, so
+    // alpha = atan(sqrt(100 - 1)) = 1.470629 and
+    // W = 0.01 - (alpha / pi) 0.01 - (1 / pi)(1 - sin alpha) = 3.7233e-3 (against 0.01 without).
+    TdCase c;
+    c.ambient({{0, 1, 24}, {60, 1, 24}});
+    c.port(30, 0.2, 0.1, 90, 20);
+    Element el(c);
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    const EntrainmentTerms& t = el.e.lastTerms();
+    const double alpha = std::atan(std::sqrt(99.0));
+    const double w = 0.01 - alpha / kPi * 0.01 - (1 / kPi) * (1 - std::sin(alpha));
+    EXPECT_NEAR(w, 3.7233e-3, 1e-7);
+    // E_a = rho_a 2 pi h b |W| F_p dt with b = 0.1, h = 0.01, dt = 0.01.
+    const double ea = 1024 * 2 * kPi * 0.01 * 0.1 * w * 1 * 0.01;
+    EXPECT_NEAR(t.aspiration, ea, 1e-9 * ea);
+}
+
+TEST(TdElement, LinearModeMixesDensityNonlinearModeSaltAndHeat) {
+    TdCase c;
+    c.linearStratification(22, 0.02, 0.1);
+    c.port(30, 0.2, 2, 0, 0);
+    c.set(kS, 0);
+    c.set(kT, 25);
+    for (int row = 1; row <= 10; ++row) {
+        c.set(salinityCell(row), 33);
+        c.set(tempCell(row), 15 - 0.05 * 20 * (row - 1));
+    }
+    {
+        Element el(c, false);
+        for (int i = 0; i < 200; ++i) ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+        EXPECT_EQ(el.e.cell(kS), 0);
+        EXPECT_EQ(el.e.cell(kT), 25);
+    }
+    {
+        Element el(c, true);
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+            ASSERT_DOUBLE_EQ(el.e.cell(kDen), sigmaT(el.e.cell(kS), el.e.cell(kT)) + 1000);
+        }
+        // Fresh effluent in sea water of 33 o/oo: s = 33 (1 - M0 / M).
+        EXPECT_NEAR(el.e.cell(kS), 33 * (1 - el.e.vars().mass0 / el.e.vars().mass), 1e-9);
+    }
+}
+
+TEST(TdElement, AmbientInterpolatesAndExtrapolates) {
+    AmbientProfile p;
+    p.rows = 3;
+    p.depth = {0, 10, 30};
+    p.current = {0.2, 0.4, 0.0};
+    p.density = {20, 22, 26};
+    p.conc = {1, 1, 5};
+    struct Case {
+        double depth, current, density, conc;
+    };
+    const Case cases[] = {
+        {5, 0.3, 1021, 1},    // between rows 1 and 2
+        {10, 0.4, 1022, 1},   // on row 2
+        {20, 0.2, 1024, 3},   // between rows 2 and 3
+        {40, -0.2, 1028, 7},  // below the table: rows 2 and 3 extended
+        {-10, 0.0, 1018, 1},  // above the table: rows 1 and 2 extended
+    };
+    for (const Case& c : cases) {
+        const AmbientAt a = ambientAtDepth(p, c.depth, false);
+        EXPECT_NEAR(a.current, c.current, 1e-12) << c.depth;
+        EXPECT_NEAR(a.density, c.density, 1e-9) << c.depth;
+        EXPECT_NEAR(a.conc, c.conc, 1e-12) << c.depth;
+    }
+}
+
+}  // namespace
+}  // namespace difmix

@@ -1,0 +1,430 @@
+// The TD run driver and its output table.
+#include "difmix/td/td_run.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
+#include "difmix/model/nonlinear_ambient.h"
+
+namespace difmix {
+
+namespace {
+
+constexpr std::size_t kRowWidth = 77;
+constexpr std::size_t kEventWrap = 79;
+constexpr std::string_view kRunning = "TD running, <key> to interrupt";
+constexpr std::string_view kQuitQuestion = "~Quit (or ~<esc~>), all others to continue";
+constexpr std::string_view kLeaving = "Leaving defined depth range ";
+constexpr std::string_view kNoEntrainment =
+    "TD stopped: the element entrains nothing (asp coeff 0 in still water?)";
+constexpr std::string_view kNotANumber = "TD stopped: a result is not a number";
+constexpr std::string_view kStepLimit =
+    "TD stopped after 100000 steps without reaching a stop criterion";
+constexpr std::string_view kNotMerged = "Plumes not merged, Brooks method may be invalid.";
+constexpr std::string_view kNoFarVel = "No farfield prediction when far vel = 0.";
+constexpr std::string_view kNoFarCells =
+    "No farfield prediction; far dif, far inc, far dis, or far vel defined?";
+constexpr std::string_view kBottomGeometry =
+    "bottom geometry consistent?  Try increasing port elev and/or ambient depth";
+
+bool hasValue(double v) {
+    return v > kSentinel;
+}
+
+std::string cellName(CellNo c) {
+    return removeBlanks(kCatalogue[c].shortName);
+}
+
+std::string emptyCellLine(CellNo c) {
+    return "NO GO, cell " + cellName(c) + " is empty.";
+}
+
+bool finiteState(const TdElement& e) {
+    const TdVariables& r = e.vars();
+    for (VarNo v : {kPdep, kU, kV, kVel, kDen, kDena, kUw, kDrho, kDia, kEchi, kDil, kTime, kX})
+        if (!std::isfinite(e.cell(v))) return false;
+    if (r.nonlinear && (!std::isfinite(e.cell(kS)) || !std::isfinite(e.cell(kT)))) return false;
+    return std::isfinite(r.b) && std::isfinite(r.h) && std::isfinite(r.mass) &&
+           std::isfinite(r.dt) && std::isfinite(r.pollutant) && std::isfinite(r.ambient.conc);
+}
+
+bool relationHolds(int relation, double a, double b) {
+    switch (relation) {
+        case 0:
+            return a == b;
+        case 1:
+            return a >= b;
+        case 2:
+            return a > b;
+        case 3:
+            return a <= b;
+        case 4:
+            return a < b;
+        case 5:
+            return a != b;
+        default:
+            return false;
+    }
+}
+
+class TdRunner {
+  public:
+    TdRunner(const CellTable& table, const Config& config, TdRunIo& io)
+        : table_(table), config_(config), io_(io) {
+        surfaceMode_ = table.title().starts_with("^Z");
+        table.outputVariables().forEach([&](int v) {
+            if ((v >= kFirstCell && v <= kLastCell) || (v >= kDil && v <= kX))
+                outputs_.push_back(static_cast<VarNo>(v));
+        });
+        const double f = std::round(table.value(kIfrq));
+        printEvery_ = f >= 1 && f < 2e9 ? static_cast<long>(f) : 1;
+        haltSet_ = table.state(kHalt) == CellState::Independent;
+    }
+
+    TdRunResult run();
+
+  private:
+    std::optional<std::string> refusal(bool nonlinear, const AmbientOrError& ambient) const;
+    bool inDepthRange() const;
+    bool halt() const;
+    bool printRow();
+    void appendEvents(std::string& row, std::vector<std::string>* events);
+    void emit(std::string& row);
+    void stopWith(TdStop stop, std::string_view line);
+    void end(bool failed);
+
+    const CellTable& table_;
+    const Config& config_;
+    TdRunIo& io_;
+    TdElement element_;
+    AmbientProfile ambient_;
+    TdRunResult result_;
+    std::vector<VarNo> outputs_;
+    long printEvery_ = 1;
+    bool haltSet_ = false;
+    bool surfaceMode_ = false;
+    bool surfaceReported_ = false;
+};
+
+std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrError& ambient) const {
+    if (ambient.error) return ambient.error;
+    for (CellNo c : {kVel, kDia, kEspc})
+        if (!(table_.value(c) > 0)) return "NO GO, " + cellName(c) + " must be above 0.";
+    if (nonlinear)
+        for (CellNo c : {kS, kT})
+            if (!table_.isKnown(c)) return emptyCellLine(c);
+    if (!inDepthRange()) return std::string("NO GO, port dep is below the deepest ambient depth.");
+    return std::nullopt;
+}
+
+bool TdRunner::inDepthRange() const {
+    const double z = element_.cell(kPdep);
+    for (int row = 1; row < ambient_.rows; ++row)
+        if (ambient_.depth[static_cast<std::size_t>(row)] >= z) return true;
+    return false;
+}
+
+bool TdRunner::halt() const {
+    return haltSet_ && relationHolds(table_.haltRelation(), element_.cell(table_.haltVariable()),
+                                     table_.value(kHalt));
+}
+
+void TdRunner::emit(std::string& row) {
+    io_.out.line(row);
+    row.clear();
+}
+
+void TdRunner::appendEvents(std::string& row, std::vector<std::string>* events) {
+    TdEvents& ev = element_.events();
+    TdVariables& r = element_.vars();
+    auto add = [&](std::string_view text) {
+        if (events) events->emplace_back(text);
+        const std::string piece = " -> " + std::string(text);
+        if (row.size() + piece.size() > kEventWrap) emit(row);
+        row += piece;
+        if (row.size() > kRowWidth) row.resize(kRowWidth);
+    };
+    if (ev.trap) add("trap level");
+    if (ev.surface && !surfaceReported_) add(surfaceMode_ ? "bank(s) reached" : "surface hit");
+    if (ev.bottom) add("bottom hit");
+    if (ev.reversal) {
+        add("local maximum rise or fall");
+        r.z1 = r.z2;
+        r.d1 = r.d2;
+        r.z2 = element_.cell(kPdep);
+        r.d2 = element_.cell(kDia);
+    }
+    const double fr = element_.cell(kFr);
+    if (r.step == 1 && hasValue(fr) && std::fabs(fr) < 1)
+        add("absolute value Froude # < 1, potential diffuser intrusion");
+    if (ev.merging) add(surfaceMode_ ? "surface reflection begins" : "merging");
+    if (ev.overlap && !ev.overlapBefore) {
+        add("begin overlap");
+        if (config_.farFieldStart != 'O') add("dilution overestimated");
+    }
+    if (ev.overlapBefore && !ev.overlap) add("end overlap");
+}
+
+// Writes one row (and the two header lines before the first); false when a value to print is
+// not a number.
+bool TdRunner::printRow() {
+    const int step = element_.vars().step;
+    if (step == 0) {
+        std::string names, units;
+        for (VarNo v : outputs_) {
+            const CellDescriptor& d = table_.descriptor(v);
+            std::string name = v == kPdep ? std::string(" plume dep") : " " + d.label;
+            name.resize(10, ' ');
+            names += name;
+            const std::string& unit = d.units[0];
+            units += pad(' ', 10 - static_cast<int>(unit.size())) + unit;
+        }
+        io_.out.line(names);
+        io_.out.line(units);
+    }
+    element_.centreLineConcentration();
+    if (!std::isfinite(element_.cell(kCLco))) return false;
+    TdPrintedRow numbers;
+    numbers.step = step;
+    std::string row;
+    for (VarNo v : outputs_) {
+        const double value = element_.cell(v);
+        std::string field(10, ' ');
+        if (hasValue(value)) {
+            const int digits = v <= kGp ? table_.precision(v) : 4;
+            field = formatNumber(value, 10, digits);
+            if (io_.keepRows) numbers.values.emplace_back(v, value);
+        }
+        if (row.size() + field.size() > kRowWidth) emit(row);
+        row += field;
+    }
+    appendEvents(row, io_.keepRows ? &numbers.events : nullptr);
+    if (!row.empty()) emit(row);
+    if (io_.keepRows) result_.rows.push_back(std::move(numbers));
+    return true;
+}
+
+void TdRunner::stopWith(TdStop stop, std::string_view line) {
+    result_.stop = stop;
+    result_.stopLine = std::string(line);
+    io_.out.line(line);
+}
+
+TdRunResult TdRunner::run() {
+    const bool nonlinear = nonlinearAmbient(table_);
+    result_.nonlinear = nonlinear;
+    const AmbientOrError ambient = readAmbient(table_, nonlinear);
+    ambient_ = ambient.profile;
+    CaseValues values{};
+    for (int v = 0; v < kVariableCount; ++v) values[v] = table_.value(static_cast<VarNo>(v));
+    element_.start(values, ambient_, nonlinear);
+    io_.screen.prepareForRun(io_.out.isScreen());
+    if (const std::optional<std::string> no = refusal(nonlinear, ambient)) {
+        stopWith(TdStop::Refused, *no);
+        if (!io_.out.isScreen()) io_.screen.screenLine(*no);
+        return std::move(result_);
+    }
+    TdVariables& r = element_.vars();
+    TdEvents& ev = element_.events();
+    const bool againstBuoyancy = (element_.cell(kDrho) < 0 && element_.cell(kV) > 0) ||
+                                 (element_.cell(kDrho) > 0 && element_.cell(kV) < 0);
+    int maxReversals = againstBuoyancy ? 2 : 1;
+    if (config_.reversals > 0) maxReversals = config_.reversals;
+
+    io_.out.line(std::string("TD INITIAL DILUTION CALCULATION (") +
+                 (nonlinear ? "nonlinear mode)" : "linear mode)"));
+    if (!finiteState(element_) || !printRow()) {
+        stopWith(TdStop::NotANumber, kNotANumber);
+        end(true);
+        return std::move(result_);
+    }
+    if (io_.observer) io_.observer->stepped(element_, true);
+    io_.messages.show(kRunning, false);
+    io_.out.line("");
+
+    bool quit = false;
+    bool failed = false;
+    for (;;) {
+        ++r.step;
+        if (!inDepthRange()) {
+            if (!printRow()) {
+                stopWith(TdStop::NotANumber, kNotANumber);
+                failed = true;
+                break;
+            }
+            io_.screen.clearToLineEnd();
+            io_.out.line(kLeaving);
+            result_.stop = TdStop::DepthRange;
+            break;
+        }
+        element_.updateAmbient();
+        if (element_.step() == TdElement::StepResult::NoEntrainment) {
+            stopWith(TdStop::NoEntrainment, kNoEntrainment);
+            failed = true;
+            break;
+        }
+        if (!finiteState(element_)) {
+            stopWith(TdStop::NotANumber, kNotANumber);
+            failed = true;
+            break;
+        }
+        const bool haltNow = halt();
+        const bool print = ev.trap || ev.reversal || r.step % printEvery_ == 0 || ev.merging ||
+                           (ev.surface && !surfaceReported_) || (ev.bottom && !ev.bottomBefore) ||
+                           ev.overlap != ev.overlapBefore || haltNow;
+        if (print && !printRow()) {
+            stopWith(TdStop::NotANumber, kNotANumber);
+            failed = true;
+            break;
+        }
+        if (ev.surface) surfaceReported_ = true;
+        if (io_.control.keyPressed()) {
+            const unsigned char key = answerKey(io_.messages.askKey(kQuitQuestion, true));
+            if (key == 'Q' || key == keych::kEsc) {
+                quit = true;
+                result_.aborted = true;
+            } else {
+                io_.messages.show(kRunning, false);
+            }
+            io_.out.line("");
+        }
+        ev.overlapBefore = ev.overlap;
+        if (io_.observer) io_.observer->stepped(element_, print);
+        const bool farFieldStart = (config_.farFieldStart == 'O' && ev.overlap) ||
+                                   (config_.farFieldStart == 'P' && haltNow);
+        if (r.reversals >= maxReversals)
+            result_.stop = TdStop::Reversals;
+        else if (ev.surface)
+            result_.stop = TdStop::Surface;
+        else if (farFieldStart)
+            result_.stop = TdStop::FarFieldStart;
+        else if (quit)
+            result_.stop = TdStop::Quit;
+        else if (r.step >= kTdMaxSteps) {
+            stopWith(TdStop::StepLimit, kStepLimit);
+        } else {
+            continue;
+        }
+        break;
+    }
+    end(failed);
+    return std::move(result_);
+}
+
+void TdRunner::end(bool failed) {
+    const TdVariables& r = element_.vars();
+    const TdEvents& ev = element_.events();
+    result_.steps = r.step;
+    if (!failed) {
+        const bool start = ev.reversal || ev.surface ||
+                           (config_.farFieldStart == 'O' && ev.overlap) ||
+                           (config_.farFieldStart == 'P' && halt());
+        const bool known = table_.isKnown(kFard) && table_.isKnown(kFarv) &&
+                           table_.isKnown(kDinc) && table_.isKnown(kDmax);
+        const double farv = table_.value(kFarv);
+        if (start && known && farv != 0) {
+            const double np = table_.value(kNp);
+            const double espc = element_.cell(kEspc);
+            const double dia = element_.cell(kDia);
+            if (espc > dia && np > 1) io_.out.line(kNotMerged);
+            FarFieldStart plume;
+            plume.ambientConc = r.ambient.conc;
+            plume.dilution = element_.cell(kDil);
+            plume.referenceMass = r.mass0;
+            plume.mass = r.mass;
+            plume.pollutantMass = r.pollutant;
+            plume.width = (std::round(np) - 1) * espc + dia;
+            plume.startX = element_.cell(kX);
+            FarFieldSettings settings;
+            settings.fard = table_.value(kFard);
+            settings.farv = farv;
+            settings.dinc = table_.value(kDinc);
+            settings.dmax = table_.value(kDmax);
+            settings.cellsKnown = true;
+            settings.decayPerSecond = r.decay;
+            settings.askStart = config_.brooksInput == 'R';
+            result_.farField = farField(plume, settings, io_.out, io_.messages, io_.screen);
+        } else {
+            io_.screen.screenLine(farv == 0 ? kNoFarVel : kNoFarCells);
+        }
+    }
+    if (ev.bottom && r.step < 3) {
+        io_.screen.clearToLineEnd();
+        io_.screen.screenLine(kBottomGeometry);
+    }
+    io_.out.line("");
+}
+
+}  // namespace
+
+TdRunResult runTd(const CellTable& table, const Config& config, TdRunIo& io) {
+    TdRunner runner(table, config, io);
+    return runner.run();
+}
+
+bool tdCellsComplete(const CellTable& table) {
+    for (CellNo c = 1; c <= 10; ++c)
+        if (!table.isKnown(c)) return false;
+    for (CellNo c = 13; c <= 22; ++c)
+        if (!table.isKnown(c)) return false;
+    return table.isKnown(kA) && table.isKnown(kIfrq);
+}
+
+std::string_view tdStopName(TdStop stop) {
+    switch (stop) {
+        case TdStop::Reversals:
+            return "reversals";
+        case TdStop::Surface:
+            return "surface";
+        case TdStop::FarFieldStart:
+            return "farfield start";
+        case TdStop::Quit:
+            return "quit";
+        case TdStop::DepthRange:
+            return "depth range";
+        case TdStop::StepLimit:
+            return "step limit";
+        case TdStop::NoEntrainment:
+            return "no entrainment";
+        case TdStop::NotANumber:
+            return "not a number";
+        case TdStop::Refused:
+            return "refused";
+    }
+    return "refused";
+}
+
+AmbientOrError readAmbient(const CellTable& table, bool nonlinear) {
+    AmbientOrError a;
+    int rows = 0;
+    for (int row = 1; row <= kAmbientRows; ++row)
+        if (table.isKnown(depthCell(row))) rows = row;
+    a.profile.rows = rows;
+    auto known = [&](CellNo c) { return table.isKnown(c) ? table.value(c) : 0.0; };
+    for (int row = 1; row <= rows; ++row) {
+        const std::size_t i = static_cast<std::size_t>(row - 1);
+        // Rows above the deepest depth are all read by the interpolation: a gap would give
+        // a bracket from a placeholder number.
+        std::vector<CellNo> needed = {depthCell(row)};
+        if (nonlinear) {
+            needed.push_back(salinityCell(row));
+            needed.push_back(tempCell(row));
+        } else {
+            needed.push_back(densityCell(row));
+        }
+        for (CellNo c : needed)
+            if (!table.isKnown(c) && !a.error) a.error = emptyCellLine(c);
+        a.profile.depth[i] = known(depthCell(row));
+        a.profile.density[i] = known(densityCell(row));
+        a.profile.salinity[i] = known(salinityCell(row));
+        a.profile.temperature[i] = known(tempCell(row));
+        // No current or ambient pollutant typed means none.
+        a.profile.current[i] = known(currentCell(row));
+        a.profile.conc[i] = known(concCell(row));
+    }
+    return a;
+}
+
+}  // namespace difmix

@@ -1,0 +1,87 @@
+// The TD run on one case: start the element, step it, print the rows that the print frequency
+// and the events ask for, let the user interrupt, stop at the configured criterion and hand
+// the plume over to the far field. The run reads the case and never changes it: the element
+// works on its own copy of the cell values.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "difmix/base/output_sink.h"
+#include "difmix/base/run_control.h"
+#include "difmix/engine/engine_dialogue.h"
+#include "difmix/farfield/far_field.h"
+#include "difmix/farfield/run_screen.h"
+#include "difmix/model/cell_table.h"
+#include "difmix/model/config.h"
+#include "difmix/td/td_element.h"
+
+namespace difmix {
+
+// Cells a TD run needs known: the diffuser, velocity, density, port-depth ambient and
+// far-field inputs except s and t, plus asp coeff and print frq.
+bool tdCellsComplete(const CellTable& table);
+
+// Why a run ended.
+enum class TdStop {
+    Reversals,      // the maximum number of reversals of vertical motion
+    Surface,        // the element reached the surface
+    FarFieldStart,  // the configured far-field start (overlap or the halt condition)
+    Quit,           // the user asked to stop
+    DepthRange,     // the element left the depths of the ambient table
+    StepLimit,      // no stop criterion within kTdMaxSteps steps
+    NoEntrainment,  // a step would entrain nothing: the time step is undefined
+    NotANumber,     // a result that is not a number
+    Refused,        // the case cannot be run (a needed cell is empty, say)
+};
+std::string_view tdStopName(TdStop stop);
+
+inline constexpr int kTdMaxSteps = 100000;
+
+// A printed row as numbers: the output variables by number, and the event texts.
+struct TdPrintedRow {
+    int step = 0;
+    std::vector<std::pair<VarNo, double>> values;  // an empty cell's column is missing
+    std::vector<std::string> events;
+};
+
+struct TdRunResult {
+    TdStop stop = TdStop::Refused;
+    bool aborted = false;  // the user quit: a run over several cases stops
+    bool nonlinear = false;
+    int steps = 0;
+    std::string stopLine;            // the line written for a stop that is not one of the criteria
+    std::vector<TdPrintedRow> rows;  // when asked for
+    std::optional<FarFieldResult> farField;
+};
+
+// Told the state after the start and after every step (a plot follows the whole path).
+class TdObserver {
+  public:
+    virtual ~TdObserver() = default;
+    virtual void stepped(const TdElement& element, bool printed) = 0;
+};
+
+struct TdRunIo {
+    OutputSink& out;
+    MessageSide& messages;
+    RunScreen& screen;
+    RunControl& control;
+    TdObserver* observer = nullptr;
+    bool keepRows = false;  // collect the printed rows as numbers
+};
+
+// One TD run on the case in `table` with its configuration.
+TdRunResult runTd(const CellTable& table, const Config& config, TdRunIo& io);
+
+// The ambient table of a case as the run reads it, or the line that says which cell is
+// missing.
+struct AmbientOrError {
+    AmbientProfile profile;
+    std::optional<std::string> error;
+};
+AmbientOrError readAmbient(const CellTable& table, bool nonlinear);
+
+}  // namespace difmix
