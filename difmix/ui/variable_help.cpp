@@ -1,6 +1,7 @@
 // The help screen of a variable: header, explanation, the equations block, the final wait.
 #include "difmix/ui/variable_help.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "difmix/engine/equations_document.h"
@@ -171,7 +172,11 @@ void writeHeader(TextScreen& screen, const CellTable& cells, CellNo cell) {
 // Writes the block of `cell` from the equations document, pausing every page. False when the
 // document is not there.
 bool listEquations(Session& s, CellNo cell, int& rows) {
-    std::ifstream in(s.console.workDir() / kEqnsFileName, std::ios::binary);
+    const std::filesystem::path path = s.console.workDir() / kEqnsFileName;
+    // Only a regular file is a document: opening a FIFO would wait for a writer for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string key = searchKey(cell);
     std::string line;

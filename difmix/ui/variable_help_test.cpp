@@ -3,6 +3,9 @@
 #include "difmix/ui/variable_help.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "difmix/engine/equations_document.h"
 #include "difmix/ui/main_loop_test_fixture.h"
@@ -98,6 +101,16 @@ TEST_F(HelpTest, WithoutEqnsTheHelpSaysWhereToBringIt) {
     const TextScreen s = helpOn(kQ);
     EXPECT_EQ(s.rowText(3), "     Average port flow" + std::string(58, ' '));
     EXPECT_THAT(s.rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+}
+
+TEST_F(HelpTest, AnEqnsThatIsNoFileCountsAsMissing) {
+    start();
+    std::filesystem::create_directory(file("eqns"));
+    EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+    std::filesystem::remove(file("eqns"));
+    // A FIFO would block the open until someone writes to it.
+    ASSERT_EQ(::mkfifo(file("eqns").c_str(), 0600), 0);
+    EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
 }
 
 TEST_F(HelpTest, TheBlockEndsAtItsMarkerAndPagesEveryTwentyRows) {
