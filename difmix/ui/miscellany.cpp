@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/engine/engine.h"
 #include "difmix/model/real48.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/base/keys.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"

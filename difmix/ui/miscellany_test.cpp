@@ -6,9 +6,9 @@
 
 #include <cmath>
 
+#include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/model/real48.h"
-#include "difmix/base/keys.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
