@@ -140,6 +140,30 @@ std::string printfNumber(const char* format, int precision, double value) {
     return out;
 }
 
+// E w.d through printf, for precisions beyond the in-place buffers.
+std::string formatWideE(double value, int w, int d) {
+    const std::string printed = printfNumber("%.*e", d - 1, std::fabs(value));
+    const std::size_t e = printed.find('e');
+    std::string digits;
+    for (std::size_t i = 0; i < e; ++i) {
+        if (printed[i] != '.') digits.push_back(printed[i]);
+    }
+    int exponent = std::stoi(printed.substr(e + 1));
+    if (value != 0) ++exponent;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude > 999) return asterisks(w);
+    char buf[8];
+    if (magnitude <= 99) {
+        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
+    } else {
+        std::snprintf(buf, sizeof buf, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
+    }
+    const std::string sign = std::signbit(value) ? "-" : "";
+    std::string text = sign + "0." + digits + buf;
+    if (text.size() > static_cast<std::size_t>(w)) text = sign + "." + digits + buf;
+    return rightAligned(text, w);
+}
+
 // Infinity and NaN print as words when they fit, else as asterisks.
 std::string formatNonFinite(double value, int w) {
     std::string text;
@@ -233,54 +257,141 @@ void RecordReader::tab(int column) {
     pos_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0;
 }
 
-std::string formatF(double value, int w, int d) {
-    if (w <= 0) return {};
-    if (d < 0) d = 0;
-    if (!std::isfinite(value)) return formatNonFinite(value, w);
-    std::string digits = printfNumber("%.*f", d, std::fabs(value));
-    if (d == 0) digits.push_back('.');
-    const std::string sign = std::signbit(value) ? "-" : "";
-    // The zero before the point of a value below one is optional and is dropped
-    // when the field would otherwise be too narrow.
-    if (sign.size() + digits.size() > static_cast<std::size_t>(w) && d > 0 && digits[0] == '0') {
-        digits.erase(0, 1);
+namespace {
+
+// Appends `len` characters of `text` after an optional minus, right-aligned in w columns, or w
+// asterisks when they do not fit.
+void appendAligned(std::string& out, bool negative, const char* text, std::size_t len, int w) {
+    const std::size_t width = static_cast<std::size_t>(w);
+    const std::size_t n = len + (negative ? 1 : 0);
+    if (n > width) {
+        out.append(width, '*');
+        return;
     }
-    return rightAligned(sign + digits, w);
+    out.append(width - n, ' ');
+    if (negative) out.push_back('-');
+    out.append(text, len);
+}
+
+// Widest fixed-point text converted in place: the digits of the largest double (309) plus a
+// point and the decimals of any field a report uses. Wider requests take the heap.
+constexpr int kMaxFixedDecimals = 60;
+constexpr std::size_t kFixedBuffer = 309 + 2 + kMaxFixedDecimals;
+
+}  // namespace
+
+void appendF(std::string& out, double value, int w, int d) {
+    if (w <= 0) return;
+    if (d < 0) d = 0;
+    if (!std::isfinite(value)) {
+        out += formatNonFinite(value, w);
+        return;
+    }
+    // One correctly rounded conversion of the exact binary value (ties to even, as printf).
+    char fixed[kFixedBuffer];
+    std::string wide;
+    const char* text = fixed;
+    std::size_t len = 0;
+    if (d <= kMaxFixedDecimals) {
+        const auto r = std::to_chars(fixed, fixed + sizeof fixed - 1, std::fabs(value),
+                                     std::chars_format::fixed, d);
+        len = static_cast<std::size_t>(r.ptr - fixed);
+    } else {
+        wide = printfNumber("%.*f", d, std::fabs(value));
+        wide.push_back('\0');
+        text = wide.data();
+        len = wide.size() - 1;
+    }
+    if (d == 0) {
+        // Room for the point was left at the end of either buffer.
+        if (text == fixed) {
+            fixed[len++] = '.';
+        } else {
+            wide[len++] = '.';
+        }
+    }
+    const bool negative = std::signbit(value);
+    // The zero before the point of a value below one is optional and is dropped when the field
+    // would otherwise be too narrow.
+    if (len + (negative ? 1 : 0) > static_cast<std::size_t>(w) && d > 0 && text[0] == '0') {
+        ++text;
+        --len;
+    }
+    appendAligned(out, negative, text, len, w);
+}
+
+std::string formatF(double value, int w, int d) {
+    std::string out;
+    appendF(out, value, w, d);
+    return out;
+}
+
+void appendE(std::string& out, double value, int w, int d) {
+    if (w <= 0) return;
+    if (d < 1) d = 1;
+    if (!std::isfinite(value)) {
+        out += formatNonFinite(value, w);
+        return;
+    }
+    if (d > kMaxFixedDecimals) {
+        out += formatE(value, w, d);
+        return;
+    }
+    // d.ddd e+x with the same d significant digits, correctly rounded; the Fortran form moves
+    // the point in front of the first digit.
+    char sci[kMaxFixedDecimals + 16];
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                 std::chars_format::scientific, d - 1);
+    const char* e = std::find(sci, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+    if (value != 0) ++exponent;
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude > 999) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    char text[kMaxFixedDecimals + 16];
+    std::size_t len = 0;
+    text[len++] = '0';
+    text[len++] = '.';
+    for (const char* c = sci; c < e; ++c) {
+        if (*c != '.') text[len++] = *c;
+    }
+    if (magnitude <= 99) text[len++] = 'E';
+    text[len++] = exponent < 0 ? '-' : '+';
+    if (magnitude > 99) text[len++] = static_cast<char>('0' + magnitude / 100);
+    text[len++] = static_cast<char>('0' + magnitude / 10 % 10);
+    text[len++] = static_cast<char>('0' + magnitude % 10);
+    const bool negative = std::signbit(value);
+    const char* start = text;
+    if (len + (negative ? 1 : 0) > static_cast<std::size_t>(w)) {
+        ++start;  // the optional zero before the point
+        --len;
+    }
+    appendAligned(out, negative, start, len, w);
 }
 
 std::string formatE(double value, int w, int d) {
-    if (w <= 0) return {};
-    if (d < 1) d = 1;
-    if (!std::isfinite(value)) return formatNonFinite(value, w);
-    // printf gives d.ddd e+x with the same d significant digits, correctly rounded;
-    // the Fortran form moves the point in front of the first digit.
-    const std::string printed = printfNumber("%.*e", d - 1, std::fabs(value));
-    const std::size_t e = printed.find('e');
-    std::string digits;
-    for (std::size_t i = 0; i < e; ++i) {
-        if (printed[i] != '.') digits.push_back(printed[i]);
-    }
-    int exponent = std::stoi(printed.substr(e + 1));
-    if (value != 0) ++exponent;
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    std::string expText;
-    char buf[8];
-    if (magnitude <= 99) {
-        std::snprintf(buf, sizeof buf, "E%c%02d", exponent < 0 ? '-' : '+', magnitude);
-    } else if (magnitude <= 999) {
-        std::snprintf(buf, sizeof buf, "%c%03d", exponent < 0 ? '-' : '+', magnitude);
-    } else {
-        return asterisks(w);
-    }
-    expText = buf;
-    const std::string sign = std::signbit(value) ? "-" : "";
-    std::string text = sign + "0." + digits + expText;
-    if (text.size() > static_cast<std::size_t>(w)) text = sign + "." + digits + expText;
-    return rightAligned(text, w);
+    if (d > kMaxFixedDecimals && w > 0 && std::isfinite(value)) return formatWideE(value, w, d);
+    std::string out;
+    appendE(out, value, w, d);
+    return out;
+}
+
+void appendI(std::string& out, long value, int w) {
+    if (w <= 0) return;
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    const bool negative = value < 0;
+    const char* start = negative ? digits + 1 : digits;
+    appendAligned(out, negative, start, static_cast<std::size_t>(r.ptr - start), w);
 }
 
 std::string formatI(long value, int w) {
-    return rightAligned(std::to_string(value), w);
+    std::string out;
+    appendI(out, value, w);
+    return out;
 }
 
 std::string formatA(std::string_view text, int w) {

@@ -82,13 +82,18 @@ class RecordReader {
 // value), right-aligned in w columns; w asterisks when it does not fit.
 std::string formatF(double value, int w, int d);
 
+// The same appended to `out`, which a caller reuses to build a whole record in one buffer.
+void appendF(std::string& out, double value, int w, int d);
+
 // E w.d output: [-]0.ddddE+ee with d significant digits (three-digit exponents drop the E);
 // right-aligned in w columns, w asterisks when it does not fit. d below 1 is taken as 1.
 std::string formatE(double value, int w, int d);
+void appendE(std::string& out, double value, int w, int d);
 
 // I w output: the integer right-aligned in w columns.
 // w asterisks when it does not fit.
 std::string formatI(long value, int w);
+void appendI(std::string& out, long value, int w);
 
 // A w output: text shorter than w is right-aligned after blanks,
 // longer text keeps its first w characters.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "riscol/cube_root.h"
+
 namespace riscol {
 namespace {
 
@@ -75,7 +77,7 @@ bool finite(const State& y) {
 }
 
 float cubeRoot(float b) {
-    return b > 0.0f ? std::cbrt(b) : 0.0f;
+    return b > 0.0f ? singleCubeRoot(b) : 0.0f;
 }
 
 class PlumeEquations {
@@ -89,8 +91,11 @@ class PlumeEquations {
     }
 
     // Updates the direction from B; returns true when the path has become horizontal.
-    bool direction(float b, Direction& dir) const {
-        const float b3 = cubeRoot(b);
+    bool direction(float b, Direction& dir) const { return turn(cubeRoot(b), dir); }
+
+    // The same from b3 = B^(1/3), which the caller has at hand: the cube root is the dearest
+    // part of a slope, and each is taken once.
+    bool turn(float b3, Direction& dir) const {
         if (b3 <= 0.0f) return false;
         const float cs = cos0_ * k1_ / (b3 * b3);
         if (cs >= 1.0f || cs <= -1.0f) {
@@ -107,16 +112,20 @@ class PlumeEquations {
     // time the path turns horizontal.
     Slope slope(float s, float b, float c, float g, Direction& dir,
                 std::optional<Direction>& flat) const {
-        if (direction(b, dir) && !flat) flat = dir;
-        const float b3 = cubeRoot(b);
+        return slopeFromRoot(s, cubeRoot(b), c, g, dir, flat);
+    }
+
+    Slope slopeFromRoot(float s, float b3, float c, float g, Direction& dir,
+                        std::optional<Direction>& flat) const {
+        if (turn(b3, dir) && !flat) flat = dir;
         return {dir.cos, dir.sin, k2_ * s * c * dir.sin, kBuoyancyErosion * s * b3 * g * dir.sin};
     }
 
-    // One classical fourth-order Runge-Kutta step of length h over s.
-    State step(const State& y, float h, float g, Direction& dir,
+    // One classical fourth-order Runge-Kutta step of length h over s; b3 is y.b^(1/3).
+    State step(const State& y, float b3, float h, float g, Direction& dir,
                std::optional<Direction>& flat) const {
         const float half = 0.5f * h;
-        const Slope k1 = slope(y.s, y.b, y.c, g, dir, flat);
+        const Slope k1 = slopeFromRoot(y.s, b3, y.c, g, dir, flat);
         const Slope k2 = slope(y.s + half, y.b + half * k1.b, y.c + half * k1.c, g, dir, flat);
         const Slope k3 = slope(y.s + half, y.b + half * k2.b, y.c + half * k2.c, g, dir, flat);
         const Slope k4 = slope(y.s + h, y.b + h * k3.b, y.c + h * k3.c, g, dir, flat);
@@ -200,6 +209,7 @@ struct StepEnd {
     float tn = 0;
     float h = 0;
     float rawB = 0;  // B before a negative value was set to 0
+    float b3 = 0;    // the cube root of B at the step's end
     bool crossed = false;
     std::optional<Direction> flat;  // set when the path turned horizontal in this step
 };
@@ -218,6 +228,7 @@ class PlumeIntegration {
           ports_(in.np > 1),
           dir_{init.cos0, std::sin(init.theta0)},
           y_{init.s, init.x, init.z, init.b, init.c},
+          b3_(cubeRoot(init.b)),
           t_(init.t),
           layer_(init.startLayer) {
         run_.init = init;
@@ -298,18 +309,19 @@ class PlumeIntegration {
         const Direction before = dir_;
         StepEnd e;
         e.h = init_.ds;
-        e.n = eq_.step(y_, e.h, current.gradient, dir_, e.flat);
+        e.n = eq_.step(y_, b3_, e.h, current.gradient, dir_, e.flat);
         if (e.n.z > current.top) {
             dir_ = before;
             e.flat.reset();
             e.h = (current.top - y_.z) / (e.n.z - y_.z) * init_.ds;
-            e.n = eq_.step(y_, e.h, current.gradient, dir_, e.flat);
+            e.n = eq_.step(y_, b3_, e.h, current.gradient, dir_, e.flat);
             e.n.z = current.top;
             e.crossed = true;
         }
         e.rawB = e.n.b;
         if (e.n.b < 0.0f) e.n.b = 0.0f;
-        const float rate = cubeRoot(y_.b) / y_.s + cubeRoot(e.n.b) / e.n.s;
+        e.b3 = cubeRoot(e.n.b);
+        const float rate = b3_ / y_.s + e.b3 / e.n.s;
         e.tn = rate > 0.0f ? t_ + kTravelTime * e.h * dia_ / (rate * init_.velocity) : t_;
         return e;
     }
@@ -365,6 +377,7 @@ class PlumeIntegration {
         const State old = y_;
         const float told = t_;
         y_ = e.n;
+        b3_ = e.b3;
         t_ = e.tn;
         if (e.crossed && ++layer_ >= init_.layers.size()) {
             finish(StopCode::Surfaces, y_, t_);  // the step already ends on the surface
@@ -413,6 +426,7 @@ class PlumeIntegration {
     const bool ports_;
     Direction dir_;
     State y_;
+    float b3_;  // y_.b^(1/3)
     float t_;
     std::size_t layer_;
     PlumeRun run_;

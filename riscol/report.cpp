@@ -17,17 +17,32 @@ std::string blanks(std::size_t n) {
     return std::string(n, ' ');
 }
 
+// The table's rows are most of a report: each is built in one buffer.
+constexpr std::size_t kRowColumns = 90;
+
 void rowOf(PrintFile& out, const PlumePoint& p) {
-    out.line(formatF(p.time, 10, 2) + formatF(p.s, 10, 2) + formatF(p.x, 10, 2) +
-             formatF(p.depth, 10, 2) + formatF(p.diameter, 10, 2) + formatF(p.elevation, 10, 2) +
-             formatF(p.theta, 10, 1) + formatF(p.dilutionCl, 10, 2) +
-             formatF(p.dilutionAve, 10, 2));
+    std::string row;
+    row.reserve(kRowColumns);
+    for (const float v : {p.time, p.s, p.x, p.depth, p.diameter, p.elevation}) {
+        fixedio::appendF(row, v, 10, 2);
+    }
+    fixedio::appendF(row, p.theta, 10, 1);
+    fixedio::appendF(row, p.dilutionCl, 10, 2);
+    fixedio::appendF(row, p.dilutionAve, 10, 2);
+    out.line(row);
 }
 
 // The first line, at the end of flow establishment: position and angle only.
 void startRowOf(PrintFile& out, const PlumePoint& p) {
-    out.line(blanks(10) + formatF(p.s, 10, 2) + formatF(p.x, 10, 2) + formatF(p.depth, 10, 2) +
-             blanks(10) + formatF(p.elevation, 10, 2) + formatF(p.theta, 10, 1));
+    std::string row(10, ' ');
+    row.reserve(kRowColumns);
+    fixedio::appendF(row, p.s, 10, 2);
+    fixedio::appendF(row, p.x, 10, 2);
+    fixedio::appendF(row, p.depth, 10, 2);
+    row.append(10, ' ');
+    fixedio::appendF(row, p.elevation, 10, 2);
+    fixedio::appendF(row, p.theta, 10, 1);
+    out.line(row);
 }
 
 const char* const kSingleAssumed =

@@ -3,6 +3,10 @@
 // second start that finds both cases and the cursor where it was left.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tmux_driver.h"
 
 namespace difmix::e2e {
@@ -106,6 +110,40 @@ TEST(DifmixFirstUse, EditingKeysWorkInTmuxWhateverTermSays) {
     difmix.send("S", true);
     EXPECT_EQ(difmix.waitExit(), 0);
     EXPECT_EQ(fs::file_size(work.path() / "kqzstuff.var"), 2 * kRecord);
+}
+
+// A key of a user typing ahead of the screen: into cells, on to the next, and answering the
+// conflict questions that typing into derived cells brings.
+std::string editingKey(std::mt19937& rng) {
+    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (kind < 45) return std::to_string(std::uniform_int_distribution<int>(0, 9)(rng));
+    if (kind < 55) return "D";
+    if (kind < 75) return "Enter";
+    if (kind < 85) return "C-x";  // cell down
+    if (kind < 92) return "C-e";  // cell up
+    return "BSpace";
+}
+
+// Two thousand keys typed ahead, then Esc and S: the program works through the keys without
+// sitting out the half-second pause of every note they cause (about ten minutes of them for
+// these keys), so the quit question comes within the driver's timeout.
+TEST(DifmixTypingAhead, TwoThousandKeysThenEscAndSEndTheProgramPromptly) {
+    ScratchDir work("typing-ahead");
+    TmuxDifmix difmix(work.path());
+    ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
+    difmix.send("x", true);
+    ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
+    std::mt19937 rng(1);
+    for (int sent = 0; sent < 2000; sent += 100) {
+        std::vector<std::string> batch;
+        for (int i = 0; i < 100; ++i) batch.push_back(editingKey(rng));
+        difmix.sendKeys(batch);
+    }
+    difmix.send("Escape");
+    ASSERT_TRUE(difmix.waitFor("Save (also <spacebar>), Discard work")) << difmix.screen();
+    difmix.send("S", true);
+    EXPECT_EQ(difmix.waitExit(), 0);
+    EXPECT_EQ(fs::file_size(work.path() / "kqzstuff.var") % kRecord, 0u);
 }
 
 }  // namespace

@@ -121,6 +121,12 @@ class TmuxDifmix {
     void send(std::string_view keys, bool literal = false) const {
         run(std::string("send-keys -t t ") + (literal ? "-l " : "") + shellQuote(keys));
     }
+    // Several keys by their tmux names in one go ("5", "Enter", "C-x", "BSpace").
+    void sendKeys(const std::vector<std::string>& names) const {
+        std::string args = "send-keys -t t";
+        for (const std::string& n : names) args += " " + shellQuote(n);
+        run(args);
+    }
     // Raw bytes as the terminal would send them, written in hex ("e2 41").
     void sendBytes(std::string_view hexBytes) const {
         run("send-keys -t t -H " + std::string(hexBytes));

@@ -35,7 +35,8 @@ enum class FieldLook : std::uint8_t {
 // classification may say to the person at the keyboard and ask of them. None of them draws.
 class MessageSide : public CursorWriter {
   public:
-    // A note stays on the message line this long before the engine goes on.
+    // A note stays on the message line this long before the engine goes on (less when the
+    // user has already typed the next key).
     static constexpr int kNotePauseMs = 500;
 
     // Shown on the message line without beep, followed by the kNotePauseMs pause; no key is

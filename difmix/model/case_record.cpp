@@ -186,6 +186,17 @@ RecordBytes encodeCase(const CellTable& table, const Config& config, const Previ
     return r;
 }
 
+void setRecordConfig(RecordBytes& r, const Config& config) {
+    const std::size_t length = std::min<std::size_t>(r[kTitleLength], kMaxTitle);
+    Config old;
+    const std::string plain =
+        decodeTitle(std::string(r.begin() + kTitleText, r.begin() + kTitleText + length), old);
+    const std::string title = encodeTitle(plain, config);
+    r[kTitleLength] = static_cast<std::uint8_t>(title.size());
+    std::fill(r.begin() + kTitleText, r.begin() + kTitleText + kMaxTitle, 0);
+    std::copy(title.begin(), title.end(), r.begin() + kTitleText);
+}
+
 RecordStatus decodeCase(std::span<const std::uint8_t, kRecordSize> r, CellTable& table,
                         Config& config, PreviousValues& previous) {
     // The independent list first: a record without a terminator changes nothing.

@@ -69,6 +69,9 @@ std::string decodeTitle(std::string_view stored, Config& config);
 RecordBytes encodeCase(const CellTable& table, const Config& config, const PreviousValues& previous,
                        RecordWriteReport* report = nullptr);
 
+// Gives a stored record another configuration: only the flags in its title change.
+void setRecordConfig(RecordBytes& record, const Config& config);
+
 enum class RecordStatus {
     Ok,
     Corrupted,  // no terminator within 70 entries: nothing was changed

@@ -24,14 +24,6 @@ inline constexpr std::string_view kFarFieldMissing =
 inline constexpr std::string_view kNoReducedSpacing =
     "No farfield prediction; red space not defined.";
 
-// Shown by the run dispatch after an NKG case on the screen when the case has a decay rate: the
-// far field decays the pollutant from the end of the near field only.
-inline constexpr std::string_view kNearFieldDecayNote =
-    "Farfield result will not reflect decay in the near-field.  ~<key~>";
-inline bool decayIgnoredInNearField(const CellTable& cells) {
-    return cells.value(kDcay) != 0;
-}
-
 // What a run did, for a headless caller that reports by name.
 struct NkgRunReport {
     std::optional<Incompatibility> reason;  // set: the model did not run

@@ -38,6 +38,10 @@ class Backend {
     virtual TimeOfDay timeOfDay() = 0;
     virtual Date date() = 0;
     virtual void delay(int ms) = 0;
+    // A pause for reading a message: waits up to `ms`, but ends as soon as a key is waiting
+    // (the key is left for the next read), so that keys typed ahead are never held up by the
+    // messages they cause. Says whether a key is waiting.
+    virtual bool pauseForKey(int ms) = 0;
 
     // A tone of a frequency for a time (sound, then silence), and the bell
     // character. Neither blocks for long; both may be silent.

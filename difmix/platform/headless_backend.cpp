@@ -1,6 +1,8 @@
 // Scripted keys, a fake clock and recorded sounds for tests of the interface.
 #include "difmix/platform/headless_backend.h"
 
+#include <algorithm>
+
 namespace difmix {
 
 namespace {
@@ -75,6 +77,19 @@ TimeOfDay HeadlessBackend::timeOfDay() {
 void HeadlessBackend::delay(int ms) {
     refresh();
     advance(ms);
+}
+
+bool HeadlessBackend::pauseForKey(int ms) {
+    refresh();
+    if (keys_.empty()) {
+        advance(ms);
+        return false;
+    }
+    Scripted& next = keys_.front();
+    const int waited = std::min(std::max(ms, 0), next.pauseMs);
+    next.pauseMs -= waited;
+    advance(waited);
+    return next.pauseMs == 0;
 }
 
 void HeadlessBackend::tone(int hz, int ms) {

@@ -55,6 +55,7 @@ class HeadlessBackend : public Backend {
     TimeOfDay timeOfDay() override;
     Date date() override { return date_; }
     void delay(int ms) override;
+    bool pauseForKey(int ms) override;  // the clock runs on to the next scripted key at most
     void tone(int hz, int ms) override;
     void bell() override { ++bells_; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace difmix {
 namespace {
 
@@ -49,6 +51,32 @@ TEST(HeadlessBackend, ReadingAPausedKeyDirectlyStillTakesItsPause) {
     b.pushChar('k', 6000);
     b.readKey();
     EXPECT_EQ(b.timeOfDay().secondsSinceMidnight(), 10 * 3600 + 6);
+}
+
+// A pause for reading lasts its time unless a key comes first; the key is still there after.
+TEST(HeadlessBackend, APauseForAKeyEndsWhenTheKeyComes) {
+    struct Case {
+        const char* what;
+        bool scripted;
+        int keyAfterMs;
+        long long pausedMs;
+        bool waiting;
+    };
+    const Case cases[] = {
+        {"no key in the script", false, 0, 500, false},
+        {"a key already typed", true, 0, 0, true},
+        {"a key typed during the pause", true, 200, 200, true},
+        {"a key typed after the pause", true, 800, 500, false},
+    };
+    for (const Case& c : cases) {
+        HeadlessBackend b;
+        if (c.scripted) b.pushChar('k', c.keyAfterMs);
+        EXPECT_EQ(b.pauseForKey(500), c.waiting) << c.what;
+        EXPECT_EQ(b.elapsedMs(), c.pausedMs) << c.what;
+        if (!c.scripted) continue;
+        EXPECT_EQ(b.readKey(), charKey('k')) << c.what;
+        EXPECT_EQ(b.elapsedMs(), std::max<long long>(c.keyAfterMs, c.pausedMs)) << c.what;
+    }
 }
 
 TEST(HeadlessBackend, RecordsTonesAndBells) {

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -323,6 +324,12 @@ Date TerminalBackend::date() {
 void TerminalBackend::delay(int ms) {
     Backend::refresh();
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool TerminalBackend::pauseForKey(int ms) {
+    Backend::refresh();
+    if (!pending_) pending_ = pollKey(std::max(ms, 0));
+    return pending_.has_value();
 }
 
 void TerminalBackend::ring() {

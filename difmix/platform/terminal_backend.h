@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
     TimeOfDay timeOfDay() override;
     Date date() override;
     void delay(int ms) override;
+    bool pauseForKey(int ms) override;
     void tone(int hz, int ms) override;
     void bell() override;
 

@@ -5,10 +5,12 @@
 
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/cell_moves.h"
+#include "difmix/ui/configuration_menu.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/miscellany.h"
 #include "difmix/ui/quit_dialogue.h"
+#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/surface_discharge.h"
 #include "difmix/ui/variable_help.h"
@@ -161,10 +163,19 @@ After shallowSurface(Session& s, LoopState&) {
     return After::Rederive;
 }
 
-// Commands whose screens come with later parts of the program: the model runs and the
-// configuration menu.
-After notYetAvailable(Session&, LoopState&) {
-    return After::Nothing;
+After runTdCommand(Session& s, LoopState& st) {
+    runModels(s, st, tdModel());
+    return After::ShowCase;
+}
+
+After runNkgCommand(Session& s, LoopState& st) {
+    runModels(s, st, nkgModel());
+    return After::ShowCase;
+}
+
+After configureModels(Session& s, LoopState&) {
+    configurationMenu(s);
+    return After::Redraw;
 }
 
 // Units-Konversion: the next pass starts the edit in the next unit.
@@ -181,7 +192,7 @@ using namespace keycode;
 
 constexpr CommandEntry kCommands[] = {
     {kCellLeft, 0, 'A', "cell left", cellLeft},
-    {kRunNkg, 'G', 0, "run NKG", notYetAvailable},
+    {kRunNkg, 'G', 0, "run NKG", runNkgCommand},
     {kGoToCase, 0, 'C', "go to case", goToCaseCommand},
     {kCharRight, 0, 'D', "char right", characterMove},
     {kCellUp, 0, 'E', "cell up", cellUp},
@@ -195,9 +206,9 @@ constexpr CommandEntry kCommands[] = {
     {kAddToOutput, 'O', 0, "add to output", addToOutput},
     // In the movement menu the same code returns to the remembered cell (movementMenu).
     {kPrecision, 'P', 'P', "cell precision", cellPrecision},
-    {kConfigure, 'R', 0, "configure models", notYetAvailable},
+    {kConfigure, 'R', 0, "configure models", configureModels},
     {kCharLeft, 0, 'S', "char left", characterMove},
-    {kRunTd, 'T', 0, "run TD", notYetAvailable},
+    {kRunTd, 'T', 0, "run TD", runTdCommand},
     {kMovementMenu, 'V', 0, "movement menu", movementMenu},
     {kGetWorkFile, 'W', 0, "get work file", getWorkFileCommand},
     {kCellDown, 0, 'X', "cell down", cellDown},

@@ -8,6 +8,7 @@
 #include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/console_test_fixture.h"
 
@@ -49,6 +50,8 @@ void expectWholeValidVarFiles(const std::filesystem::path& dir, unsigned seed, i
         const std::string name = entry.path().filename().string();
         if (name == "setup" || name == "dumpall") continue;
         const std::string bytes = readFileBytes(entry.path());
+        // A model run's output file starts with the dump of the sheet it ran from.
+        if (bytes.substr(0, 200).find(kBanner) != std::string::npos) continue;
         ASSERT_EQ(bytes.size() % kRecordSize, 0u)
             << name << " seed " << seed << " session " << session;
         for (std::size_t at = 0; at < bytes.size(); at += kRecordSize) {
@@ -88,6 +91,39 @@ TEST(RandomKeys, NeverCrashAndLeaveEveryVarFileWhole) {
             if (HasFatalFailure()) return;
         }
         EXPECT_GT(sessions, 1);
+    }
+}
+
+// Typing into cells, moving on and answering conflict questions: the keys of a user who types
+// ahead of the screen. Derive all after an edit shows notes, each with a pause for reading.
+Key editingKey(std::mt19937& rng) {
+    const int kind = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (kind < 45)
+        return charKey(
+            static_cast<unsigned char>('0' + std::uniform_int_distribution<int>(0, 9)(rng)));
+    if (kind < 55) return charKey('D');
+    if (kind < 75) return charKey(keych::kEnter);
+    if (kind < 85) return charKey(24);  // ^X: cell down
+    if (kind < 92) return charKey(5);   // ^E: cell up
+    return charKey(keych::kBackspace);
+}
+
+// The pauses of the notes are for reading them; keys already typed end them at once, so a
+// backlog of typed-ahead keys drains in the time the work takes. (Each of these sessions once
+// spent seven to ten minutes in the pauses of its notes before it read the Esc.)
+TEST(RandomKeys, TypedAheadKeysAreNotHeldUpByThePausesOfNotes) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        TempDir dir;
+        std::mt19937 rng(seed);
+        ScriptBackend backend;
+        Session session(backend, dir.path());
+        backend.pushChar('x');  // the welcome screen
+        for (int i = 0; i < 2000; ++i) backend.pushKey(editingKey(rng));
+        backend.pushKey(charKey(keych::kEsc));
+        backend.pushChar('S');
+        EXPECT_EQ(runDifmix(session), 0) << seed;
+        EXPECT_LT(backend.elapsedMs(), 1000) << seed;
+        EXPECT_EQ(backend.keysLeft(), 0u) << seed;
     }
 }
 

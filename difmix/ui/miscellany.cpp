@@ -29,17 +29,6 @@ bool isAmbient(CellNo c) {
     return ambientRow(c) > 0;
 }
 
-// A key typed within the polls, or nothing.
-std::optional<int> typedAhead(Backend& backend) {
-    for (int i = 0; i < kTypeAheadPolls; ++i) {
-        if (backend.keyWaiting()) {
-            const Key k = backend.readKey();
-            return k.ch == 0 ? 0 : static_cast<int>(upperCase(std::string(1, char(k.ch)))[0]);
-        }
-    }
-    return std::nullopt;
-}
-
 // A menu answer as its letter: a control code stands for its letter.
 char letterOf(int answer) {
     if (answer >= 1 && answer <= 26) return static_cast<char>(answer + 64);
@@ -315,7 +304,7 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 After miscellanyMenu(Session& s, LoopState& st) {
-    std::optional<int> answer = typedAhead(s.console.backend());
+    std::optional<int> answer = typedAheadKey(s.console, kTypeAheadMs);
     if (!answer) {
         showMessage(s.console, false, "See guidance material for explanation");
         answer = menu(s.console, "Miscellany menu", kMiscellanyItems);

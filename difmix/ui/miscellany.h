@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "difmix/ui/commands.h"
+#include "difmix/ui/configuration_menu.h"
 
 namespace difmix {
 
@@ -17,11 +18,7 @@ inline constexpr std::string_view kInterpolateRefused =
     "To use put cursor in a filled cell below cells to be interpolated ~<key~>";
 inline constexpr std::string_view kBegetPrompt =
     "Replicate this cell to case (~<space~> to accept default): ";
-inline constexpr std::string_view kCaseRangeError = "Error detected in case range. ~<key~>";
 inline constexpr std::string_view kNotAvailableYet = "not available yet";
-
-// Keyboard polls in which a key typed ahead chooses without the menu being shown.
-inline constexpr int kTypeAheadPolls = 9000;
 
 // ^Y: the menu (or the key typed ahead), then the chosen command.
 After miscellanyMenu(Session& session, LoopState& state);

@@ -311,7 +311,7 @@ TEST_F(MiscTest, TheMenuIsShownWhenNoKeyWasTypedAhead) {
     start();
     session->currentCell = kQt;
     backend.pushChar(kCtrlY);
-    backend.pushChar('U', kTypeAheadPolls + 10);
+    backend.pushChar('U', kTypeAheadMs + 10);
     run();
     bool shown = false;
     for (const TextScreen& s : backend.screensAtKeys())

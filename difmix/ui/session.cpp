@@ -11,7 +11,8 @@ Session::Session(Backend& backend, const std::filesystem::path& dir)
       files(dir),
       painter(screen, cells),
       dialogue(console),
-      engine(cells, dialogue, &alternativesOf) {
+      engine(cells, dialogue, &alternativesOf),
+      destination(screen) {
     cells.setObserver(&cellObserver);
     dialogue.setPainter(&painter);
 }

@@ -11,6 +11,7 @@
 #include "difmix/model/workspace.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
+#include "difmix/ui/output_destination.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_field_painter.h"
 #include "difmix/ui/widgets/console.h"
@@ -34,6 +35,7 @@ class Session {
     MessageDialogue dialogue;
     Engine engine;
     CellNo currentCell = kPdep;
+    OutputDestination destination;  // of model runs; the screen until the user names another
 };
 
 }  // namespace difmix

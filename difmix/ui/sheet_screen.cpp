@@ -6,6 +6,7 @@
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
+#include "difmix/model/nonlinear_ambient.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/units.h"
 #include "difmix/ui/widgets/screen_dump.h"
@@ -27,10 +28,6 @@ std::string rightAligned(long long n, int width) {
 void clearRow(TextScreen& screen, int row, int fg, int bg) {
     screen.setColours(fg, bg);
     screen.write(1, row, pad(' ', kScreenCols));
-}
-
-bool notEmpty(const CellTable& table, CellNo cell) {
-    return table.state(cell) != CellState::Empty;
 }
 
 bool isKnownState(CellState s) {
@@ -111,13 +108,7 @@ void redrawScreen(TextScreen& screen, const CellTable& table, const Date& date,
 }
 
 bool nonlinearFlag(const CellTable& table) {
-    for (CellNo c : {kS, kT, salinityCell(1), tempCell(1), salinityCell(2), tempCell(2)})
-        if (!notEmpty(table, c)) return false;
-    for (int row = 3; row <= kAmbientRows; ++row) {
-        if (table.state(densityCell(row)) != CellState::Independent) continue;
-        if (!notEmpty(table, salinityCell(row)) || !notEmpty(table, tempCell(row))) return false;
-    }
-    return true;
+    return nonlinearAmbient(table);
 }
 
 void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "difmix/engine/equations_document.h"
+#include "difmix/platform/fatal.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
@@ -206,18 +207,27 @@ bool listEquations(Session& s, CellNo cell, int& rows) {
     return true;
 }
 
-// "%" at the final wait: the screen as it goes before a model run's output. No run has opened
-// an output destination in this program yet, so the copy goes where screen dumps go, and the
+// "%" at the final wait: the screen as it goes before each case of a model run, into the
+// output destination. While that is the screen (no run has named a file or the printer yet)
+// a copy on the screen would be lost at once, so it goes where screen dumps go, and the
 // message says so.
 void copyToOutput(Session& s) {
-    screenDumpForOutput(s.screen, nonlinearFlag(s.cells));
-    if (!appendScreenDump(s.screen, s.console.workDir() / kDumpFileName)) {
-        s.console.errorTone();
-        showMessage(s.console, false, "Screen dump not written: cannot write dumpall");
+    const std::string dump = screenDumpForOutput(s.screen, nonlinearFlag(s.cells));
+    OutputDestination& destination = s.destination;
+    if (destination.isScreen()) {
+        if (!appendScreenDump(s.screen, s.console.workDir() / kDumpFileName)) {
+            s.console.errorTone();
+            showMessage(s.console, false, "Screen dump not written: cannot write dumpall");
+            return;
+        }
+        unsigned char key = kNoWaitKey;
+        showMessageAndWait(s.console, false, key, kNoDestinationMessage);
         return;
     }
-    unsigned char key = kNoWaitKey;
-    showMessageAndWait(s.console, false, key, kNoDestinationMessage);
+    destination.sink().write(dump);
+    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    if (const std::optional<std::string> m = destination.finishRun())
+        waitMessage(s.console, true, *m);
 }
 
 }  // namespace

@@ -181,6 +181,14 @@ TEST_F(HelpTest, TildeDumpsAndPercentCopiesTheScreenWithTheAmbientMode) {
     for (int n = 1; n <= 20; ++n)
         noted = noted || session->console.notes().newest(n) == kNoDestinationMessage;
     EXPECT_TRUE(noted);
+
+    // Once a run has named a file, the copy goes there.
+    ASSERT_TRUE(session->destination.open("HELP.OUT", dir.path()));
+    helpOn(kQ, "%");
+    EXPECT_EQ(bytes("dumpall"), both);
+    const std::string out = bytes("HELP.OUT");
+    EXPECT_THAT(out, HasSubstr("Help for variable:  q = port flow  m3/s"));
+    EXPECT_EQ(out.substr(out.find('\n') + 1 + 70, 10), "  linear  ");
 }
 
 }  // namespace

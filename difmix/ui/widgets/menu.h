@@ -2,6 +2,7 @@
 // chosen with a hot key (or its control code), or with Up/Down and Enter.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ inline constexpr int kMenuDown = kMenuExtendedBase + 80;
 
 // One key without echo: a character, or 300 + the scan code of an extended key.
 int readMenuKey(Console& console);
+
+// Type-ahead of a menu: a key pressed within `ms` milliseconds (and at most 9000 keyboard
+// polls) is the choice, read as readMenuKey reads it, and the menu is not shown at all.
+std::optional<int> typedAheadKey(Console& console, int ms);
 
 // A character of an item that is a hot key: one that is its own upper case in
 // the range 65..122 (A..Z and [ \ ] ^ _ `).

@@ -10,7 +10,7 @@ namespace difmix {
 
 void MessageDialogue::note(std::string_view text) {
     showMessage(console_, false, text);
-    console_.backend().delay(kNotePauseMs);
+    console_.backend().pauseForKey(kNotePauseMs);
 }
 
 void MessageDialogue::show(std::string_view text, bool beep) {

@@ -46,7 +46,7 @@ void showMessage(Console& console, bool beep, std::string_view text) {
 void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::string_view text) {
     showMessage(console, beep, text);
     if (key == kNoWaitKey) {
-        console.backend().delay(kNoWaitPauseMs);
+        console.backend().pauseForKey(kNoWaitPauseMs);
         return;
     }
     const Key k = console.backend().readKey();

@@ -11,7 +11,8 @@ namespace difmix {
 class Console;
 
 inline constexpr int kMessageRow = 24;
-// A key variable holding this on entry makes a wait only a short pause.
+// A key variable holding this on entry makes a wait only a short pause, which a key typed
+// ahead ends at once.
 inline constexpr unsigned char kNoWaitKey = 127;
 inline constexpr int kNoWaitPauseMs = 500;
 

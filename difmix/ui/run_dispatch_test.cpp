@@ -1,0 +1,217 @@
+// Model runs from the sheet: the range and destination questions, the loop over the cases with
+// the sheet dumped into a file destination, the refusals, and the case shown again afterwards.
+#include "difmix/ui/run_dispatch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "difmix/ui/main_loop_test_fixture.h"
+#include "difmix/ui/run_test_cases.h"
+#include "difmix/ui/widgets/message_line.h"
+
+namespace difmix {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr char kCtrlU = 21, kCtrlB = 2, kEsc = 27;
+
+int count(const std::string& text, std::string_view what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class RunDispatchTest : public LoopTest {
+  protected:
+    // The three realistic cases, case 1 shown.
+    void startWithRealisticCases() {
+        start();
+        std::vector<TypedCase> cases = realisticCases();
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            ASSERT_EQ(session->files.writeCase(static_cast<int>(i), cases[i].cells, cases[i].config,
+                                               session->engine.previous),
+                      std::nullopt);
+        ASSERT_TRUE(
+            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+        session->files.setCaseIndex(0);
+        loop->start();
+    }
+    // ^U (or ^B), the range answer and the destination answer.
+    void runCommand(char command, std::string_view range, std::string_view destination) {
+        backend.pushChar(command);
+        backend.pushText(range);
+        backend.pushChar('\r');
+        backend.pushText(destination);
+        backend.pushChar('\r');
+    }
+    bool messageShown(std::string_view text) {
+        for (const TextScreen& s : backend.screensAtKeys())
+            if (s.rowText(kMessageRow).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(RunDispatch, RangeAnswers) {
+    struct Case {
+        const char* answer;
+        int current, count;
+        int last;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {"5", 3, 5, 5, false},   {"3", 3, 5, 3, false},  {"9", 3, 5, 5, false},
+        {"2", 3, 5, 3, true},    {"abc", 3, 5, 3, true}, {"", 3, 5, 3, true},
+        {" 4 ", 3, 5, 4, false}, {"-1", 3, 5, 3, true},
+    };
+    for (const Case& c : cases) {
+        const RangeAnswer r = rangeOf(c.answer, c.current, c.count);
+        EXPECT_EQ(r.last, c.last) << c.answer;
+        EXPECT_EQ(r.invalid, c.invalid) << c.answer;
+    }
+}
+
+TEST(RunDispatch, DestinationNames) {
+    struct Case {
+        const char* answer;
+        const char* name;
+    };
+    for (const Case& c : {Case{"console", ""}, Case{"\"console\"", ""}, Case{"Console", ""},
+                          Case{"prn", "PRN"}, Case{"\"prn\"", "PRN"}, Case{"out.txt", "OUT.TXT"}})
+        EXPECT_EQ(OutputDestination::nameOf(c.answer), c.name) << c.answer;
+}
+
+TEST_F(RunDispatchTest, AFileGetsEachCaseWithItsSheet) {
+    startWithRealisticCases();
+    runCommand(kCtrlU, "3", "run.txt");
+    run();
+    const std::string out = bytes("RUN.TXT");
+    EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 3);  // one sheet per case
+    EXPECT_EQ(count(out, "TD INITIAL DILUTION CALCULATION (nonlinear mode)"), 2);
+    EXPECT_EQ(count(out, "TD INITIAL DILUTION CALCULATION (linear mode)"), 1);
+    EXPECT_EQ(count(out, "FARFIELD CALCULATION"), 3);
+    for (const char* title : {"20-port diffuser", "single vertical port", "10-port diffuser"})
+        EXPECT_THAT(out, HasSubstr(title));
+    // The sheet comes before its table.
+    EXPECT_LT(out.find("20-port diffuser"), out.find("TD INITIAL"));
+    EXPECT_EQ(session->files.caseIndex(), 0);
+    EXPECT_EQ(cells().title(), "20-port diffuser, stratified current");
+    // A second run appends, and the runs leave the stored cases as they were (the current
+    // case is written before each run, as the sheet shows it).
+    const std::string varBefore = bytes("kqzstuff.var");
+    runCommand(kCtrlU, "3", "run.txt");
+    run();
+    EXPECT_EQ(count(bytes("RUN.TXT"), "QTM-K PROGRAM DIFMIX"), 6);
+    EXPECT_EQ(bytes("kqzstuff.var"), varBefore);
+}
+
+TEST_F(RunDispatchTest, TheScreenShowsTheTableAndWaits) {
+    startWithRealisticCases();
+    runCommand(kCtrlU, "1", "console");
+    // The wait after the case; the pause keeps the key from interrupting the run itself.
+    backend.pushChar('x', 100000);
+    run();
+    bool tableShown = false, waited = false;
+    for (const TextScreen& s : backend.screensAtKeys()) {
+        for (int row = 1; row <= 22; ++row)
+            if (s.rowText(row).find("FARFIELD CALCULATION") != std::string::npos) tableShown = true;
+        if (s.rowText(kMessageRow).starts_with(" <key>")) waited = true;
+    }
+    EXPECT_TRUE(tableShown);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(session->destination.isScreen());
+}
+
+TEST_F(RunDispatchTest, RangeBelowTheCurrentCaseRunsItAlone) {
+    startWithRealisticCases();
+    session->files.setCaseIndex(1);
+    ASSERT_TRUE(
+        session->files.readCase(1, cells(), session->config, session->engine.previous).ok());
+    backend.pushChar(kCtrlU);
+    backend.pushText("1\r");
+    backend.pushChar('x');  // the invalid-range message waits
+    backend.pushText("one.txt\r");
+    run();
+    EXPECT_TRUE(messageShown("Inputted case # invalid, reset <key>"));
+    const std::string out = bytes("ONE.TXT");
+    EXPECT_EQ(count(out, "TD INITIAL"), 1);
+    EXPECT_THAT(out, HasSubstr("single vertical port"));
+    EXPECT_EQ(session->files.caseIndex(), 1);
+}
+
+TEST_F(RunDispatchTest, EscAtTheDestinationRunsNothingButWritesTheCase) {
+    startWithRealisticCases();
+    cells().setTitle("retitled before the run");
+    backend.pushChar(kCtrlU);
+    backend.pushChar('\r');
+    backend.pushChar(kEsc);
+    run();
+    RecordBytes record{};
+    ASSERT_EQ(session->files.varFile().readCase(0, record), std::nullopt);
+    Config config;
+    EXPECT_EQ(decodeTitle(std::string(record.begin() + 1, record.begin() + 1 + record[0]), config),
+              "retitled before the run");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_THAT(e.path().filename().string(), Not(HasSubstr(".TXT")));
+}
+
+TEST_F(RunDispatchTest, AnIncompleteCaseIsRefusedAndTheRangeGoesOn) {
+    startWithRealisticCases();
+    // Case 1 without its port depth: nothing can be derived at the port.
+    session->currentCell = kPdep;
+    backend.pushChar(16);  // ^P on a cell that is not derived: a harmless key to end the edit
+    cells().setText(kPdep, "");
+    cells().clearValue(kPdep);
+    cells().setCellState(kPdep, CellState::Empty);
+    runCommand(kCtrlU, "2", "two.txt");
+    backend.pushChar('x');  // the refusal waits
+    run();
+    EXPECT_TRUE(messageShown("NO GO, incomplete effluent/ambient blocs. <key>"));
+    const std::string out = bytes("TWO.TXT");
+    EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 2);
+    EXPECT_EQ(count(out, "TD INITIAL"), 1);  // case 2 only
+}
+
+TEST_F(RunDispatchTest, ADirectoryIsAccessDeniedAndAskedAgain) {
+    startWithRealisticCases();
+    std::filesystem::create_directory(file("OUTDIR"));
+    runCommand(kCtrlU, "1", "outdir");
+    backend.pushChar('x');  // the access-denied message
+    backend.pushText("ok.txt");
+    backend.pushChar('\r');
+    run();
+    EXPECT_TRUE(messageShown("File access denied; directory name? <key>"));
+    EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
+}
+
+TEST_F(RunDispatchTest, TheVarFileIsNeverADestination) {
+    startWithRealisticCases();
+    ASSERT_TRUE(std::filesystem::exists(file("kqzstuff.var")));
+    std::filesystem::copy_file(file("kqzstuff.var"), file("OTHER.VAR"));
+    const std::string before = bytes("OTHER.VAR");
+    runCommand(kCtrlU, "1", "other.var");
+    backend.pushChar('x');
+    backend.pushText("ok.txt");
+    backend.pushChar('\r');
+    run();
+    EXPECT_EQ(bytes("OTHER.VAR"), before);
+    EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
+}
+
+TEST_F(RunDispatchTest, AKeyDuringTheRunAndQStopTheRange) {
+    startWithRealisticCases();
+    runCommand(kCtrlU, "3", "q.txt");
+    backend.pushChar('k');  // pressed while case 1 runs
+    backend.pushChar('q');  // the answer to the quit question
+    run();
+    EXPECT_TRUE(messageShown("Quit (or <esc>), all others to continue"));
+    const std::string out = bytes("Q.TXT");
+    EXPECT_EQ(count(out, "TD INITIAL"), 1);  // cases 2 and 3 are not run
+    EXPECT_THAT(out, Not(HasSubstr("FARFIELD")));
+    EXPECT_EQ(session->files.caseIndex(), 0);
+}
+
+}  // namespace
+}  // namespace difmix
