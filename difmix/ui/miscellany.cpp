@@ -17,6 +17,8 @@
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
+#include "difmix/ui/udf_command.h"
+#include "difmix/ui/vexlor_command.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
@@ -269,14 +271,6 @@ After zap(Session& s, LoopState&) {
     return After::ShowCase;
 }
 
-// --- U, R: the UDF exchange and the flow classification ------------------------------------------
-
-After notAvailable(Session& s, LoopState&) {
-    unsigned char key = kNoWaitKey;
-    showMessageAndWait(s.console, true, key, kNotAvailableYet);
-    return After::Nothing;
-}
-
 struct MiscCommand {
     char letter;
     After (*run)(Session&, LoopState&);
@@ -285,7 +279,7 @@ struct MiscCommand {
 constexpr MiscCommand kMiscCommands[] = {
     {'F', startFill}, {'I', startInterpolation}, {'C', copyLine},   {'D', deleteLine},
     {'B', beget},     {'H', consistency},        {'N', notes},      {'O', clearOutput},
-    {'P', purge},     {'U', notAvailable},       {'S', haltEditor}, {'R', notAvailable},
+    {'P', purge},     {'U', constructUdfFile},   {'S', haltEditor}, {'R', vexlorCategory},
     {'Z', zap},
 };
 

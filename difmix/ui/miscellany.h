@@ -18,7 +18,6 @@ inline constexpr std::string_view kInterpolateRefused =
     "To use put cursor in a filled cell below cells to be interpolated ~<key~>";
 inline constexpr std::string_view kBegetPrompt =
     "Replicate this cell to case (~<space~> to accept default): ";
-inline constexpr std::string_view kNotAvailableYet = "not available yet";
 
 // ^Y: the menu (or the key typed ahead), then the chosen command.
 After miscellanyMenu(Session& session, LoopState& state);

@@ -11,6 +11,8 @@
 #include "difmix/model/real48.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/main_loop_test_fixture.h"
+#include "difmix/ui/sheet_screen.h"
+#include "difmix/ui/udf_command.h"
 
 namespace difmix {
 namespace {
@@ -311,14 +313,23 @@ TEST_F(MiscTest, TheMenuIsShownWhenNoKeyWasTypedAhead) {
     start();
     session->currentCell = kQt;
     backend.pushChar(kCtrlY);
-    backend.pushChar('U', kTypeAheadMs + 10);
+    backend.pushChar('Z', kTypeAheadMs + 10);
+    backend.pushChar('n');  // not zapped after all
     run();
     bool shown = false;
     for (const TextScreen& s : backend.screensAtKeys())
         shown = shown || s.toString().find("Miscellany menu") != std::string::npos;
     EXPECT_TRUE(shown);
     EXPECT_TRUE(noted("See guidance material for explanation"));
-    EXPECT_TRUE(noted(kNotAvailableYet));
+    EXPECT_TRUE(noted("Sure you want to zap variables?"));
+}
+
+TEST_F(MiscTest, UAndRReachTheUdfExchangeAndTheFlowClassification) {
+    start();
+    misc(kQt, 'U', "\x1b");
+    EXPECT_TRUE(noted(kUdfReadOrWritePrompt));
+    misc(kQt, 'R');
+    EXPECT_THAT(session->screen.rowText(23), ::testing::Not(HasSubstr(kVexlorOffText)));
 }
 
 }  // namespace
