@@ -255,6 +255,21 @@ TEST_F(RiscolProgram, UnreadableCaseIsReportedAndTheNextOneComputed) {
     EXPECT_THAT(report, HasSubstr("CASE NO.  2 WITHIN THE UDF"));
 }
 
+TEST_F(RiscolProgram, AUdfWhoseRestCannotBeFollowedEndsWithStatusOne) {
+    // An ambient line count that does not read: where the next case starts is unknown, so the
+    // cases after it are not reported, which the exit status says as TREVA's does.
+    UdfCaseLines first;
+    UdfCaseLines bad;
+    bad.title = "NO COUNT";
+    std::string text = udfText({first, bad, UdfCaseLines{}});
+    const std::size_t at = text.find("\r\n         3", text.find("NO COUNT")) + 2;
+    text.replace(at, 10, "       3.5");
+    std::ofstream(path("case.udf"), std::ios::binary) << text;
+    EXPECT_EQ(run(""), kExitStopped);
+    EXPECT_THAT(console, HasSubstr(" THE REST OF THE UDF CANNOT BE READ.\n"));
+    EXPECT_EQ(count(report, "WITHIN THE UDF"), 1);
+}
+
 TEST_F(RiscolProgram, ModelReportOnlyFormAndCopyOfTheUdfLines) {
     UdfCaseLines c;
     c.flags[3] = 1;  // model report only, short event messages

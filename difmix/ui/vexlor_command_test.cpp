@@ -31,6 +31,19 @@ TEST_F(VexlorRowTest, FollowsEveryCommandWhileTheSwitchIsOn) {
     EXPECT_EQ(session->screen.attrAt(80, 23), 0x1E);
 }
 
+// The configuration menu's V switches the row on and off.
+TEST_F(VexlorRowTest, TheConfigurationSwitchTurnsTheRowOnAndOff) {
+    start();
+    backend.pushText("\x12V\x1b");  // ^R, V, Esc
+    run();
+    EXPECT_EQ(session->config.vexlor, 'V');
+    EXPECT_EQ(session->screen.rowText(23), padded(kVexlorScalesText));
+    backend.pushText("\x12V\x1b");
+    run();
+    EXPECT_EQ(session->config.vexlor, 'N');
+    EXPECT_EQ(session->screen.rowText(23), padded(kVexlorOffText));
+}
+
 TEST_F(VexlorRowTest, TheCommandClassifiesTheCaseOnScreen) {
     start();
     // A single port under weak stratification, every input typed (hand-worked: v3, see the
