@@ -132,14 +132,14 @@ std::vector<std::string> configurationScreenLines(const Config& c) {
 
 void configurationMenu(Session& s) {
     Console& console = s.console;
-    std::optional<int> choice = typedAheadKey(console, kTypeAheadMs);
+    int choice = typedAheadKey(console, kTypeAheadMs);
     for (;;) {
-        if (!choice) {
+        if (choice == 0) {
             showMessage(console, false, kGuideNote);
             choice = menu(console, "Configuration Menu", kConfigMenuItems);
         }
-        const int key = upperChoice(*choice);
-        choice.reset();
+        const int key = upperChoice(choice);
+        choice = 0;
         Config& c = s.config;
         switch (key) {
             case 'A':

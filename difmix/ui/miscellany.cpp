@@ -33,6 +33,7 @@ bool isAmbient(CellNo c) {
 
 // A menu answer as its letter: a control code stands for its letter.
 char letterOf(int answer) {
+    if (answer > 255) return 0;  // an extended key (300 + its scan code) chooses nothing
     if (answer >= 1 && answer <= 26) return static_cast<char>(answer + 64);
     if (answer >= 'a' && answer <= 'z') return static_cast<char>(answer - 32);
     return static_cast<char>(answer);
@@ -298,12 +299,12 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 After miscellanyMenu(Session& s, LoopState& st) {
-    std::optional<int> answer = typedAheadKey(s.console, kTypeAheadMs);
-    if (!answer) {
+    int answer = typedAheadKey(s.console, kTypeAheadMs);
+    if (answer == 0) {
         showMessage(s.console, false, "See guidance material for explanation");
         answer = menu(s.console, "Miscellany menu", kMiscellanyItems);
     }
-    const char letter = letterOf(*answer);
+    const char letter = letterOf(answer);
     for (const MiscCommand& c : kMiscCommands)
         if (c.letter == letter) return c.run(s, st);
     return After::Nothing;

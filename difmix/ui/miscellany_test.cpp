@@ -324,6 +324,18 @@ TEST_F(MiscTest, TheMenuIsShownWhenNoKeyWasTypedAhead) {
     EXPECT_TRUE(noted("Sure you want to zap variables?"));
 }
 
+TEST_F(MiscTest, AnExtendedKeyTypedAheadChoosesNothing) {
+    start();
+    typeCell(kQt, "1");
+    session->currentCell = kQt;
+    backend.pushChar(kCtrlY);
+    // Scan code 39: 300 + 39 is 256 + 'S', which must not read as the halt editor's letter.
+    backend.pushKey(extendedKey(39));
+    backend.pushText("7\r");
+    run();
+    EXPECT_EQ(cells().text(kQt), "7");  // the keys after it went to the cell as usual
+}
+
 TEST_F(MiscTest, UAndRReachTheUdfExchangeAndTheFlowClassification) {
     start();
     misc(kQt, 'U', "\x1b");

@@ -46,7 +46,7 @@ int readMenuKey(Console& console) {
     return k.extended() ? kMenuExtendedBase + k.scan : k.ch;
 }
 
-std::optional<int> typedAheadKey(Console& console, int ms) {
+int typedAheadKey(Console& console, int ms) {
     Backend& backend = console.backend();
     const auto now = [&backend] {
         const TimeOfDay t = backend.timeOfDay();
@@ -58,7 +58,7 @@ std::optional<int> typedAheadKey(Console& console, int ms) {
         const int t = now();
         if (t - start >= ms || t < start) break;
     }
-    return std::nullopt;
+    return 0;
 }
 
 std::vector<std::string> menuItems(std::string_view items) {
