@@ -195,8 +195,11 @@ bool listEquations(Session& s, CellNo cell, int& rows) {
     do {
         if (endsBlock(line)) break;
         screen.print(line);
-        screen.clearToEol();
-        screen.print("\r\n");
+        // A line of the full width has already moved the cursor to the next row.
+        if (line.size() < static_cast<std::size_t>(kScreenCols)) {
+            screen.clearToEol();
+            screen.print("\r\n");
+        }
         if (++rows == kRowsPerPage) {
             waitMessage(s.console, false, kMoreMessage);
             screen.setColours(colour::kYellow, colour::kBlack);

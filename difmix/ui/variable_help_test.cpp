@@ -146,6 +146,9 @@ TEST_F(HelpTest, OtherEndMarkersAndAKeyOnTheLastLine) {
         {"np  = ports\nshown\ncost $5\nhidden\n", true, "shown", "cost"},
         {"np  = ports\nshown\nprocedure constants;\nhidden\n", true, "shown", "procedure"},
         {"nothing here\nnp  = ports\n", false, "", "np  = ports"},
+        // A line longer than the screen is cut to its 80 columns and takes one row.
+        {"np  = ports\n" + std::string(79, 'w') + "zTAIL\nnext row\n  end;\n", true, "next row",
+         "TAIL"},
         {std::string(300, '\xff').append("\n\0np  = ports\n", 14), false, "", ""},
     };
     start();
@@ -162,6 +165,18 @@ TEST_F(HelpTest, OtherEndMarkersAndAKeyOnTheLastLine) {
         }
         EXPECT_EQ(countRows({s}, std::string(kNoEqnsMessage)), 0) << c.eqns;
     }
+}
+
+TEST_F(HelpTest, ALineOfTheFullWidthTakesOneRow) {
+    start();
+    writeFileBytes(file("eqns"),
+                   "np  = ports\n" + std::string(79, 'w') + "zTAIL\nnext row\n  end;\n");
+    const TextScreen s = helpOn(kNp);
+    int wide = 0;
+    for (int r = 1; r <= kScreenRows; ++r)
+        if (s.rowText(r) == std::string(79, 'w') + "z") wide = r;
+    ASSERT_GT(wide, 0);
+    EXPECT_THAT(s.rowText(wide + 1), StartsWith("next row"));
 }
 
 TEST_F(HelpTest, TildeDumpsAndPercentCopiesTheScreenWithTheAmbientMode) {
