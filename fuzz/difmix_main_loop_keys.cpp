@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -40,16 +39,16 @@ void checkCaseNumbers(std::string_view text, int count) {
     if (typed < 1 || typed > count + 1) std::abort();
 }
 
-// Every file but the setup file and the screen dumps holds whole records, unless it is a model
-// run's output (under any name the keys typed), which begins with the sheet's header.
+// The files that hold cases: the backup and every *.var file. Other files in the folder are text
+// the session wrote on purpose (run destinations, udf.in, dumps), whose sizes mean nothing here.
+bool holdsCases(const std::string& name) {
+    return name == "oldexn.va" || (name.size() > 4 && name.ends_with(".var"));
+}
+
 void checkVarFiles(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name == "setup" || name == "dumpall" || !e.is_regular_file()) continue;
-        std::ifstream in(e.path(), std::ios::binary);
-        std::string head(400, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        if (head.find("QTM-K PROGRAM DIFMIX") != std::string::npos) continue;
+        if (!holdsCases(name) || !e.is_regular_file()) continue;
         if (e.file_size() % kRecordSize != 0) std::abort();
     }
 }
