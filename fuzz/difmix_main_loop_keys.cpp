@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 
 using namespace difmix;
@@ -39,11 +41,20 @@ void checkCaseNumbers(std::string_view text, int count) {
     if (typed < 1 || typed > count + 1) std::abort();
 }
 
+// A model run's output file starts with the dump of the sheet it ran from.
+bool isRunOutput(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string head(200, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head.find(kBanner) != std::string::npos;
+}
+
 void checkVarFiles(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
         if (name == "setup" || name == "dumpall" || !e.is_regular_file()) continue;
-        if (e.file_size() % kRecordSize != 0) std::abort();
+        if (e.file_size() % kRecordSize != 0 && !isRunOutput(e.path())) std::abort();
     }
 }
 
