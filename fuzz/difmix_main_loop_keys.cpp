@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -17,7 +16,6 @@
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 
 using namespace difmix;
@@ -41,20 +39,17 @@ void checkCaseNumbers(std::string_view text, int count) {
     if (typed < 1 || typed > count + 1) std::abort();
 }
 
-// A model run's output file starts with the dump of the sheet it ran from.
-bool isRunOutput(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string head(200, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return head.find(kBanner) != std::string::npos;
+// The files that hold cases: the backup and every *.var file. Other files in the folder are text
+// the session wrote on purpose (run destinations, udf.in, dumps), whose sizes mean nothing here.
+bool holdsCases(const std::string& name) {
+    return name == "oldexn.va" || (name.size() > 4 && name.ends_with(".var"));
 }
 
 void checkVarFiles(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name == "setup" || name == "dumpall" || !e.is_regular_file()) continue;
-        if (e.file_size() % kRecordSize != 0 && !isRunOutput(e.path())) std::abort();
+        if (!holdsCases(name) || !e.is_regular_file()) continue;
+        if (e.file_size() % kRecordSize != 0) std::abort();
     }
 }
 
