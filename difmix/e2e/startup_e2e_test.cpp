@@ -213,6 +213,9 @@ TEST(DifmixEndToEnd, ASecondDifmixInTheSameFolderStopsBeforeTouchingAFile) {
 TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestored) {
     ScratchDir work("work");
     fs::create_directory(work.path() / "kqzstuff.var");  // cannot be opened as a file
+    // The last Save's case, cell and output variables outlive the failed start.
+    const std::string setup = "kqzstuff.var\n3\nqt\npdep\ndil\nend table\n";
+    std::ofstream(work.path() / "setup") << setup;
     TmuxDifmix difmix(work.path());
     ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
     difmix.send("x", true);
@@ -221,6 +224,7 @@ TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestore
     const std::string shown = difmix.screen();
     EXPECT_NE(shown.find("difmix: cannot open"), std::string::npos) << shown;
     EXPECT_NE(shown.find("kqzstuff.var: Is a directory"), std::string::npos) << shown;
+    EXPECT_EQ(readFile(work.path() / "setup"), setup);
 }
 
 TEST(DifmixEndToEnd, ColoursReachTheTerminalBrightAsBoldWhereThereAreOnlyEight) {
