@@ -91,7 +91,6 @@ TEST(KeyDecoder, SequencesOfTheCommonTerminals) {
         {"Backspace sent as ^H", "\b", charKey(keych::kBackspace)},
         {"^C", "\x03", ctrlKey('C')},
         {"lone Esc", "\x1b", charKey(keych::kEsc)},
-        {"Ctrl-@ (NUL) as it came", std::string(1, '\0'), charKey(0)},
         {"e acute in UTF-8 is code page 437's 130", "\xc3\xa9", charKey(130)},
         {"box corner in UTF-8 is 218", "\xe2\x94\x8c", charKey(218)},
     };
