@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` install what
 # is missing first (see scripts/install-deps).
-.PHONY: run test bench fuzz format deps clean
+.PHONY: run test bench fuzz format format-check deps clean
 
 JOBS ?= $(shell nproc)
 
@@ -33,6 +33,9 @@ fuzz: deps
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs -r clang-format -i
+
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs -r clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

@@ -13,3 +13,8 @@ if(TARGET difmix_nkg)
   suite_add_bench(difmix_nkg_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_nkg_bench.cpp
     LIBS difmix_nkg)
 endif()
+# DIFMIX UDF exchange: a thousand cases written and read back.
+if(TARGET difmix_udf)
+  suite_add_bench(difmix_udf_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_udf_bench.cpp
+    LIBS difmix_udf)
+endif()

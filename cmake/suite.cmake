@@ -9,20 +9,28 @@ function(suite_component_enabled name out)
   endif()
 endfunction()
 
-# suite_add_tests(<target> SOURCES ... LIBS ...): a GoogleTest executable
-# registered with CTest. Tests run in the build folder of their executable.
+# suite_add_tests(<target> SOURCES ... LIBS ... [LABELS ...]): a GoogleTest executable
+# registered with CTest, with the shared test helpers (testing/). Tests run in the build folder
+# of their executable. LABELS e2e marks tests of a real program in a real terminal, so that
+# `ctest -LE e2e` is the quick loop.
 function(suite_add_tests target)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(_labels "")
+  if(ARG_LABELS)
+    set(_labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR};DIFMIX_QUIET=1")
+    PROPERTIES ENVIRONMENT "SUITE_SOURCE_DIR=${PROJECT_SOURCE_DIR};SUITE_BINARY_DIR=${PROJECT_BINARY_DIR};DIFMIX_QUIET=1"
+    ${_labels})
 endfunction()
 
 # suite_add_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target, built into

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 namespace difmix {
@@ -37,6 +39,8 @@ struct Decimal {
 constexpr int kRealMantissaBits = 40;
 constexpr double kRealMin = 0x1p-128;
 constexpr double kRealMax = 0x1.fffffffffep+126;
+// A double's fraction bits below a Real's 39 stored ones.
+constexpr std::uint64_t kBelowRealBits = (std::uint64_t{1} << (52 - (kRealMantissaBits - 1))) - 1;
 // Significant digits that always identify a Real: ceil(40 log10 2) + 1. Thirteen are not
 // always enough (just below 1024 a 13-digit step is wider than a Real's).
 constexpr int kRealDigits = 14;
@@ -48,8 +52,10 @@ double nearestRealMantissa(double v) {
     return std::ldexp(std::nearbyint(std::ldexp(m, kRealMantissaBits)), e - kRealMantissaBits);
 }
 
+// `v` is positive.
 bool isExactReal(double v) {
-    return v >= kRealMin && v <= kRealMax && nearestRealMantissa(v) == v;
+    return v >= kRealMin && v <= kRealMax &&
+           (std::bit_cast<std::uint64_t>(v) & kBelowRealBits) == 0;
 }
 
 // Powers of ten as doubles, exact up to 1e22 and within a few ulps above; used only to size a
@@ -72,6 +78,18 @@ double powerOfTen(int k) {
 constexpr std::array<std::uint64_t, 20> kIntPowersOfTen = [] {
     std::array<std::uint64_t, 20> p{};
     std::uint64_t x = 1;
+    for (auto& q : p) {
+        q = x;
+        x *= 10;
+    }
+    return p;
+}();
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::array<Wide, 39> kWidePowersOfTen = [] {
+    std::array<Wide, 39> p{};
+    Wide x = 1;
     for (auto& q : p) {
         q = x;
         x *= 10;
@@ -103,29 +121,115 @@ bool readsBackAs(const char* digits, int count, int exp10, double v) {
     return nearestRealMantissa(back) == v;
 }
 
-// The shortest decimal, among the correctly rounded ones of 1, 2, ... digits, that reads back
-// as the Real `v` (positive). One conversion to 14 digits gives them all: rounding those digits
-// to n is the correct rounding to n unless the digits dropped are exactly a half, and then the
-// value itself decides, by a conversion to n digits. A candidate is read back only when its
-// distance from `v` is within a unit of the 14th digit of the Real's half step; further out
-// the answer is plain from the distance.
-Decimal shortestOfReal(double v) {
-    std::array<char, 40> buf{};
-    const auto wide = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                    std::chars_format::scientific, kRealDigits - 1);
-    const Decimal d14 = decimalOfScientific(buf.data(), wide.ptr);
-    const int exp10 = d14.point - 1;
-    std::array<char, kRealDigits> dig{};
-    std::fill(dig.begin(), dig.end(), '0');
-    std::copy(d14.digits.begin(), d14.digits.begin() + d14.count, dig.begin());
+// A Real's 14 significant digits, correctly rounded (ties to even): v ~ digits x 10^(exp10-13).
+// `side` says where the Real lies from them: -1 below, 0 on them, 1 above, 2 not known.
+struct FourteenDigits {
+    std::array<char, kRealDigits> digits{};
+    int exp10 = 0;
+    int side = 2;
+};
 
-    // Half the step to the next Real, and to the previous one (half as wide at a power of two),
-    // in units of the 14th significant digit.
-    int e2 = 0;
-    const double mantissa = std::frexp(v, &e2);
+constexpr std::uint64_t kTen13 = 10'000'000'000'000ULL;
+constexpr std::uint64_t kTen14 = 100'000'000'000'000ULL;
+
+// The 14 digits of the Real mantissa x 2^q in exact integer arithmetic, for the Reals from about
+// 1e-13 up, where the scaled value and its remainder fit 128 bits; nothing below.
+std::optional<FourteenDigits> exactFourteenDigits(std::uint64_t mantissa, int q) {
+    const int b = q + kRealMantissaBits - 1;  // the value lies in [2^b, 2^(b+1))
+    int exp10 = (b * 1233) >> 12;             // floor(b log10 2), give or take one
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int s = kRealDigits - 1 - exp10;
+        // value x 10^s = whole + rest / divisor
+        Wide whole = 0, rest = 0, divisor = 1;
+        if (s >= 0) {
+            if (s > 26) return std::nullopt;
+            const Wide scaled = Wide{mantissa} * kWidePowersOfTen[static_cast<std::size_t>(s)];
+            if (q >= 0) {
+                whole = scaled << q;
+            } else {
+                if (-q > 126) return std::nullopt;
+                divisor = Wide{1} << -q;
+                whole = scaled >> -q;
+                rest = scaled & (divisor - 1);
+            }
+        } else {
+            if (-s > 38 || q > 86) return std::nullopt;
+            const Wide scaled = Wide{mantissa} << q;
+            divisor = kWidePowersOfTen[static_cast<std::size_t>(-s)];
+            whole = scaled / divisor;
+            rest = scaled % divisor;
+        }
+        if (whole < kTen13) {
+            --exp10;
+            continue;
+        }
+        if (whole >= kTen14) {
+            ++exp10;
+            continue;
+        }
+        auto n = static_cast<std::uint64_t>(whole);
+        FourteenDigits d;
+        d.side = 0;
+        if (rest != 0) {
+            const Wide twice = rest * 2;
+            if (twice > divisor || (twice == divisor && (n & 1) != 0)) {
+                ++n;
+                d.side = -1;
+            } else {
+                d.side = 1;
+            }
+        }
+        if (n == kTen14) {
+            n = kTen13;
+            ++exp10;
+        }
+        d.exp10 = exp10;
+        for (int i = kRealDigits - 1; i >= 0; --i) {
+            d.digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        return d;
+    }
+    return std::nullopt;
+}
+
+// The 14 digits of a Real by conversion, where exact arithmetic would not fit.
+FourteenDigits convertedFourteenDigits(double v) {
+    std::array<char, 40> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                 std::chars_format::scientific, kRealDigits - 1);
+    const Decimal d = decimalOfScientific(buf.data(), r.ptr);
+    FourteenDigits f;
+    std::fill(f.digits.begin(), f.digits.end(), '0');
+    std::copy(d.digits.begin(), d.digits.begin() + d.count, f.digits.begin());
+    f.exp10 = d.point - 1;
+    return f;
+}
+
+// The shortest decimal, among the correctly rounded ones of 1, 2, ... digits, that reads back
+// as the Real `v` (positive). The Real's 14 digits give them all: rounding those digits to n is
+// the correct rounding to n unless the digits dropped are exactly a half, and then the side
+// the Real lies on (or, not knowing it, a conversion to n digits) decides. A candidate is read
+// back only when its distance from `v` is within a unit of the 14th digit of the Real's half
+// step; further out the answer is plain from the distance.
+Decimal shortestOfReal(double v) {
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = (fraction | (std::uint64_t{1} << 52)) >> (52 - 39);
+    const int q = biased - 1023 - (kRealMantissaBits - 1);  // v = mantissa x 2^q
+
+    const std::optional<FourteenDigits> exact = exactFourteenDigits(mantissa, q);
+    const FourteenDigits d14 = exact ? *exact : convertedFourteenDigits(v);
+    const int exp10 = d14.exp10;
+    const std::array<char, kRealDigits>& dig = d14.digits;
+
+    // Half the step to the next Real (2^(q-1), a normal double for every Real) and to the
+    // previous one (half as wide at a power of two), in units of the 14th significant digit.
     const double unitsPerOne = powerOfTen(kRealDigits - 1 - exp10);
-    const double halfUp = std::ldexp(1.0, e2 - kRealMantissaBits - 1) * unitsPerOne;
-    const double halfDown = mantissa == 0.5 ? halfUp / 2 : halfUp;
+    const double halfStep = std::bit_cast<double>(static_cast<std::uint64_t>(q - 1 + 1023) << 52);
+    const double halfUp = halfStep * unitsPerOne;
+    const double halfDown = fraction == 0 ? halfUp / 2 : halfUp;
 
     // tails[n]: the digits after the first n, as an integer in units of the 14th digit.
     std::uint64_t tail = 0;
@@ -135,19 +239,25 @@ Decimal shortestOfReal(double v) {
                 kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - 1 - i)];
         tails[static_cast<std::size_t>(i)] = tail;
     }
+    std::array<char, 40> buf{};
     for (int n = 1; n <= kRealDigits; ++n) {
         const std::uint64_t rest = n < kRealDigits ? tails[static_cast<std::size_t>(n)] : 0;
         const std::uint64_t unit = kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - n)];
-        const bool up = 2 * rest >= unit;
+        bool up = 2 * rest >= unit;
         const double dist = static_cast<double>(up ? unit - rest : rest);
         if (dist > halfUp + 1.0) continue;  // further than half a step: reads back elsewhere
         Decimal c;
-        if (2 * rest == unit) {
-            // Exactly a half in the 14 digits: round the value itself to n digits.
+        if (2 * rest == unit && d14.side == 2) {
+            // Exactly a half in the 14 digits and no knowing which way the Real lies from
+            // them: round the value itself to n digits.
             const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
                                          std::chars_format::scientific, n - 1);
             c = decimalOfScientific(buf.data(), r.ptr);
         } else {
+            if (2 * rest == unit) {
+                const bool lastOdd = (dig[static_cast<std::size_t>(n - 1)] - '0') % 2 != 0;
+                up = d14.side > 0 || (d14.side == 0 && lastOdd);
+            }
             std::copy(dig.begin(), dig.begin() + n, c.digits.begin());
             c.count = n;
             c.point = exp10 + 1;
@@ -176,7 +286,12 @@ Decimal shortestOfReal(double v) {
         if (precision == 16 || readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
             return c;
     }
-    return d14;
+    Decimal last;
+    std::copy(dig.begin(), dig.end(), last.digits.begin());
+    last.count = kRealDigits;
+    last.point = exp10 + 1;
+    last.trimZeros();
+    return last;
 }
 
 // The shortest decimal that reads back as |v|. A value that is exactly a Real reads back

@@ -58,6 +58,19 @@ DialogueKey AnswerDialogue::readKey() {
     return answer(given);
 }
 
+std::string AnswerDialogue::answerText(std::string_view prompt, std::string_view defaultText) {
+    std::string text;
+    if (next_ < answers_.size()) {
+        const std::size_t comma = answers_.find(',', next_);
+        const std::size_t end = comma == std::string::npos ? answers_.size() : comma;
+        text = answers_.substr(next_, end - next_);
+        next_ = comma == std::string::npos ? answers_.size() : comma + 1;
+    }
+    if (text.empty()) text = std::string(defaultText);
+    events_.push_back({DialogueEvent::Kind::Question, withoutMarks(prompt) + text, std::nullopt});
+    return text;
+}
+
 DialogueKey AnswerDialogue::answer(std::optional<char>& given) {
     if (next_ < answers_.size()) {
         const char c = answers_[next_++];

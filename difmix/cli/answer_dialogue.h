@@ -44,6 +44,10 @@ class AnswerDialogue final : public EngineDialogue {
 
     // The events since the last call, in order.
     std::vector<DialogueEvent> takeEvents();
+    // The answer to a question answered by editing a text (the far field's "R" questions): the
+    // given keys up to the next "," (which is used up too) replace `defaultText`; an empty
+    // answer, or none left, keeps it. Recorded as a question with the text taken.
+    std::string answerText(std::string_view prompt, std::string_view defaultText);
     // How many of the given answers have been used.
     std::size_t answersUsed() const { return next_; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "difmix/cli/eqns_command.h"
+#include "difmix/cli/run_command.h"
 #include "difmix/cli/show_command.h"
 #include "difmix/cli/udf_command.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
+    Command{"run", kRunUsage, "run the TD model on stored cases", runRun},
     Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
     Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
 };

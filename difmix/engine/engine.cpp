@@ -56,12 +56,6 @@ bool fails(double v, Fails kind, double b) {
     return false;
 }
 
-// The cell of the given column in the table row of `target`.
-CellNo sameRow(CellNo target, CellRange column) {
-    const int row = ambientRow(target);
-    return row == 0 ? kNoRow : rowCell(column, row);
-}
-
 }  // namespace
 
 // The context one alternative's formula runs in.
@@ -110,7 +104,11 @@ class Engine::Evaluation final : public FormulaContext {
 };
 
 Engine::Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue)
-    : cells_(cells), dialogue_(dialogue), catalogue_(catalogue) {}
+    : cells_(cells),
+      dialogue_(dialogue),
+      alternatives_(catalogue == alternativesOf
+                        ? catalogueTable()
+                        : std::make_shared<const AlternativeTable>(catalogue)) {}
 
 std::string Engine::label(CellNo cell) const {
     return cells_.descriptor(cell).label;
@@ -130,50 +128,48 @@ CellNo Engine::resolve(InputRef ref, CellNo target) const {
             return bracket.currentAbove;
         case kCurrentBelow:
             return bracket.currentBelow;
-        case kSameRowDepth:
-            return sameRow(target, kDepthColumn);
-        case kSameRowCurrent:
-            return sameRow(target, kCurrentColumn);
-        case kSameRowDensity:
-            return sameRow(target, kDensityColumn);
-        case kSameRowSalinity:
-            return sameRow(target, kSalinityColumn);
-        case kSameRowTemperature:
-            return sameRow(target, kTempColumn);
         default:
-            return ref < kVariableCount ? ref : kNoRow;
+            return resolveFixedInput(ref, target);
     }
 }
 
-CellSet Engine::inputsOf(const Alternative& alt, CellNo target) const {
-    CellSet s;
-    for (InputRef ref : alt.inputs)
-        if (ref != 0) s.insert(resolve(ref, target));
+CellSet Engine::inputsOf(const PreparedAlternative& alt) const {
+    CellSet s = alt.inputs;
+    for (InputRef ref : alt.bracketRefs()) s.insert(resolve(ref, kNoRow));
     return s;
 }
 
-bool Engine::guard(const Alternative& alt, const CellSet& inputs, EngineMode mode) {
-    const CellSet& known = cells_.known();
+bool Engine::computable(const PreparedAlternative& alt) const {
     // The no-row value is never a cell, so an alternative that needs a missing bracket row
     // never passes.
-    const bool computable = known.containsAll(inputs) && !inputs.contains(kNoRow);
+    const CellSet& known = cells_.known();
+    if (!known.containsAll(alt.inputs) || alt.inputs.contains(kNoRow)) return false;
+    for (InputRef ref : alt.bracketRefs()) {
+        const CellNo c = resolve(ref, kNoRow);
+        if (c == kNoRow || !known.contains(c)) return false;
+    }
+    return true;
+}
+
+bool Engine::guard(const PreparedAlternative& prepared, EngineMode mode) {
+    const Alternative& alt = *prepared.alternative;
     switch (mode) {
         case EngineMode::Derive:
-            if (!computable) return false;
-            inputSet = inputs;
+            if (!computable(prepared)) return false;
+            inputSet = inputsOf(prepared);
             lastUsed = alt.number;
             return true;
         case EngineMode::Check: {
             current_ = alt.number;
-            const bool passes = alt.number >= lastUsed && computable;
+            const bool passes = alt.number >= lastUsed && computable(prepared);
             if (alt.number == kLastAlternative) lastUsed = kLastAlternative;
             return passes;
         }
         case EngineMode::Collect:
-            if (computable) inputSet |= inputs;
+            if (computable(prepared)) inputSet |= inputsOf(prepared);
             return false;
         case EngineMode::Trace: {
-            if (alt.number == lastUsed) inputSet = inputs;
+            if (alt.number == lastUsed) inputSet = inputsOf(prepared);
             // Ambient widening: a salinity, temperature or concentration row stands for its
             // column, and any of those columns for the density column.
             bool anyWater = false;
@@ -224,13 +220,14 @@ std::optional<double> Engine::evaluateTarget(CellNo cell, EngineMode mode) {
 void Engine::runAlternatives(CellNo cell, EngineMode mode) {
     bool first = true;
     bool ran = false;  // some alternative passed its guard
-    for (const Alternative& alt : catalogue_(cell)) {
-        if (alt.onlyWhenTargetIs != kAnyTarget && resolve(alt.onlyWhenTargetIs, cell) != cell)
+    for (const PreparedAlternative& prepared : alternatives_->of(cell)) {
+        if (prepared.onlyWhenTargetIs != kAnyTarget &&
+            resolve(prepared.onlyWhenTargetIs, cell) != cell)
             continue;  // exists only for another bracket row
         if (!first && !continueWith(mode)) break;
         first = false;
-        const CellSet inputs = inputsOf(alt, cell);
-        if (!guard(alt, inputs, mode)) continue;
+        if (!guard(prepared, mode)) continue;
+        const Alternative& alt = *prepared.alternative;
         if (alt.formula == nullptr) {
             markPending(cell);
             continue;

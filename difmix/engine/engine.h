@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "difmix/engine/alternative.h"
+#include "difmix/engine/alternative_table.h"
 #include "difmix/engine/catalogue.h"
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/model/cell_set.h"
@@ -25,9 +27,6 @@ enum class EngineMode : std::uint8_t {
     Collect = 2,  // unite the inputs of every alternative whose inputs are known
     Trace = 3,    // the inputs of the last-used alternative
 };
-
-// The no-row value of the port bracket.
-inline constexpr CellNo kNoRow = kOff;
 
 // The ambient-table rows just above and just below the port, as cell numbers of the depth,
 // density and current columns, or kNoRow.
@@ -57,7 +56,8 @@ enum class EngineState : std::uint8_t {
 
 class Engine {
   public:
-    // `catalogue` is replaceable so that the mechanism can be tried on a catalogue of its own.
+    // `catalogue` is replaceable so that the mechanism can be tried on a catalogue of its own;
+    // the program's own catalogue is prepared once and shared, any other is prepared here.
     Engine(CellTable& cells, EngineDialogue& dialogue, CatalogueLookup catalogue = alternativesOf);
 
     // --- Evaluation -------------------------------------------------------------------------
@@ -118,8 +118,10 @@ class Engine {
 
     // The cell a run-time input symbol stands for when deriving `target` (kNoRow if none).
     CellNo resolve(InputRef ref, CellNo target) const;
-    CellSet inputsOf(const Alternative& alt, CellNo target) const;
-    bool guard(const Alternative& alt, const CellSet& inputs, EngineMode mode);
+    // All inputs of a prepared alternative, the port-bracket rows of now included.
+    CellSet inputsOf(const PreparedAlternative& alt) const;
+    bool computable(const PreparedAlternative& alt) const;
+    bool guard(const PreparedAlternative& alt, EngineMode mode);
     bool continueWith(EngineMode mode) const;
     void applySignQuestion(CellNo cell);
     void markPending(CellNo cell);
@@ -129,7 +131,7 @@ class Engine {
 
     CellTable& cells_;
     EngineDialogue& dialogue_;
-    CatalogueLookup catalogue_;
+    std::shared_ptr<const AlternativeTable> alternatives_;
     EngineState state_ = EngineState::Idle;
     // The registers of evaluate target: the value of the alternative that computed last, the
     // value the most recent check tested, and the alternative check mode is at.

@@ -32,6 +32,11 @@ constexpr std::string_view kNotPositive =
 constexpr std::string_view kNotANumber = "Farfield calculation stopped: a result is not a number";
 constexpr std::string_view kNoProgress =
     "Farfield calculation stopped: far inc too small for the distances";
+// More rows than any table is read for: a far dis that is a huge multiple of far inc would
+// otherwise print for ever.
+constexpr std::size_t kMaxRows = 10000;
+constexpr std::string_view kTooManyRows =
+    "Farfield calculation stopped after 10000 rows: far dis too large for far inc";
 constexpr std::string_view kWidthPrompt = "Input wastefield width: ";
 constexpr std::string_view kStartPrompt = "Input starting longitudinal coordinate: ";
 
@@ -187,6 +192,11 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
         out.line(rowText(row));
         result.rows.push_back(row);
         if (std::fabs(result.dmax) <= std::fabs(x)) break;
+        if (result.rows.size() >= kMaxRows) {
+            result.stopLine = std::string(kTooManyRows);
+            out.line(kTooManyRows);
+            break;
+        }
     }
     return result;
 }

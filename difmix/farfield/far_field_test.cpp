@@ -217,6 +217,18 @@ TEST(FarField, AStartOutOfReachOfTheGridEnds) {
     EXPECT_THAT(r.out.text(), HasSubstr("Farfield calculation stopped"));
 }
 
+TEST(FarField, AFarDistanceOutOfAllProportionEndsAfterTenThousandRows) {
+    FarFieldRun r;
+    FarFieldSettings f = cells();
+    f.dinc = 1;
+    f.dmax = 1e12;
+    run(r, plume(), f);
+    EXPECT_EQ(r.result.rows.size(), 10000u);
+    EXPECT_EQ(r.result.rows.back().distance, 10000);
+    EXPECT_EQ(r.result.stopLine,
+              "Farfield calculation stopped after 10000 rows: far dis too large for far inc");
+}
+
 TEST(FarField, ANonNumberEndsTheTableWithALine) {
     // A wastefield width of 0 divides 0 by 0 in both solutions.
     FarFieldRun r;

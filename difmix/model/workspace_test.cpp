@@ -200,8 +200,9 @@ TEST_F(WorkspaceTest, AFolderInUseIsLeftAlone) {
     LockHolder other(dir, LockHolder::End::Release);
     const FileOutcome o = start();
     EXPECT_EQ(o.kind, FileOutcome::Kind::InUse);
-    EXPECT_EQ(o.messages, std::vector<std::string>{"This folder is in use by another DIFMIX (process " +
-                                                   std::to_string(other.pid()) + ")  ~<key~>"});
+    EXPECT_EQ(o.messages,
+              std::vector<std::string>{"This folder is in use by another DIFMIX (process " +
+                                       std::to_string(other.pid()) + ")  ~<key~>"});
     EXPECT_EQ(slurp(dir / "setup"), setup);
     EXPECT_TRUE(slurp(dir / "kqzstuff.var") == var);
     EXPECT_FALSE(fs::exists(dir / "oldexn.va"));

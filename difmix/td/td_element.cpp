@@ -79,6 +79,7 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     vars_ = TdVariables{};
     events_ = TdEvents{};
     terms_ = EntrainmentTerms{};
+    sin2phi_ = 0;
     TdVariables& r = vars_;
     r.nonlinear = nonlinear;
     at(kTime) = 0;
@@ -137,7 +138,8 @@ TdElement::StepResult TdElement::step() {
         r.phi = std::atan(std::sqrt(b * b - r.s2 * r.s2) / r.s2);
         r.fp = 1 - 2 * r.phi / kPi;
         r.fc = r.s2 / b;
-        r.fa = 1 - 2 * r.phi / kPi + std::sin(2 * r.phi) / kPi;
+        sin2phi_ = std::sin(2 * r.phi);
+        r.fa = 1 - 2 * r.phi / kPi + sin2phi_ / kPi;
     }
     // Forced entrainment over the time step of the previous step.
     const double slab = rhoA * r.dt * b * h;
@@ -160,7 +162,7 @@ TdElement::StepResult TdElement::step() {
     const double us =
         cell(kA) * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT) : std::fabs(speed - ua * cosT));
     const double alpha = us < un ? std::atan(std::sqrt(un / us - 1)) : 0;
-    const double w = us - (alpha / kPi) * us - (un / kPi) * (1 - std::sin(alpha));
+    const double w = us - (alpha / kPi) * us - (un / kPi) * (alpha == 0 ? 1 : 1 - std::sin(alpha));
     t.aspiration = rhoA * 2 * kPi * h * b * std::fabs(w) * r.fp * r.dt;
     // Step size: scale dt so that the mass grows by kMassGrowth, unless dt would pass dt_max.
     t.total = t.forced + t.aspiration;
@@ -218,15 +220,15 @@ TdElement::StepResult TdElement::step() {
     // Radius from mass and thickness; merged, the lost segments widen the rest.
     const double bOld = r.b;
     r.b = std::sqrt(m1 / cell(kDen) / kPi / h);
-    if (r.s2 < r.b)
-        r.b *= std::sqrt(kPi / (kPi - 2 * r.phi + 2 * std::cos(r.phi) * std::sin(r.phi)));
+    if (r.s2 < r.b && r.phi != 0)  // with phi = 0 the factor is 1
+        r.b *= std::sqrt(kPi / (kPi - 2 * r.phi + sin2phi_));
     r.db = r.b - bOld;
     r.h = (cell(kVel) / r.vPrev) * h;
     at(kX) += dx;
     at(kPdep) -= r.dz;
     at(kDil) = (m1 / r.mass0) * r.rho0 / cell(kDen);
     // Pollutant: first-order decay of what is carried and of what comes in.
-    const double decay = std::exp(-r.decay * dt);
+    const double decay = r.decay == 0 ? 1.0 : std::exp(-r.decay * dt);
     r.pollutant = r.pollutant * decay + e * r.ambient.conc * decay;
     at(kEchi) = r.pollutant / m1;
     at(kDia) = 2 * r.b;

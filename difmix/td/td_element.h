@@ -120,6 +120,7 @@ class TdElement {
     TdVariables vars_;
     TdEvents events_;
     EntrainmentTerms terms_;
+    double sin2phi_ = 0;  // sin(2 phi) of the merging half-angle now in use
     AmbientProfile profile_;
 };
 

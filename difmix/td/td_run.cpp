@@ -41,13 +41,15 @@ std::string emptyCellLine(CellNo c) {
     return "NO GO, cell " + cellName(c) + " is empty.";
 }
 
+// Whether the state is free of NaN and infinity: a sum is finite only when every term is (the
+// values are far below the largest double, so a finite sum cannot overflow).
 bool finiteState(const TdElement& e) {
     const TdVariables& r = e.vars();
+    double sum = r.b + r.h + r.mass + r.dt + r.pollutant + r.ambient.conc;
     for (VarNo v : {kPdep, kU, kV, kVel, kDen, kDena, kUw, kDrho, kDia, kEchi, kDil, kTime, kX})
-        if (!std::isfinite(e.cell(v))) return false;
-    if (r.nonlinear && (!std::isfinite(e.cell(kS)) || !std::isfinite(e.cell(kT)))) return false;
-    return std::isfinite(r.b) && std::isfinite(r.h) && std::isfinite(r.mass) &&
-           std::isfinite(r.dt) && std::isfinite(r.pollutant) && std::isfinite(r.ambient.conc);
+        sum += e.cell(v);
+    if (r.nonlinear) sum += e.cell(kS) + e.cell(kT);
+    return std::isfinite(sum);
 }
 
 bool relationHolds(int relation, double a, double b) {

@@ -14,6 +14,7 @@
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
 #include "difmix/ui/units.h"
+#include "difmix/ui/vexlor_command.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/widgets/screen_dump.h"
@@ -314,6 +315,8 @@ void MainLoop::pass() {
             state_.quit = true;
             break;
     }
+    // With the V switch on, every command ends with the flow category on row 23.
+    if (!state_.quit && session_.config.vexlor == 'V') showFlowCategory(session_);
 }
 
 int MainLoop::run() {

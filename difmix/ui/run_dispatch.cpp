@@ -154,8 +154,12 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
         writeStatusLine(s.screen, s.cells, s.currentCell, state.unitIndex, s.config,
                         s.files.varFileName());
         // Each run records the sheet it started from.
-        if (!destination.isScreen())
-            out.write(screenDumpForOutput(s.screen, nonlinearFlag(s.cells)));
+        if (!destination.isScreen()) {
+            Backend& backend = console.backend();
+            out.write(sheetDumpForRun(s.cells, s.config, backend.date(), backend.timeOfDay(),
+                                      index + 1, s.files.caseCount(), s.currentCell,
+                                      s.files.varFileName()));
+        }
         if (const std::optional<std::string_view> refused = model.cannotRun(s.cells)) {
             waitMessage(console, false, *refused);
         } else if (model.run(s.cells, s.config, io)) {

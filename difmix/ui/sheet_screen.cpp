@@ -123,6 +123,15 @@ std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
     return screenDumpText(screen);
 }
 
+std::string sheetDumpForRun(const CellTable& table, const Config& config, const Date& date,
+                            const TimeOfDay& time, int caseNumber, int caseCount,
+                            CellNo currentCell, std::string_view varFileName) {
+    TextScreen screen;
+    redrawScreen(screen, table, date, time, caseNumber, caseCount);
+    writeStatusLine(screen, table, currentCell, 0, config, varFileName);
+    return screenDumpForOutput(screen, nonlinearFlag(table));
+}
+
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,
                      const Config& config, std::string_view varFileName) {
     const std::uint8_t attr = screen.attr();

@@ -1,6 +1,7 @@
-// The pipeline of the suite: cases typed in DIFMIX, written to "udf.in" by `difmix udf`, and
-// read by the real RISCOL and TREVA programs. Every field the batch programs print back from
-// the file is compared with the DIFMIX cell it came from, formatted as their reports format it.
+// The pipeline of the suite: cases typed in DIFMIX, written to "udf.in" by `difmix udf` and by
+// the sheet's construct-Udf-file, and read by the real RISCOL and TREVA programs. Every field the
+// batch programs print back from the file is compared with the DIFMIX cell it came from, formatted
+// as their reports format it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,9 @@
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
+#include "difmix/ui/main_loop_test_fixture.h"
+#include "difmix/ui/show_case.h"
+#include "difmix/ui/udf_command.h"
 
 #if defined(DIFMIX_EXE) && defined(RISCOL_EXE) && defined(TREVA_EXE)
 
@@ -126,7 +130,7 @@ std::string valueOf(const std::vector<std::string>& report, const std::string& l
     return "(no line " + label + ")";
 }
 
-class UdfPipeline : public ::testing::Test {
+class UdfPipeline : public LoopTest {
   protected:
     // The case as DIFMIX derives it.
     CellTable derived(const TypedCase& c) {
@@ -201,8 +205,6 @@ class UdfPipeline : public ::testing::Test {
             checkTreva(treva, *c);
         }
     }
-
-    ScratchDir dir;
 };
 
 TEST_F(UdfPipeline, DifmixUdfFeedsRiscolAndTrevaInAScript) {
@@ -210,6 +212,21 @@ TEST_F(UdfPipeline, DifmixUdfFeedsRiscolAndTrevaInAScript) {
     ASSERT_EQ(shell(dir.path(),
                     std::string("env -u TERM '") + DIFMIX_EXE + "' udf cases.var --all > udf.in"),
               0);
+    runBatchPrograms("udf.in");
+}
+
+TEST_F(UdfPipeline, TheSheetWritesTheSameFileForRiscolAndTreva) {
+    writeBytes(dir.path() / "kqzstuff.var", varFileOf({kFourPorts, kTwentyPorts}));
+    start();
+    ASSERT_EQ(session->files.caseCount(), 2);
+    backend.pushText("W2\r");  // write, up to case 2
+    LoopState state;
+    ASSERT_EQ(constructUdfFile(*session, state), After::ShowCase);
+    const std::string sheet = readBytes(dir.path() / "udf.in");
+    ASSERT_EQ(shell(dir.path(), std::string("env -u TERM '") + DIFMIX_EXE +
+                                    "' udf kqzstuff.var --all -o script.udf"),
+              0);
+    EXPECT_EQ(sheet, readBytes(dir.path() / "script.udf"));
     runBatchPrograms("udf.in");
 }
 

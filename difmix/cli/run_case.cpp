@@ -1,0 +1,82 @@
+// Loading, deriving and running one case without a terminal.
+#include "difmix/cli/run_case.h"
+
+#include "difmix/base/output_sink.h"
+#include "difmix/base/run_control.h"
+#include "difmix/cli/case_view.h"
+#include "difmix/engine/engine.h"
+#include "difmix/ui/run_dispatch.h"
+#include "difmix/ui/sheet_screen.h"
+
+namespace difmix::cli {
+
+namespace {
+
+// The screen of a run without a terminal: its lines are kept, its questions answered from the
+// dialogue's answers, and the cursor never stands low enough to need room made.
+class AnswerRunScreen final : public RunScreen {
+  public:
+    explicit AnswerRunScreen(AnswerDialogue& dialogue) : dialogue_(dialogue) {}
+    void screenWrite(std::string_view text) override {
+        for (char c : text) {
+            if (c == '\n') {
+                lines.push_back(std::move(partial_));
+                partial_.clear();
+            } else {
+                partial_ += c;
+            }
+        }
+    }
+    void clearToLineEnd() override {}
+    int cursorRow() const override { return 1; }
+    void prepareForRun(bool) override {}
+    std::string editAnswer(std::string_view prompt, bool, std::string_view defaultText) override {
+        return dialogue_.answerText(prompt, defaultText);
+    }
+    std::vector<std::string> lines;
+
+  private:
+    AnswerDialogue& dialogue_;
+    std::string partial_;
+};
+
+}  // namespace
+
+CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
+    CaseRunOutput out;
+    out.number = in.number;
+    CellTable table;
+    table.build();
+    table.outputVariables() = in.columns;
+    Engine engine(table, dialogue);
+    dialogue.takeEvents();
+    if (loadAndDerive(*in.record, table, out.config, engine, in.currentCell) ==
+        RecordStatus::Corrupted) {
+        out.corrupted = true;
+        return out;
+    }
+    table.outputVariables() = in.columns;
+    out.title = table.title();
+
+    StringSink sink;
+    if (in.withScreens)
+        sink.write(sheetDumpForRun(table, out.config, in.date, in.time, in.number, in.caseCount,
+                                   in.currentCell, in.varFileName));
+    AnswerRunScreen screen(dialogue);
+    NoInterruptions control;
+    if (const std::optional<std::string_view> refused = tdModel().cannotRun(table)) {
+        std::string text = withoutMarks(*refused);
+        if (text.ends_with(" <key>")) text.resize(text.size() - 6);
+        out.refused = text;
+    } else {
+        TdRunIo io{sink, dialogue, screen, control, nullptr, true};
+        out.result = runTd(table, out.config, io);
+    }
+    sink.line("");  // every case ends with an empty line
+    out.text = sink.take();
+    out.screenLines = std::move(screen.lines);
+    out.messages = dialogue.takeEvents();
+    return out;
+}
+
+}  // namespace difmix::cli

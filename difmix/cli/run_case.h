@@ -1,0 +1,48 @@
+// One case of `difmix run`: the stored record loaded and derived as the sheet shows it, the
+// model run on it into a string, and what the run said on the way. Cases share nothing, so any
+// number of them can run at once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "difmix/cli/answer_dialogue.h"
+#include "difmix/model/case_record.h"
+#include "difmix/model/cell_set.h"
+#include "difmix/platform/backend.h"
+#include "difmix/td/td_run.h"
+
+namespace difmix::cli {
+
+struct CaseRunInput {
+    const RecordBytes* record = nullptr;
+    int number = 1;  // 1-based
+    int caseCount = 1;
+    CellNo currentCell = kPdep;
+    CellSet columns;  // the output variables
+    std::string varFileName;
+    bool withScreens = false;
+    Date date;  // the clock of the sheet in the recorded screens
+    TimeOfDay time;
+};
+
+struct CaseRunOutput {
+    int number = 0;
+    bool corrupted = false;
+    std::string title;
+    Config config;
+    // Exactly what a disk-file destination receives for the case (with the screen dump when
+    // asked for).
+    std::string text;
+    // Why the model did not run (the sheet's message, marks taken out).
+    std::optional<std::string> refused;
+    std::optional<TdRunResult> result;
+    std::vector<std::string> screenLines;  // lines a run writes to the screen only
+    std::vector<DialogueEvent> messages;   // of the derivation and the run
+};
+
+// Runs TD on one case. The dialogue answers the questions of both the derivation and the run.
+CaseRunOutput runCase(const CaseRunInput& input, AnswerDialogue& dialogue);
+
+}  // namespace difmix::cli

@@ -1,0 +1,383 @@
+// Arguments, the case loop with its worker threads, and the two output forms of `difmix run`.
+#include "difmix/cli/run_command.h"
+
+#include <atomic>
+#include <charconv>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+#include "difmix/base/text_util.h"
+#include "difmix/cli/run_case.h"
+#include "difmix/cli/show_report.h"
+#include "difmix/model/setup_file.h"
+#include "difmix/model/var_file.h"
+
+namespace difmix::cli {
+
+namespace {
+
+constexpr int kMaxJobs = 256;
+
+std::optional<int> positive(std::string_view text, int most) {
+    int n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        text.front() == '-' || n < 1 || n > most)
+        return std::nullopt;
+    return n;
+}
+
+std::string quoted(std::string_view s) {
+    return "\"" + printable(s) + "\"";
+}
+
+// An output variable by its short name (blanks around it do not count: "d1" is " d1").
+std::optional<VarNo> columnNamed(std::string_view name) {
+    for (int v = 0; v < kVariableCount; ++v) {
+        const bool column = (v >= kFirstCell && v <= kLastCell) || (v >= kDil && v <= kX);
+        if (column && removeBlanks(kCatalogue[v].shortName) == name) return static_cast<VarNo>(v);
+    }
+    return std::nullopt;
+}
+
+std::variant<std::vector<VarNo>, std::string> parseColumns(std::string_view list) {
+    std::vector<VarNo> columns;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        const std::optional<VarNo> v = columnNamed(name);
+        if (!v) return "--columns: " + quoted(name) + " is not an output variable";
+        columns.push_back(*v);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return columns;
+}
+
+// The clock of the recorded sheets: now, or SOURCE_DATE_EPOCH (seconds since 1970, taken as
+// UTC) for output that must come out the same every time.
+std::pair<Date, TimeOfDay> clockNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    long long fixed = 0;
+    if (epoch && *epoch &&
+        std::from_chars(epoch, epoch + std::strlen(epoch), fixed).ec == std::errc()) {
+        t = static_cast<std::time_t>(fixed);
+        gmtime_r(&t, &tm);
+    } else {
+        localtime_r(&t, &tm);
+    }
+    return {Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday},
+            TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
+}
+
+std::string jsonText(std::string_view raw) {
+    std::string s = "\"";
+    for (char c : printable(raw)) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+
+std::string jsonTexts(const std::vector<std::string>& texts) {
+    std::string s = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) s += (i ? ", " : "") + jsonText(texts[i]);
+    return s + "]";
+}
+
+std::string jsonCase(const CaseRunOutput& c) {
+    std::string s = "  {\n";
+    s += "    \"case\": " + std::to_string(c.number) + ",\n";
+    if (c.corrupted) {
+        s += "    \"status\": \"corrupted\"\n  }";
+        return s;
+    }
+    s += "    \"title\": " + jsonText(c.title) + ",\n";
+    s += "    \"configuration\": " + jsonText(c.config.letters()) + ",\n";
+    s += "    \"model\": \"td\",\n";
+    if (c.refused) {
+        s += "    \"status\": \"refused\",\n    \"refused\": " + jsonText(*c.refused) + ",\n";
+    } else {
+        const TdRunResult& r = *c.result;
+        s += "    \"status\": \"ran\",\n";
+        s += "    \"mode\": " + std::string(r.nonlinear ? "\"nonlinear\"" : "\"linear\"") + ",\n";
+        s += "    \"stop\": " + jsonText(tdStopName(r.stop)) + ",\n";
+        s += "    \"stopLine\": " + (r.stopLine.empty() ? "null" : jsonText(r.stopLine)) + ",\n";
+        s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
+        s += "    \"rows\": [";
+        for (std::size_t i = 0; i < r.rows.size(); ++i) {
+            const TdPrintedRow& row = r.rows[i];
+            s += (i ? ",\n" : "\n");
+            s += "      {\"step\": " + std::to_string(row.step) + ", \"values\": {";
+            for (std::size_t k = 0; k < row.values.size(); ++k)
+                s += (k ? ", " : "") +
+                     jsonText(removeBlanks(kCatalogue[row.values[k].first].shortName)) + ": " +
+                     fullPrecision(row.values[k].second);
+            s += "}, \"events\": " + jsonTexts(row.events) + "}";
+        }
+        s += r.rows.empty() ? "],\n" : "\n    ],\n";
+        s += "    \"farField\": ";
+        if (!r.farField) {
+            s += "null,\n";
+        } else {
+            const FarFieldResult& f = *r.farField;
+            s += "{\"width\": " + fullPrecision(f.width) +
+                 ", \"start\": " + fullPrecision(f.startX) + ", \"rows\": [";
+            for (std::size_t i = 0; i < f.rows.size(); ++i) {
+                const FarFieldRow& row = f.rows[i];
+                s += (i ? ",\n" : "\n");
+                s += "      {\"conc43\": " + fullPrecision(row.conc43) +
+                     ", \"dilution43\": " + fullPrecision(row.dilution43) +
+                     ", \"concConst\": " + fullPrecision(row.concConst) +
+                     ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
+                     ", \"distance\": " + fullPrecision(row.distance) +
+                     ", \"time\": " + fullPrecision(row.time) + "}";
+            }
+            s += f.rows.empty() ? "]},\n" : "\n    ]},\n";
+        }
+    }
+    s += "    \"screen\": " + jsonTexts(c.screenLines) + ",\n";
+    std::vector<std::string> messages;
+    for (const DialogueEvent& e : c.messages) messages.push_back(e.text);
+    s += "    \"messages\": " + jsonTexts(messages) + "\n  }";
+    return s;
+}
+
+// Results of workers, written in case order as soon as the next one is done.
+class InOrder {
+  public:
+    explicit InOrder(int count) : done_(static_cast<std::size_t>(count)) {}
+    void put(int i, std::string text) {
+        std::lock_guard lock(mutex_);
+        done_[static_cast<std::size_t>(i)] = std::move(text);
+        ready_.notify_all();
+    }
+    std::string take(int i) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_[static_cast<std::size_t>(i)].has_value(); });
+        return std::exchange(done_[static_cast<std::size_t>(i)], std::nullopt).value();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::optional<std::string>> done_;
+};
+
+constexpr std::string_view kHelp =
+    "Runs the TD model on the chosen cases of a VAR file (default: the file named in \"setup\",\n"
+    "else kqzstuff.var; default: every case), each case derived as the spreadsheet shows it.\n"
+    "Text (the default) is exactly what a disk-file destination of the spreadsheet receives:\n"
+    "the TD table with its events and the far-field table, each case ending with an empty\n"
+    "line; --with-screens adds the sheet that each case starts from. JSON gives per case the\n"
+    "printed rows as numbers by short name, the event texts, the stop reason and the\n"
+    "far-field rows.\n"
+    "The columns are the output variables named in \"setup\" when it names this VAR file,\n"
+    "else pdep, dia, echi, dil, x; --columns NAME,NAME,... (short names) overrides both.\n"
+    "Questions take the keys of --answers in order (a question answered with a text, such as\n"
+    "the wastefield width, takes the keys up to the next \",\"); without answers they take\n"
+    "their defaults. Nothing waits for a key and no file is changed.\n"
+    "--jobs N runs N cases at a time and writes them in case order, as one job does; with\n"
+    "--answers the cases run one after another, since they share the answers.\n"
+    "The exit status is 2 when a case could not be run or shown.\n";
+
+}  // namespace
+
+std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
+    RunOptions o;
+    bool chosen = false, formatGiven = false, answersGiven = false, onlyNames = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (onlyNames || !arg.starts_with('-') || arg == "-") {
+            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
+            if (arg.empty()) return "the VAR file name is empty";
+            o.varFile = std::string(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyNames = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+            continue;
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const bool flag = name == "--all" || name == "--with-screens";
+        const bool takesValue = name == "--case" || name == "--cases" || name == "--format" ||
+                                name == "--answers" || name == "--model" || name == "--columns" ||
+                                name == "--jobs";
+        if (flag) {
+            if (value) return std::string(name) + " takes no value";
+        } else if (!takesValue) {
+            return "unknown option " + quoted(arg);
+        } else if (!value) {
+            if (i + 1 == args.size()) return std::string(name) + " needs a value";
+            value = args[++i];
+        }
+        if (name == "--case" || name == "--cases" || name == "--all") {
+            if (chosen) return "give only one of --case, --cases and --all";
+            chosen = true;
+        }
+        if (name == "--all") continue;
+        if (name == "--with-screens") {
+            o.withScreens = true;
+        } else if (name == "--case") {
+            const auto n = positive(*value, kMaxCases);
+            if (!n)
+                return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
+                       quoted(*value);
+            o.firstCase = o.lastCase = *n;
+        } else if (name == "--cases") {
+            const auto dots = value->find("..");
+            const auto a = dots == std::string_view::npos
+                               ? std::nullopt
+                               : positive(value->substr(0, dots), kMaxCases);
+            const auto b = dots == std::string_view::npos
+                               ? std::nullopt
+                               : positive(value->substr(dots + 2), kMaxCases);
+            if (!a || !b)
+                return "--cases needs a range A..B of case numbers, not " + quoted(*value);
+            if (*b < *a) return "--cases " + std::string(*value) + " ends before it starts";
+            o.firstCase = *a;
+            o.lastCase = *b;
+        } else if (name == "--format") {
+            if (formatGiven) return "--format given twice";
+            formatGiven = true;
+            if (*value != "text" && *value != "json")
+                return "--format must be text or json, not " + quoted(*value);
+            o.json = *value == "json";
+        } else if (name == "--answers") {
+            if (answersGiven) return "--answers given twice";
+            answersGiven = true;
+            o.answers = std::string(*value);
+        } else if (name == "--model") {
+            if (*value != "td")
+                return "--model: only td runs without a terminal, not " + quoted(*value);
+        } else if (name == "--columns") {
+            auto columns = parseColumns(*value);
+            if (auto* e = std::get_if<std::string>(&columns)) return *e;
+            o.columns = std::get<std::vector<VarNo>>(columns);
+        } else {
+            const auto n = positive(*value, kMaxJobs);
+            if (!n)
+                return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                       quoted(*value);
+            o.jobs = *n;
+        }
+    }
+    return o;
+}
+
+int runRun(CommandArgs args, CommandIo& io) {
+    const std::string usage = usageLine("run", kRunUsage);
+    auto parsed = parseRunOptions(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        io.err << "difmix run: " << *message << "; " << usage << '\n';
+        return kFailureExit;
+    }
+    const RunOptions& o = std::get<RunOptions>(parsed);
+    if (o.help) {
+        io.out << usage << "\n\n" << kHelp;
+        return kSuccessExit;
+    }
+
+    const std::optional<SetupData> setup = readSetup(io.dir);
+    const std::string name =
+        o.varFile ? *o.varFile : (setup ? setup->varFileName : std::string(kDefaultVarFileName));
+    std::filesystem::path path(name);
+    if (path.is_relative()) path = io.dir / path;
+    VarFile file;
+    switch (file.openReadOnly(path, name)) {
+        case VarFile::OpenStatus::Missing:
+        case VarFile::OpenStatus::Failed:
+            return fail(io, file.error().message);
+        case VarFile::OpenStatus::NotVarFile:
+            return fail(io, printable(name) + ": probably not a VAR file");
+        case VarFile::OpenStatus::Opened:
+            break;
+    }
+    const int count = std::min(file.caseCount(), kMaxCases);
+    const int first = o.firstCase.value_or(1);
+    const int last = o.lastCase.value_or(count);
+    if (o.lastCase && last > count)
+        return fail(io, printable(name) + " holds " + std::to_string(count) +
+                            (count == 1 ? " case" : " cases") + ": there is no case " +
+                            std::to_string(count < first ? first : count + 1));
+
+    // The columns: --columns, else those of the setup when it names this file, else the default.
+    CellSet columns{kPdep, kDia, kEchi, kDil, kX};
+    const bool setupNamesFile = setup && (!o.varFile || setup->varFileName == *o.varFile);
+    if (o.columns) {
+        columns.clear();
+        for (VarNo v : *o.columns) columns.insert(v);
+    } else if (setupNamesFile && !setup->outputVariables.empty()) {
+        columns = setup->outputVariables;
+    }
+
+    std::vector<RecordBytes> records(static_cast<std::size_t>(std::max(0, last - first + 1)));
+    for (int n = first; n <= last; ++n)
+        if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
+            return fail(io, error->message);
+
+    const std::pair<Date, TimeOfDay> clock = clockNow();
+    const CellNo currentCell = setup ? setup->currentCell : kPdep;
+    auto input = [&](int i) {
+        CaseRunInput in;
+        in.record = &records[static_cast<std::size_t>(i)];
+        in.number = first + i;
+        in.caseCount = count;
+        in.currentCell = currentCell;
+        in.columns = columns;
+        in.varFileName = name;
+        in.withScreens = o.withScreens;
+        in.date = clock.first;
+        in.time = clock.second;
+        return in;
+    };
+    std::atomic<bool> anyFailed = false;
+    auto render = [&](const CaseRunOutput& c) {
+        if (c.corrupted || c.refused) anyFailed = true;
+        return o.json ? jsonCase(c) : c.text;
+    };
+
+    const int cases = static_cast<int>(records.size());
+    InOrder results(cases);
+    std::vector<std::thread> workers;
+    std::atomic<int> next = 0;
+    // Cases that share answers must run in order; without answers each is on its own.
+    const int jobs = o.answers.empty() ? std::min(o.jobs, std::max(cases, 1)) : 1;
+    AnswerDialogue shared(o.answers);
+    if (jobs > 1) {
+        for (int j = 0; j < jobs; ++j)
+            workers.emplace_back([&] {
+                AnswerDialogue dialogue;
+                for (int i = next++; i < cases; i = next++)
+                    results.put(i, render(runCase(input(i), dialogue)));
+            });
+    }
+    if (o.json) io.out << "[";
+    for (int i = 0; i < cases; ++i) {
+        const std::string text = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
+        if (o.json) io.out << (i ? ",\n" : "\n");
+        io.out << text;
+    }
+    if (o.json) io.out << (cases ? "\n]\n" : "]\n");
+    for (std::thread& w : workers) w.join();
+    io.out.flush();
+    if (!io.out) return fail(io, "cannot write the run to standard output");
+    return anyFailed ? kFailureExit : kSuccessExit;
+}
+
+}  // namespace difmix::cli

@@ -1,0 +1,38 @@
+// `difmix run`: the TD model over stored cases without a terminal, for scripts and for
+// thousands of cases. Its text output is what a disk-file destination of the sheet receives;
+// it only reads: no file is ever changed, and no question waits for a key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "difmix/cli/command_line.h"
+#include "difmix/model/variable_catalogue.h"
+
+namespace difmix::cli {
+
+inline constexpr std::string_view kRunUsage =
+    "[VARFILE] [--case N | --cases A..B | --all] [--model td] [--answers KEYS] "
+    "[--format text|json] [--columns NAME,...] [--jobs N] [--with-screens]";
+
+struct RunOptions {
+    std::optional<std::string> varFile;  // else the setup file's, else "kqzstuff.var"
+    std::optional<int> firstCase;        // without a choice every case
+    std::optional<int> lastCase;
+    bool json = false;
+    std::string answers;
+    std::optional<std::vector<VarNo>> columns;  // --columns, by short name
+    int jobs = 1;
+    bool withScreens = false;
+    bool help = false;
+};
+
+// The options, or the message of the usage error.
+std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args);
+
+int runRun(CommandArgs args, CommandIo& io);
+
+}  // namespace difmix::cli

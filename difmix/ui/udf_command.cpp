@@ -1,0 +1,138 @@
+// Writing and reading "udf.in" from the sheet. A file that cannot be read or written is
+// reported on the message line and nothing changes; a read that stops half-way keeps the
+// cases read before it, each written whole.
+#include "difmix/ui/udf_command.h"
+
+#include <algorithm>
+#include <string>
+
+#include "difmix/base/keys.h"
+#include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
+#include "difmix/platform/fatal.h"
+#include "difmix/udf/udf_reader.h"
+#include "difmix/udf/udf_writer.h"
+#include "difmix/ui/case_navigation.h"
+#include "difmix/ui/main_loop.h"
+#include "difmix/ui/session.h"
+#include "difmix/ui/sheet_screen.h"
+#include "difmix/ui/show_case.h"
+#include "difmix/ui/startup.h"
+#include "difmix/ui/widgets/line_editor.h"
+#include "difmix/ui/widgets/message_line.h"
+
+namespace difmix {
+
+namespace {
+
+// The last case (0-based) of a range that starts at the current case, as the multi-case
+// commands ask for it; nothing on Esc.
+std::optional<int> askLastCase(Session& session) {
+    Workspace& files = session.files;
+    const int current = files.caseIndex() + 1;
+    showMessage(session.console, false, kGoToCasePrompt);
+    TextScreen& screen = session.screen;
+    Backend& backend = session.console.backend();
+    const EditResult r = generalInput(screen, backend, std::to_string(current),
+                                      [&] { writeClock(screen, backend); });
+    if (r.keyCode == keych::kEsc) return std::nullopt;
+    const std::string text = removeBlanks(r.text);
+    const bool digits =
+        !text.empty() && text.size() <= 6 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int n = digits ? std::stoi(text) : 0;
+    if (!digits || n < current) {
+        waitMessage(session.console, false, kCaseInvalidMessage);
+        return current - 1;
+    }
+    return std::min(n, files.caseCount()) - 1;
+}
+
+// Loads case `index` into the table; a damaged record ends the program as anywhere else.
+bool loadCase(Session& session, LoopState& state, int index) {
+    const FileOutcome out =
+        session.files.readCase(index, session.cells, session.config, session.engine.previous);
+    if (out.kind == FileOutcome::Kind::Failed) fatalExit(out.messages.front());
+    if (out.kind != FileOutcome::Kind::Ok) {
+        for (const std::string& m : out.messages) waitMessage(session.console, false, m);
+        state.quit = true;
+        state.exitStatus = kStoppedExitCode;
+        return false;
+    }
+    session.files.setCaseIndex(index);
+    return true;
+}
+
+std::filesystem::path udfPath(const Session& session) {
+    return session.files.dir() / kUdfFileName;
+}
+
+After writeUdf(Session& session, LoopState& state) {
+    const std::optional<int> last = askLastCase(session);
+    if (!last) return After::Nothing;
+    writeCurrentCase(session);
+    const int first = session.files.caseIndex();
+    // The whole range first: a file error then leaves no part of it in "udf.in".
+    std::string text;
+    for (int index = first; index <= *last; ++index) {
+        if (!loadCase(session, state, index)) return After::Nothing;
+        showCase(session, state);
+        text += udfCaseText(session.cells, session.config);
+    }
+    if (auto error = appendToFile(udfPath(session), text))
+        waitMessage(session.console, true, *error + " ~<key~>");
+    if (!loadCase(session, state, first)) return After::Nothing;
+    return After::ShowCase;
+}
+
+After readUdf(Session& session, LoopState& state) {
+    const DialogueKey answer = session.dialogue.askKey(kUdfOverwritePrompt, false);
+    if (answer.ch == keych::kEsc) return After::Nothing;
+    const bool overwrite = answerKey(answer) == 'O';
+
+    std::string error;
+    const std::optional<std::string> text = readWholeFile(udfPath(session), error);
+    if (!text) {
+        waitMessage(session.console, true, error + " ~<key~>");
+        return After::Nothing;
+    }
+    // The case on screen is kept in its record either way, so that a file without a case
+    // changes nothing.
+    writeCurrentCase(session);
+    Workspace& files = session.files;
+    const int shown = files.caseIndex();
+    const int start = overwrite ? shown : files.caseCount();
+
+    UdfInput input(*text);
+    const UdfImport result =
+        importUdfCases(input, session.cells, [&](int ordinal) -> std::optional<std::string> {
+            const int index = start + ordinal;
+            if (index >= kMaxCases) return "the VAR file holds no more cases";
+            if (auto e =
+                    files.writeCase(index, session.cells, session.config, session.engine.previous))
+                return e->message;
+            files.setCaseIndex(index);
+            return std::nullopt;
+        });
+    if (!result.complete) {
+        waitMessage(session.console, true,
+                    result.problem + "; " + std::to_string(result.casesRead) +
+                        (result.casesRead == 1 ? " case" : " cases") + " read ~<key~>");
+    } else if (result.casesRead == 0) {
+        waitMessage(session.console, true, std::string(kUdfFileName) + " holds no case ~<key~>");
+    }
+    if (result.casesRead == 0) files.setCaseIndex(shown);
+    if (!loadCase(session, state, files.caseIndex())) return After::Nothing;
+    return After::ShowCase;
+}
+
+}  // namespace
+
+After constructUdfFile(Session& session, LoopState& state) {
+    const DialogueKey key = session.dialogue.askKey(kUdfReadOrWritePrompt, false);
+    if (key.ch == keych::kEsc) return After::Nothing;
+    if (answerKey(key) == 'R') return readUdf(session, state);
+    return writeUdf(session, state);
+}
+
+}  // namespace difmix
