@@ -314,8 +314,12 @@ RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintF
                 const Records recs = readProblemRecords(r);
                 writeRecords(report, recs);
                 showRecords(console, recs);
-                if (r.kase.copyLines())
-                    writeRecords(report, udfCopyRecords(r.kase, udfName, false));
+                if (r.kase.copyLines()) {
+                    TrevaCase head = r.kase;
+                    head.udfLines.clear();
+                    writeRecords(report, udfCopyRecords(head, udfName, false));
+                    copyCaseLines(udf, r, report);
+                }
                 break;
             }
             case ReadStatus::Ok:
