@@ -215,7 +215,9 @@ std::string problemText(const batch::FileProblem& problem, const char* failed) {
         case Kind::System:
             break;
     }
-    return problem.error == EISDIR ? "IS A DIRECTORY" : failed;
+    if (problem.error == EISDIR) return "IS A DIRECTORY";
+    // The system's reason tells a missing file from one the user may not read.
+    return std::string(failed) + ": " + std::strerror(problem.error);
 }
 
 std::string udfProblem(const std::string& name, batch::UdfFile& udf) {
