@@ -164,6 +164,12 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
     const NkgRunReport report = runNkg(cellsOf(site), Config{}, 0, io);
     EXPECT_TRUE(report.result.truncated);
     EXPECT_EQ(report.result.steps, kMaxIterations);
+    // Neither of the two states is the answer; the branch is the one of a wastefield that
+    // reaches the surface, so the rise is the depth (not 10.7 m, nor 21.0 m in 15 m of water).
+    EXPECT_DOUBLE_EQ(report.result.ze, 15);
+    EXPECT_THAT(out.text(),
+                HasSubstr(" Rise height to top of wastefield, ze =  15.0 m\n"
+                          " Wastefield submergence below surface =   0.0 m    PLUME SURFACES\n"));
     EXPECT_THAT(out.text(),
                 HasSubstr("<15/1>CAUTION: convergence criterion not met after  20 steps.  "
                           "Process truncated.\n"));
@@ -173,6 +179,28 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
                           "unreliable\n<15/1>"));
     EXPECT_EQ(out.text().rfind("<15/1><clear>", 0), 0u);  // the run starts white on blue
     EXPECT_EQ(report.warnings.size(), 2u);
+}
+
+TEST(NkgStratification, ATrappedRiseAboveTheDepthEndsAtTheDepth) {
+    // 30 ports, 0.5 m3/s at 20 m; sigma-t 18 at the surface, 23.899 at 2 m, 23.9 at the port.
+    // By hand: b = 0.00221493, F = 0.02^3 / b = 0.00361 (regime B from the first step on),
+    // z_e = 8.77 m at first; the top of the wastefield then finds nearly uniform water and the
+    // trapped iteration swings between about 17 m and 129 m, ending after 20 steps at
+    // z_e = (3 * 27.99 + 3.397 * 2.901) / 4 = 23.45 m: above the 20 m of water.
+    Site site{.qt = 0.5, .np = 30, .dia = 0.15, .spc = 2, .pdep = 20, .uw = 0.02};
+    site.ambient = {{0, 18.0}, {2, 23.899}, {20, 23.9}};
+    NkgRunning r;
+    run(cellsOf(site), r);
+    const NkgResult& res = r.report.result;
+    EXPECT_FALSE(res.surfacing);
+    EXPECT_TRUE(res.truncated);
+    EXPECT_DOUBLE_EQ(res.ze, 20);
+    EXPECT_NEAR(res.he, 0.75 * 20, 1e-12);  // T_B for F <= 0.1, on the rise as reported
+    EXPECT_NEAR(res.zm, 0.67 * 20, 1e-12);
+    EXPECT_THAT(r.out.text(),
+                HasSubstr(" Rise height to top of wastefield, ze =  20.0 m\n"
+                          " Wastefield submergence below surface =   0.0 m    PLUME SURFACES\n"));
+    EXPECT_THAT(r.out.text(), HasSubstr("CAUTION: convergence criterion not met after  20 steps."));
 }
 
 TEST(NkgIncompatible, WritesOneLineWithTheReason) {
