@@ -49,9 +49,12 @@ bool runNkgModel(const CellTable& table, const Config& config, ModelRunIo& io) {
     return false;  // NKG has no steps to interrupt
 }
 
+// NKG's own inputs decide whether it ran and wrote to the screen, not TD's: a case it ran on
+// keeps its block (or its refusal) and the far field on the screen until a key.
 std::string_view nkgWait(const CellTable& table) {
     const double decay = table.value(kDcay);
     if (table.isKnown(kDcay) && decay != 0) return kNkgDecayNote;
+    if (!nkgCannotRun(table)) return " ~<key~>";
     return keyWait(table);
 }
 
