@@ -173,7 +173,7 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             out.write("\f");
         } else if (destination.isScreen()) {
             const std::string_view wait = model.screenWait(s.cells);
-            if (!wait.empty()) waitMessage(console, false, wait);
+            if (!wait.empty()) waitMessageOnRow(console, kHelpRow, false, wait);
         }
         if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
         console.setColours(colour::kYellow, colour::kBlack);
