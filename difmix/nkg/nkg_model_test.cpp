@@ -131,6 +131,12 @@ TEST(NkgStratification, AUniformColumnRaisesThePortDensity) {
     EXPECT_NEAR(r.rhoP, 1.025 + 1e-5, 1e-12);
     EXPECT_TRUE(std::isfinite(r.N));
     EXPECT_GT(r.N, 0);
+    // b keeps the reduced gravity of the port water as it is: 9.807 * 0.027 / 1.025 * 2 / 95.
+    EXPECT_NEAR(r.b, 0.258330732 * 2 / 95, 1e-9);
+    // The jet Froude number takes the raised one: u_j = 8 / (pi * 40 * 0.0225) = 2.829421,
+    // g' = 9.807 * 0.02701 / 1.02501 = 0.258423889, F_j = u_j / sqrt(g' * 0.15) = 14.370956
+    // (14.373546 without the raise).
+    EXPECT_NEAR(r.Fj, 14.370956, 1e-5);
 }
 
 TEST(NkgStratification, ASurfacingWastefieldEndsAtTheDepth) {
