@@ -124,6 +124,30 @@ TEST(NkgGeometry, FourPortsTenApartSpanTwentyMetres) {
     EXPECT_DOUBLE_EQ(r.L, 20);
 }
 
+TEST(NkgGeometry, CloseWeakPortsActAsALinePlume) {
+    // 100 ports 0.5 m apart (s = 1 m, L = 49 m), 1 m3/s through 0.3 m ports at 50 m, sigma-t
+    // 23 to 24 over the depth, a 0.01 m/s current. By hand: g' = 9.807 * 0.026 / 1.024 =
+    // 0.249008, b = g' / 49 = 0.00508180, F = 1e-6 / b = 0.000197 (every low-F constant),
+    // N = sqrt(9.807 * 0.001 / (1.024 * 50)) = 0.0138399, l_b = b^(1/3) / N = 0.171924 / N
+    // = 12.4224, s / l_b = 0.0805; u_j = 4 / (pi * 100 * 0.09) = 0.141471, m = u_j / 49,
+    // l_m = m / b^(2/3) = 0.00288717 / 0.0295578 = 0.0976797, l_m / l_b = 0.00786: regime A.
+    // z_e = 2.6 * l_b = 32.298; the profile is linear, so one step of the trapped iteration
+    // finds the same N. h_e = 1.8 * l_b = 22.360, z_m = 1.7 * l_b = 21.118, x_i = 2 * l_b =
+    // 24.845, S_m = 0.97 * 49 * 0.0295578 / 1 / N = 101.510.
+    Site site{.qt = 1, .np = 100, .dia = 0.3, .spc = 0.5, .pdep = 50, .uw = 0.01};
+    site.ambient = {{0, 23.0}, {50, 24.0}};
+    const NkgResult r = resultOf(site);
+    EXPECT_TRUE(r.linePlume);
+    EXPECT_EQ(r.steps, 1);
+    EXPECT_NEAR(r.lb, 12.4224, 1e-4);
+    EXPECT_NEAR(r.ze, 32.298, 1e-3);
+    EXPECT_NEAR(r.he, 22.360, 1e-3);
+    EXPECT_NEAR(r.zm, 21.118, 1e-3);
+    EXPECT_NEAR(r.xi, 24.845, 1e-3);
+    EXPECT_NEAR(r.Sm, 101.510, 1e-3);
+    EXPECT_NEAR(r.Sfa, 1.15 * 101.510, 1e-3);
+}
+
 TEST(NkgStratification, AUniformColumnRaisesThePortDensity) {
     Site site;
     site.ambient = {{0, 25.0}, {30, 25.0}};
