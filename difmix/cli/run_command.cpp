@@ -91,6 +91,54 @@ std::string jsonTexts(const std::vector<std::string>& texts) {
     return s + "]";
 }
 
+// The far-field member of a case, or null when the model wrote no far field.
+std::string farFieldJson(const std::optional<FarFieldResult>& farField) {
+    std::string s = "    \"farField\": ";
+    if (!farField) return s + "null,\n";
+    const FarFieldResult& f = *farField;
+    s += "{\"width\": " + fullPrecision(f.width) + ", \"start\": " + fullPrecision(f.startX) +
+         ", \"rows\": [";
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        const FarFieldRow& row = f.rows[i];
+        s += (i ? ",\n" : "\n");
+        s += "      {\"conc43\": " + fullPrecision(row.conc43) +
+             ", \"dilution43\": " + fullPrecision(row.dilution43) +
+             ", \"concConst\": " + fullPrecision(row.concConst) +
+             ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
+             ", \"distance\": " + fullPrecision(row.distance) +
+             ", \"time\": " + fullPrecision(row.time) + "}";
+    }
+    return s + (f.rows.empty() ? "]},\n" : "\n    ]},\n");
+}
+
+// The NKG results by the names of its block, its warnings and its far field.
+std::string nkgJson(const nkg::NkgRunReport& n) {
+    const nkg::NkgResult& r = n.result;
+    std::string s = "    \"status\": \"ran\",\n";
+    s += "    \"regime\": " + std::string(r.linePlume ? "\"A\"" : "\"B\"") + ",\n";
+    s += "    \"results\": {";
+    const std::pair<std::string_view, double> values[] = {
+        {"s/lb", r.slb}, {"lm/lb", r.lmlb}, {"F", r.F},
+        {"Fj", r.Fj},    {"ze", r.ze},      {"submergence", r.H - r.ze},
+        {"he", r.he},    {"zm", r.zm},      {"xi", r.xi},
+        {"Sm", r.Sm},    {"Sfa", r.Sfa}};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        s += (i ? ", " : "") + jsonText(values[i].first) + ": " + fullPrecision(values[i].second);
+    s += ", \"surfaces\": " + std::string(r.H - r.ze < 0.1 ? "true" : "false");
+    if (r.tovanek)
+        s += ", \"width\": " + fullPrecision(r.width) +
+             ", \"widthDilution\": " + fullPrecision(r.widthDilution);
+    else
+        s += ", \"width\": null, \"widthDilution\": null";
+    s += "},\n";
+    s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
+    s += "    \"warnings\": " + jsonTexts(n.warnings) + ",\n";
+    s += farFieldJson(n.farField);
+    s += "    \"farFieldNote\": " +
+         (n.farFieldNote.empty() ? std::string("null") : jsonText(n.farFieldNote)) + ",\n";
+    return s;
+}
+
 std::string jsonCase(const CaseRunOutput& c) {
     std::string s = "  {\n";
     s += "    \"case\": " + std::to_string(c.number) + ",\n";
@@ -100,9 +148,11 @@ std::string jsonCase(const CaseRunOutput& c) {
     }
     s += "    \"title\": " + jsonText(c.title) + ",\n";
     s += "    \"configuration\": " + jsonText(c.config.letters()) + ",\n";
-    s += "    \"model\": \"td\",\n";
+    s += std::string("    \"model\": ") + (c.model == CliModel::Nkg ? "\"nkg\"" : "\"td\"") + ",\n";
     if (c.refused) {
         s += "    \"status\": \"refused\",\n    \"refused\": " + jsonText(*c.refused) + ",\n";
+    } else if (c.nkg) {
+        s += nkgJson(*c.nkg);
     } else {
         const TdRunResult& r = *c.result;
         s += "    \"status\": \"ran\",\n";
@@ -122,25 +172,7 @@ std::string jsonCase(const CaseRunOutput& c) {
             s += "}, \"events\": " + jsonTexts(row.events) + "}";
         }
         s += r.rows.empty() ? "],\n" : "\n    ],\n";
-        s += "    \"farField\": ";
-        if (!r.farField) {
-            s += "null,\n";
-        } else {
-            const FarFieldResult& f = *r.farField;
-            s += "{\"width\": " + fullPrecision(f.width) +
-                 ", \"start\": " + fullPrecision(f.startX) + ", \"rows\": [";
-            for (std::size_t i = 0; i < f.rows.size(); ++i) {
-                const FarFieldRow& row = f.rows[i];
-                s += (i ? ",\n" : "\n");
-                s += "      {\"conc43\": " + fullPrecision(row.conc43) +
-                     ", \"dilution43\": " + fullPrecision(row.dilution43) +
-                     ", \"concConst\": " + fullPrecision(row.concConst) +
-                     ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
-                     ", \"distance\": " + fullPrecision(row.distance) +
-                     ", \"time\": " + fullPrecision(row.time) + "}";
-            }
-            s += f.rows.empty() ? "]},\n" : "\n    ]},\n";
-        }
+        s += farFieldJson(r.farField);
     }
     s += "    \"screen\": " + jsonTexts(c.screenLines) + ",\n";
     std::vector<std::string> messages;
@@ -171,13 +203,15 @@ class InOrder {
 };
 
 constexpr std::string_view kHelp =
-    "Runs the TD model on the chosen cases of a VAR file (default: the file named in \"setup\",\n"
-    "else kqzstuff.var; default: every case), each case derived as the spreadsheet shows it.\n"
+    "Runs the TD model (or NKG with --model nkg) on the chosen cases of a VAR file (default:\n"
+    "the file named in \"setup\", else kqzstuff.var; default: every case), each case derived as\n"
+    "the spreadsheet shows it.\n"
     "Text (the default) is exactly what a disk-file destination of the spreadsheet receives:\n"
-    "the TD table with its events and the far-field table, each case ending with an empty\n"
-    "line; --with-screens adds the sheet that each case starts from. JSON gives per case the\n"
-    "printed rows as numbers by short name, the event texts, the stop reason and the\n"
-    "far-field rows.\n"
+    "the TD table with its events (or the NKG block) and the far-field table, each case ending\n"
+    "with an empty line; --with-screens adds the sheet that each case starts from. JSON gives\n"
+    "per case, for TD, the printed rows as numbers by short name, the event texts and the stop\n"
+    "reason; for NKG, its results by name (s/lb, lm/lb, F, Fj, ze, submergence, he, zm, xi, Sm,\n"
+    "Sfa, width, widthDilution), the regime and its warnings; for both, the far-field rows.\n"
     "The columns are the output variables named in \"setup\" when it names this VAR file,\n"
     "else pdep, dia, echi, dil, x; --columns NAME,NAME,... (short names) overrides both.\n"
     "Questions take the keys of --answers in order (a question answered with a text, such as\n"
@@ -263,8 +297,9 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
             answersGiven = true;
             o.answers = std::string(*value);
         } else if (name == "--model") {
-            if (*value != "td")
-                return "--model: only td runs without a terminal, not " + quoted(*value);
+            if (*value != "td" && *value != "nkg")
+                return "--model must be td or nkg, not " + quoted(*value);
+            o.model = *value == "nkg" ? CliModel::Nkg : CliModel::Td;
         } else if (name == "--columns") {
             auto columns = parseColumns(*value);
             if (auto* e = std::get_if<std::string>(&columns)) return *e;
@@ -336,6 +371,7 @@ int runRun(CommandArgs args, CommandIo& io) {
     auto input = [&](int i) {
         CaseRunInput in;
         in.record = &records[static_cast<std::size_t>(i)];
+        in.model = o.model;
         in.number = first + i;
         in.caseCount = count;
         in.currentCell = currentCell;

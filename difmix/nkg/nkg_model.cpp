@@ -30,7 +30,7 @@ class LengthScales {
     void update(double rho0, double dz) {
         if (r_.rhoP == rho0) r_.rhoP += kUniformRaise;
         const double n2 = kGravity * (r_.rhoP - rho0) / (r_.rhoP * dz);
-        if (!(n2 > 0)) unstable_ = unstable_ || n2 < 0;
+        if (n2 < 0) unstable_ = true;  // lighter water below denser: no real N
         r_.N = std::sqrt(n2);
         r_.lb = guardedPower(r_.b, 1.0 / 3.0, out_) / r_.N;
         r_.uj = 4 * r_.Q / (kPi * r_.n * r_.d * r_.d);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "difmix/base/keys.h"
 #include "difmix/model/case_record.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/fatal.h"
-#include "difmix/base/keys.h"
 #include "difmix/td/td_run.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"

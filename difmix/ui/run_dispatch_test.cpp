@@ -161,7 +161,7 @@ TEST_F(RunDispatchTest, AnIncompleteCaseIsRefusedAndTheRangeGoesOn) {
     startWithRealisticCases();
     // Case 1 without its port depth: nothing can be derived at the port.
     session->currentCell = kPdep;
-    backend.pushChar(25);  // ^Y does nothing yet: a harmless key to end the first edit
+    backend.pushChar(16);  // ^P on a cell that is not derived: a harmless key to end the edit
     cells().setText(kPdep, "");
     cells().clearValue(kPdep);
     cells().setCellState(kPdep, CellState::Empty);
@@ -198,6 +198,40 @@ TEST_F(RunDispatchTest, TheVarFileIsNeverADestination) {
     run();
     EXPECT_EQ(bytes("OTHER.VAR"), before);
     EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
+}
+
+TEST_F(RunDispatchTest, NkgRunsTheMultiportCasesAndRefusesTheSinglePort) {
+    startWithRealisticCases();
+    runCommand(kCtrlB, "3", "nkg.txt");
+    backend.pushChar('x');  // the refusal of case 2 waits for a key
+    run();
+    EXPECT_TRUE(messageShown("Use NKG for multiple port diffusers <key>"));
+    const std::string out = bytes("NKG.TXT");
+    EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 3);
+    EXPECT_EQ(count(out, "                                   NKG\n"), 2);
+    EXPECT_THAT(out, HasSubstr(" Case:  1: 20-port diffuser, stratified current\n"));
+    EXPECT_THAT(out, HasSubstr(" Case:  3: 10-port diffuser, typed densities\n"));
+    EXPECT_THAT(out, Not(HasSubstr(" Case:  2:")));
+    EXPECT_EQ(count(out, "FARFIELD CALCULATION"), 2);
+    EXPECT_EQ(session->files.caseIndex(), 0);
+}
+
+TEST_F(RunDispatchTest, NkgOnTheScreenNotesThatTheNearFieldDoesNotDecay) {
+    start();
+    std::vector<TypedCase> cases = realisticCases();
+    typeInto(cases[0].cells, kDcay, 2);
+    ASSERT_EQ(
+        session->files.writeCase(0, cases[0].cells, cases[0].config, session->engine.previous),
+        std::nullopt);
+    ASSERT_TRUE(
+        session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+    loop->start();
+    runCommand(kCtrlB, "1", "console");
+    backend.pushChar(' ');  // "<key> for farfield prediction"
+    backend.pushChar(' ');  // the note after the case
+    run();
+    EXPECT_TRUE(messageShown("<key> for farfield prediction"));
+    EXPECT_TRUE(messageShown("Farfield result will not reflect decay in the near-field.  <key>"));
 }
 
 TEST_F(RunDispatchTest, AKeyDuringTheRunAndQStopTheRange) {
