@@ -99,13 +99,22 @@ TEST_F(MiscTest, FillCopiesDownToTheLastRowWithADepthAndReturnsToThePauseCell) {
     EXPECT_EQ(session->currentCell, salinityCell(2));
 }
 
-TEST_F(MiscTest, FillOfRowTenLeavesTheNextColumnAlone) {
+TEST_F(MiscTest, AFillWithNothingToCopyDoesNothing) {
+    // Row 10 has no cell below it in its column (the next cell is row 1 of the next column),
+    // and an empty cell has no value to copy: filling from it would empty the cells below.
     start();
-    typeCell(depthCell(1), "0");
+    for (int r = 1; r <= 10; ++r) typeCell(depthCell(r), std::to_string(10 * (r - 1)));
     typeCell(salinityCell(10), "30");
     misc(salinityCell(10), 'F');
     EXPECT_FALSE(loop->state().fill);
     EXPECT_EQ(cells().text(tempCell(1)), "");
+
+    typeCell(salinityCell(3), "33.5");
+    typeCell(salinityCell(4), "34");
+    misc(salinityCell(2), 'F');
+    EXPECT_FALSE(loop->state().fill);
+    EXPECT_EQ(cells().text(salinityCell(3)), "33.5");
+    EXPECT_EQ(cells().text(salinityCell(4)), "34");
 }
 
 TEST_F(MiscTest, InterpolationIsLinearInDepthUpToTheKnownCell) {
