@@ -374,10 +374,11 @@ void PageDrawer::dilutionPanel() {
     if (s_.farFieldStart) {
         colour(kEvent);
         dashed(true);
-        const double top = std::ceil(std::log10(hi));
-        segment(*s_.farFieldStart, std::floor(std::log10(lo)), *s_.farFieldStart, top);
+        const double bottom = std::floor(std::log10(lo)), top = std::ceil(std::log10(hi));
+        segment(*s_.farFieldStart, bottom, *s_.farFieldStart, top);
         dashed(false);
-        pls_.ptex(*s_.farFieldStart, top - 0.08 * (top - std::floor(std::log10(lo))), 1, 0, -0.05,
+        // Low in the panel, where the dilution curves seldom are.
+        pls_.ptex(*s_.farFieldStart, bottom + 0.05 * (top - bottom), 1, 0, -0.05,
                   "far field starts");
     }
     frame("Dilution against distance", "horizontal distance (m)", "dilution", true);
