@@ -195,6 +195,21 @@ TEST_F(PlotRunCommandTest, SvgIsAFilePerCaseWithThePanelsTitles) {
     }
 }
 
+TEST_F(PlotRunCommandTest, MarkupAndEscapeCharactersInATitleAreText) {
+    // '<' and '&' are markup in SVG, '#' starts an escape sequence in PLplot's text, and bytes
+    // beyond ASCII are code page 437 rather than the UTF-8 PLplot expects.
+    std::vector<difmix::TypedCase> cases = realisticCases();
+    cases[0].cells.setTitle(
+        "Outfall <A> & #2 \x81"
+        "ber");
+    const RecordBytes r = encodeCase(cases[0].cells, cases[0].config, PreviousValues{});
+    testing::writeBytes(at("kqzstuff.var"), std::string(r.begin(), r.end()));
+    ASSERT_EQ(runCli(dir.path(), {"run", "--plot", "t.svg"}).status, kSuccessExit);
+    const XmlCheck xml = checkXml(readBytes(at("t-1.svg")));
+    EXPECT_TRUE(xml.wellFormed);
+    EXPECT_THAT(xml.texts, ::testing::Contains(std::string("Case 1: Outfall <A> & #2 ?ber  (TD)")));
+}
+
 TEST_F(PlotRunCommandTest, PngAndPdfByTheirSignaturesAndAPagePerCase) {
     const std::string png = "\x89PNG\r\n\x1a\n";
     testing::RunResult r = runCli(dir.path(), {"run", "--cases", "2..3", "--plot", "p.png"});
