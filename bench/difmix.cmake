@@ -13,6 +13,11 @@ if(TARGET difmix_nkg)
   suite_add_bench(difmix_nkg_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_nkg_bench.cpp
     LIBS difmix_nkg)
 endif()
+# DIFMIX show: 10,000 full cases loaded, derived and listed.
+if(TARGET difmix_cli)
+  suite_add_bench(difmix_show SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_show.cpp
+    LIBS difmix_cli)
+endif()
 # DIFMIX UDF exchange: a thousand cases written and read back.
 if(TARGET difmix_udf)
   suite_add_bench(difmix_udf_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_udf_bench.cpp

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "difmix/model/workspace.h"
@@ -22,9 +23,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace difmix;
 
+// Removes its folder when the program ends. (An atexit handler registered while the folder's
+// path is being initialised would run only after that path was destroyed.)
+struct ScratchFolder {
+    fs::path path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
 // A scratch folder holding a full VAR file; removed when the program ends.
 const fs::path& fullVarFolder() {
-    static const fs::path dir = [] {
+    static const ScratchFolder folder{[] {
         std::string tmpl = (fs::temp_directory_path() / "difmix_bench_XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) std::abort();
         CellTable table;
@@ -36,10 +47,9 @@ const fs::path& fullVarFolder() {
             out.write(reinterpret_cast<const char*>(r.data()),
                       static_cast<std::streamsize>(r.size()));
         }
-        std::atexit([] { fs::remove_all(fullVarFolder()); });
         return fs::path(tmpl);
-    }();
-    return dir;
+    }()};
+    return folder.path;
 }
 
 void BM_OpenFullVarFile(benchmark::State& state) {

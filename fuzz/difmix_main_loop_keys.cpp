@@ -39,10 +39,16 @@ void checkCaseNumbers(std::string_view text, int count) {
     if (typed < 1 || typed > count + 1) std::abort();
 }
 
+// The files that hold cases: the backup and every *.var file. Other files in the folder are text
+// the session wrote on purpose (run destinations, udf.in, dumps), whose sizes mean nothing here.
+bool holdsCases(const std::string& name) {
+    return name == "oldexn.va" || (name.size() > 4 && name.ends_with(".var"));
+}
+
 void checkVarFiles(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        if (name == "setup" || name == "dumpall" || !e.is_regular_file()) continue;
+        if (!holdsCases(name) || !e.is_regular_file()) continue;
         if (e.file_size() % kRecordSize != 0) std::abort();
     }
 }

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "riscol/test_udf.h"
+#include "testing/temp_dir.h"
 
 namespace riscol {
 namespace {
@@ -37,13 +38,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 class RiscolExecutable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "riscol-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     // Runs the program in the scratch folder with the answers on stdin; returns the exit status.
     // `shell` runs first in the same shell (a limit, a timeout command).
     int run(const std::string& args, const std::string& answers, const std::string& shell = "") {
@@ -84,7 +78,8 @@ class RiscolExecutable : public ::testing::Test {
         return usage.ru_maxrss;
     }
 
-    fs::path dir_;
+    suite::TempDir scratch_{"riscol-e2e"};
+    const fs::path& dir_ = scratch_.path();
     std::string console;
     std::string errors;
 };

@@ -15,8 +15,7 @@ RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, Ce
     return RecordStatus::Ok;
 }
 
-std::array<CellView, kLastCell> viewCells(const CellTable& table) {
-    std::array<CellView, kLastCell> cells{};
+void fillCellViews(const CellTable& table, std::array<CellView, kLastCell>& cells) {
     for (int c = kFirstCell; c <= kLastCell; ++c) {
         const auto cell = static_cast<CellNo>(c);
         CellView& v = cells[c - kFirstCell];
@@ -26,30 +25,51 @@ std::array<CellView, kLastCell> viewCells(const CellTable& table) {
         v.unit = table.descriptor(cell).units[0];
         v.text = table.text(cell);
         const double value = table.value(cell);
+        v.value.reset();
         if ((v.state == CellState::Dependent || v.state == CellState::Independent) &&
             std::isfinite(value))
             v.value = value;
     }
+}
+
+std::array<CellView, kLastCell> viewCells(const CellTable& table) {
+    std::array<CellView, kLastCell> cells{};
+    fillCellViews(table, cells);
     return cells;
+}
+
+CaseShower::CaseShower(AnswerDialogue& dialogue) : dialogue_(dialogue) {
+    built_.build();
+}
+
+const CaseView& CaseShower::show(std::span<const std::uint8_t, kRecordSize> record, int number,
+                                 CellNo currentCell) {
+    table_ = built_;
+    Engine engine(table_, dialogue_);
+    dialogue_.takeEvents();  // nothing from an earlier case belongs to this one
+    CaseView& view = view_;
+    view.number = number;
+    view.config = Config{};
+    view.title.clear();
+    view.flow = FlowClassification{};
+    view.messages.clear();
+    view.corrupted =
+        loadAndDerive(record, table_, view.config, engine, currentCell) == RecordStatus::Corrupted;
+    if (view.corrupted) {
+        for (CellView& c : view.cells) c = CellView{};
+        return view;
+    }
+    view.title = table_.title();
+    fillCellViews(table_, view.cells);
+    view.flow = classifyFlow(engine);
+    view.messages = dialogue_.takeEvents();
+    return view;
 }
 
 CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int number,
                     CellNo currentCell, AnswerDialogue& dialogue) {
-    CaseView view;
-    view.number = number;
-    CellTable table;
-    table.build();
-    Engine engine(table, dialogue);
-    dialogue.takeEvents();  // nothing from an earlier case belongs to this one
-    if (loadAndDerive(record, table, view.config, engine, currentCell) == RecordStatus::Corrupted) {
-        view.corrupted = true;
-        return view;
-    }
-    view.title = table.title();
-    view.cells = viewCells(table);
-    view.flow = classifyFlow(engine);
-    view.messages = dialogue.takeEvents();
-    return view;
+    CaseShower shower(dialogue);
+    return shower.show(record, number, currentCell);
 }
 
 std::string_view stateName(CellState state) {

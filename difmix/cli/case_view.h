@@ -51,9 +51,28 @@ struct CaseView {
 // The cells of a derived table.
 std::array<CellView, kLastCell> viewCells(const CellTable& table);
 
-// Shows one record: a fresh cell table and engine, so that the case looks as it does when the
-// spreadsheet is started on it, whatever was shown before. The dialogue's answers carry on
-// from case to case; its events become the case's messages.
+// Fills `cells` with the cells of a derived table, reusing the strings already there.
+void fillCellViews(const CellTable& table, std::array<CellView, kLastCell>& cells);
+
+// Shows records one after another. Each case starts from a cell table as built and a fresh
+// engine, so that it looks as it does when the spreadsheet is started on it, whatever was
+// shown before; the table is reset to a copy of one built table rather than built again.
+// The dialogue's answers carry on from case to case; its events become the case's messages.
+class CaseShower {
+  public:
+    explicit CaseShower(AnswerDialogue& dialogue);
+    // The view stays valid until the next call.
+    const CaseView& show(std::span<const std::uint8_t, kRecordSize> record, int number,
+                         CellNo currentCell);
+
+  private:
+    AnswerDialogue& dialogue_;
+    CellTable built_;
+    CellTable table_;
+    CaseView view_;
+};
+
+// Shows one record on a cell table and engine of its own.
 CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int number,
                     CellNo currentCell, AnswerDialogue& dialogue);
 

@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::array kCommands = {
     Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
-    Command{"run", kRunUsage, "run the TD model on stored cases", runRun},
+    Command{"run", kRunUsage, "run the TD or NKG model on stored cases", runRun},
     Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
     Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
 };

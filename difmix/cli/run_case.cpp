@@ -45,6 +45,7 @@ class AnswerRunScreen final : public RunScreen {
 CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     CaseRunOutput out;
     out.number = in.number;
+    out.model = in.model;
     CellTable table;
     table.build();
     table.outputVariables() = in.columns;
@@ -64,13 +65,27 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
                                    in.currentCell, in.varFileName));
     AnswerRunScreen screen(dialogue);
     NoInterruptions control;
-    if (const std::optional<std::string_view> refused = tdModel().cannotRun(table)) {
+    const RunModel& model = in.model == CliModel::Nkg ? nkgModel() : tdModel();
+    if (const std::optional<std::string_view> refused = model.cannotRun(table)) {
         std::string text = withoutMarks(*refused);
         if (text.ends_with(" <key>")) text.resize(text.size() - 6);
         out.refused = text;
+    } else if (in.model == CliModel::Nkg) {
+        nkg::NkgRunIo io{sink, dialogue, screen, control};
+        out.nkg = nkg::runNkg(table, out.config, in.number - 1, io);
+        // A case NKG cannot take is not run: its line is in the text, its reason here.
+        if (out.nkg->reason)
+            out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
+                          std::string(nkg::reasonText(*out.nkg->reason));
+        else if (in.plot)
+            out.series = plot::nkgSeries(table, in.number, *out.nkg);
     } else {
-        TdRunIo io{sink, dialogue, screen, control, nullptr, true};
+        std::optional<plot::TdSeriesCollector> collector;
+        if (in.plot) collector.emplace(table, in.number);
+        TdRunIo io{sink, dialogue, screen, control, collector ? &*collector : nullptr, true};
         out.result = runTd(table, out.config, io);
+        if (collector && out.result->stop != TdStop::Refused)
+            out.series = collector->finish(*out.result);
     }
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();

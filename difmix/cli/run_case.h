@@ -10,25 +10,33 @@
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_set.h"
+#include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
+#include "difmix/plot/plot_series.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix::cli {
 
+// The models `difmix run` can run.
+enum class CliModel { Td, Nkg };
+
 struct CaseRunInput {
     const RecordBytes* record = nullptr;
+    CliModel model = CliModel::Td;
     int number = 1;  // 1-based
     int caseCount = 1;
     CellNo currentCell = kPdep;
     CellSet columns;  // the output variables
     std::string varFileName;
     bool withScreens = false;
-    Date date;  // the clock of the sheet in the recorded screens
+    bool plot = false;  // collect the series of the case's figure
+    Date date;          // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 
 struct CaseRunOutput {
     int number = 0;
+    CliModel model = CliModel::Td;
     bool corrupted = false;
     std::string title;
     Config config;
@@ -37,12 +45,15 @@ struct CaseRunOutput {
     std::string text;
     // Why the model did not run (the sheet's message, marks taken out).
     std::optional<std::string> refused;
-    std::optional<TdRunResult> result;
+    std::optional<TdRunResult> result;     // a TD run
+    std::optional<nkg::NkgRunReport> nkg;  // an NKG run (also when it found the case incompatible)
     std::vector<std::string> screenLines;  // lines a run writes to the screen only
     std::vector<DialogueEvent> messages;   // of the derivation and the run
+    std::optional<plot::CaseSeries> series;  // when asked for and the model ran
 };
 
-// Runs TD on one case. The dialogue answers the questions of both the derivation and the run.
+// Runs the chosen model on one case. The dialogue answers the questions of both the derivation and
+// the run.
 CaseRunOutput runCase(const CaseRunInput& input, AnswerDialogue& dialogue);
 
 }  // namespace difmix::cli

@@ -15,6 +15,7 @@
 #include "difmix/cli/show_report.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
+#include "difmix/plot/figure_book.h"
 
 namespace difmix::cli {
 
@@ -91,6 +92,54 @@ std::string jsonTexts(const std::vector<std::string>& texts) {
     return s + "]";
 }
 
+// The far-field member of a case, or null when the model wrote no far field.
+std::string farFieldJson(const std::optional<FarFieldResult>& farField) {
+    std::string s = "    \"farField\": ";
+    if (!farField) return s + "null,\n";
+    const FarFieldResult& f = *farField;
+    s += "{\"width\": " + fullPrecision(f.width) + ", \"start\": " + fullPrecision(f.startX) +
+         ", \"rows\": [";
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        const FarFieldRow& row = f.rows[i];
+        s += (i ? ",\n" : "\n");
+        s += "      {\"conc43\": " + fullPrecision(row.conc43) +
+             ", \"dilution43\": " + fullPrecision(row.dilution43) +
+             ", \"concConst\": " + fullPrecision(row.concConst) +
+             ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
+             ", \"distance\": " + fullPrecision(row.distance) +
+             ", \"time\": " + fullPrecision(row.time) + "}";
+    }
+    return s + (f.rows.empty() ? "]},\n" : "\n    ]},\n");
+}
+
+// The NKG results by the names of its block, its warnings and its far field.
+std::string nkgJson(const nkg::NkgRunReport& n) {
+    const nkg::NkgResult& r = n.result;
+    std::string s = "    \"status\": \"ran\",\n";
+    s += "    \"regime\": " + std::string(r.linePlume ? "\"A\"" : "\"B\"") + ",\n";
+    s += "    \"results\": {";
+    const std::pair<std::string_view, double> values[] = {
+        {"s/lb", r.slb}, {"lm/lb", r.lmlb}, {"F", r.F},
+        {"Fj", r.Fj},    {"ze", r.ze},      {"submergence", r.H - r.ze},
+        {"he", r.he},    {"zm", r.zm},      {"xi", r.xi},
+        {"Sm", r.Sm},    {"Sfa", r.Sfa}};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        s += (i ? ", " : "") + jsonText(values[i].first) + ": " + fullPrecision(values[i].second);
+    s += ", \"surfaces\": " + std::string(r.H - r.ze < 0.1 ? "true" : "false");
+    if (r.tovanek)
+        s += ", \"width\": " + fullPrecision(r.width) +
+             ", \"widthDilution\": " + fullPrecision(r.widthDilution);
+    else
+        s += ", \"width\": null, \"widthDilution\": null";
+    s += "},\n";
+    s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
+    s += "    \"warnings\": " + jsonTexts(n.warnings) + ",\n";
+    s += farFieldJson(n.farField);
+    s += "    \"farFieldNote\": " +
+         (n.farFieldNote.empty() ? std::string("null") : jsonText(n.farFieldNote)) + ",\n";
+    return s;
+}
+
 std::string jsonCase(const CaseRunOutput& c) {
     std::string s = "  {\n";
     s += "    \"case\": " + std::to_string(c.number) + ",\n";
@@ -100,9 +149,11 @@ std::string jsonCase(const CaseRunOutput& c) {
     }
     s += "    \"title\": " + jsonText(c.title) + ",\n";
     s += "    \"configuration\": " + jsonText(c.config.letters()) + ",\n";
-    s += "    \"model\": \"td\",\n";
+    s += std::string("    \"model\": ") + (c.model == CliModel::Nkg ? "\"nkg\"" : "\"td\"") + ",\n";
     if (c.refused) {
         s += "    \"status\": \"refused\",\n    \"refused\": " + jsonText(*c.refused) + ",\n";
+    } else if (c.nkg) {
+        s += nkgJson(*c.nkg);
     } else {
         const TdRunResult& r = *c.result;
         s += "    \"status\": \"ran\",\n";
@@ -122,25 +173,7 @@ std::string jsonCase(const CaseRunOutput& c) {
             s += "}, \"events\": " + jsonTexts(row.events) + "}";
         }
         s += r.rows.empty() ? "],\n" : "\n    ],\n";
-        s += "    \"farField\": ";
-        if (!r.farField) {
-            s += "null,\n";
-        } else {
-            const FarFieldResult& f = *r.farField;
-            s += "{\"width\": " + fullPrecision(f.width) +
-                 ", \"start\": " + fullPrecision(f.startX) + ", \"rows\": [";
-            for (std::size_t i = 0; i < f.rows.size(); ++i) {
-                const FarFieldRow& row = f.rows[i];
-                s += (i ? ",\n" : "\n");
-                s += "      {\"conc43\": " + fullPrecision(row.conc43) +
-                     ", \"dilution43\": " + fullPrecision(row.dilution43) +
-                     ", \"concConst\": " + fullPrecision(row.concConst) +
-                     ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
-                     ", \"distance\": " + fullPrecision(row.distance) +
-                     ", \"time\": " + fullPrecision(row.time) + "}";
-            }
-            s += f.rows.empty() ? "]},\n" : "\n    ]},\n";
-        }
+        s += farFieldJson(r.farField);
     }
     s += "    \"screen\": " + jsonTexts(c.screenLines) + ",\n";
     std::vector<std::string> messages;
@@ -149,16 +182,22 @@ std::string jsonCase(const CaseRunOutput& c) {
     return s;
 }
 
+// A case as it is written: its text and the series of its figure.
+struct Rendered {
+    std::string text;
+    std::optional<plot::CaseSeries> series;
+};
+
 // Results of workers, written in case order as soon as the next one is done.
 class InOrder {
   public:
     explicit InOrder(int count) : done_(static_cast<std::size_t>(count)) {}
-    void put(int i, std::string text) {
+    void put(int i, Rendered text) {
         std::lock_guard lock(mutex_);
         done_[static_cast<std::size_t>(i)] = std::move(text);
         ready_.notify_all();
     }
-    std::string take(int i) {
+    Rendered take(int i) {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [&] { return done_[static_cast<std::size_t>(i)].has_value(); });
         return std::exchange(done_[static_cast<std::size_t>(i)], std::nullopt).value();
@@ -167,17 +206,19 @@ class InOrder {
   private:
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::vector<std::optional<std::string>> done_;
+    std::vector<std::optional<Rendered>> done_;
 };
 
 constexpr std::string_view kHelp =
-    "Runs the TD model on the chosen cases of a VAR file (default: the file named in \"setup\",\n"
-    "else kqzstuff.var; default: every case), each case derived as the spreadsheet shows it.\n"
+    "Runs the TD model (or NKG with --model nkg) on the chosen cases of a VAR file (default:\n"
+    "the file named in \"setup\", else kqzstuff.var; default: every case), each case derived as\n"
+    "the spreadsheet shows it.\n"
     "Text (the default) is exactly what a disk-file destination of the spreadsheet receives:\n"
-    "the TD table with its events and the far-field table, each case ending with an empty\n"
-    "line; --with-screens adds the sheet that each case starts from. JSON gives per case the\n"
-    "printed rows as numbers by short name, the event texts, the stop reason and the\n"
-    "far-field rows.\n"
+    "the TD table with its events (or the NKG block) and the far-field table, each case ending\n"
+    "with an empty line; --with-screens adds the sheet that each case starts from. JSON gives\n"
+    "per case, for TD, the printed rows as numbers by short name, the event texts and the stop\n"
+    "reason; for NKG, its results by name (s/lb, lm/lb, F, Fj, ze, submergence, he, zm, xi, Sm,\n"
+    "Sfa, width, widthDilution), the regime and its warnings; for both, the far-field rows.\n"
     "The columns are the output variables named in \"setup\" when it names this VAR file,\n"
     "else pdep, dia, echi, dil, x; --columns NAME,NAME,... (short names) overrides both.\n"
     "Questions take the keys of --answers in order (a question answered with a text, such as\n"
@@ -185,7 +226,12 @@ constexpr std::string_view kHelp =
     "their defaults. Nothing waits for a key and no file is changed.\n"
     "--jobs N runs N cases at a time and writes them in case order, as one job does; with\n"
     "--answers the cases run one after another, since they share the answers.\n"
-    "The exit status is 2 when a case could not be run or shown.\n";
+    "--plot FILE draws each case that ran: the plume path with its diameter, the events, the\n"
+    "surface, port and bottom; dilution against distance, near and far field, on a log scale;\n"
+    "and the ambient sigma-t profile with the trap level (NKG: the wastefield as a box). The\n"
+    "format follows the extension: .pdf holds one page per case, .svg and .png give one file\n"
+    "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
+    "The exit status is 2 when a case could not be run or shown, or a figure not written.\n";
 
 }  // namespace
 
@@ -217,7 +263,7 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
         const bool flag = name == "--all" || name == "--with-screens";
         const bool takesValue = name == "--case" || name == "--cases" || name == "--format" ||
                                 name == "--answers" || name == "--model" || name == "--columns" ||
-                                name == "--jobs";
+                                name == "--jobs" || name == "--plot";
         if (flag) {
             if (value) return std::string(name) + " takes no value";
         } else if (!takesValue) {
@@ -263,8 +309,15 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
             answersGiven = true;
             o.answers = std::string(*value);
         } else if (name == "--model") {
-            if (*value != "td")
-                return "--model: only td runs without a terminal, not " + quoted(*value);
+            if (*value != "td" && *value != "nkg")
+                return "--model must be td or nkg, not " + quoted(*value);
+            o.model = *value == "nkg" ? CliModel::Nkg : CliModel::Td;
+        } else if (name == "--plot") {
+            if (o.plotFile) return "--plot given twice";
+            if (value->empty()) return "--plot needs a file name";
+            if (!plot::figureFormatOf(std::filesystem::path(*value)))
+                return "--plot " + quoted(*value) + ": the name must end in .svg, .png or .pdf";
+            o.plotFile = std::string(*value);
         } else if (name == "--columns") {
             auto columns = parseColumns(*value);
             if (auto* e = std::get_if<std::string>(&columns)) return *e;
@@ -331,25 +384,38 @@ int runRun(CommandArgs args, CommandIo& io) {
         if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
             return fail(io, error->message);
 
+    // The figures' folder and driver are checked before any case runs.
+    std::unique_ptr<plot::FigureBook> book;
+    std::filesystem::path plotPath;
+    if (o.plotFile) {
+        plotPath = *o.plotFile;
+        if (plotPath.is_relative()) plotPath = io.dir / plotPath;
+        auto opened = plot::FigureBook::open(plotPath);
+        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
+        book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+    }
+
     const std::pair<Date, TimeOfDay> clock = clockNow();
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
     auto input = [&](int i) {
         CaseRunInput in;
         in.record = &records[static_cast<std::size_t>(i)];
+        in.model = o.model;
         in.number = first + i;
         in.caseCount = count;
         in.currentCell = currentCell;
         in.columns = columns;
         in.varFileName = name;
         in.withScreens = o.withScreens;
+        in.plot = book != nullptr;
         in.date = clock.first;
         in.time = clock.second;
         return in;
     };
     std::atomic<bool> anyFailed = false;
-    auto render = [&](const CaseRunOutput& c) {
+    auto render = [&](CaseRunOutput c) {
         if (c.corrupted || c.refused) anyFailed = true;
-        return o.json ? jsonCase(c) : c.text;
+        return Rendered{o.json ? jsonCase(c) : std::move(c.text), std::move(c.series)};
     };
 
     const int cases = static_cast<int>(records.size());
@@ -367,16 +433,21 @@ int runRun(CommandArgs args, CommandIo& io) {
                     results.put(i, render(runCase(input(i), dialogue)));
             });
     }
+    // The figures are drawn here, in case order: the figure library is not for threads.
+    std::optional<std::string> plotError;
     if (o.json) io.out << "[";
     for (int i = 0; i < cases; ++i) {
-        const std::string text = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
+        const Rendered r = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
         if (o.json) io.out << (i ? ",\n" : "\n");
-        io.out << text;
+        io.out << r.text;
+        if (book && r.series && !plotError) plotError = book->add(*r.series);
     }
+    if (book && !plotError) plotError = book->close();
     if (o.json) io.out << (cases ? "\n]\n" : "]\n");
     for (std::thread& w : workers) w.join();
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
+    if (plotError) return fail(io, printable(*plotError));
     return anyFailed ? kFailureExit : kSuccessExit;
 }
 

@@ -40,7 +40,7 @@ TEST_F(RunCommandTest, UsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"run", "--model", "nkg"}, "--model: only td runs without a terminal"},
+        {{"run", "--model", "vexlor"}, "--model must be td or nkg, not \"vexlor\""},
         {{"run", "--jobs", "0"}, "--jobs needs a number 1..256"},
         {{"run", "--columns", "pdep,zz"}, "--columns: \"zz\" is not an output variable"},
         {{"run", "--columns", "on"}, "--columns: \"on\" is not an output variable"},

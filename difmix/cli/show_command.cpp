@@ -163,12 +163,13 @@ int runShow(CommandArgs args, CommandIo& io) {
     writer->begin({name, count});
     int status = kSuccessExit;
     RecordBytes record{};
+    CaseShower shower(dialogue);
     for (int number = first; number <= last; ++number) {
         if (auto error = file.readCase(number - 1, record)) {
             writer->end();
             return fail(io, error->message);
         }
-        const CaseView view = showRecord(record, number, currentCell, dialogue);
+        const CaseView& view = shower.show(record, number, currentCell);
         std::string error;
         if (view.corrupted) {
             error = "case " + std::to_string(number) + " of " + printable(name) +

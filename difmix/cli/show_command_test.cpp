@@ -350,6 +350,42 @@ std::string corrupted(RecordBytes r) {
     return std::string(r.begin(), r.end());
 }
 
+// Standard output receives each case in one piece: a listing of thousands of cases to a
+// terminal would otherwise pay a write for every field.
+TEST_F(ShowTest, EachCaseReachesTheStreamInOneWrite) {
+    // Counts the writes a stream hands to its buffer.
+    class CountingBuffer final : public std::streambuf {
+      public:
+        int writes = 0;
+        std::string text;
+
+      protected:
+        std::streamsize xsputn(const char* s, std::streamsize n) override {
+            ++writes;
+            text.append(s, static_cast<std::size_t>(n));
+            return n;
+        }
+        int_type overflow(int_type c) override {
+            ++writes;
+            if (c != traits_type::eof()) text.push_back(traits_type::to_char_type(c));
+            return c;
+        }
+    };
+    writeVar(varFileOf({kSummer, kWinter, kNoted}));
+    for (const char* format : {"text", "json", "csv"}) {
+        CountingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        CommandIo io{dir.path(), out, err};
+        const std::string_view args[] = {"show", "--format", format};
+        ASSERT_EQ(runCommandLine(args, io), kSuccessExit) << format << err.str();
+        EXPECT_EQ(buffer.text, show({"--format", format}).out) << format;
+        // Three cases, and the opening and closing of the listing (the JSON brackets, the CSV
+        // header).
+        EXPECT_LE(buffer.writes, 3 + 2) << format;
+    }
+}
+
 TEST_F(ShowTest, ACorruptedCaseIsNamedAndTheOthersAreStillShown) {
     const RecordBytes good = recordOf(kSummer);
     writeVar(std::string(good.begin(), good.end()) + corrupted(good) +

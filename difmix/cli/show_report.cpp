@@ -1,12 +1,16 @@
 // Text, JSON and CSV listings of shown cases.
 #include "difmix/cli/show_report.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 namespace difmix::cli {
 
 namespace {
+
+// Each writer builds a whole case in one buffer, kept from case to case, and hands it to the
+// stream in one write: a listing of thousands of cases is then one write per case, not one
+// per field.
 
 void padTo(std::string& s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
@@ -17,8 +21,45 @@ std::string_view withoutTrailingBlanks(std::string_view s) {
     return s;
 }
 
-std::string valueText(const std::optional<double>& v) {
-    return v ? fullPrecision(*v) : std::string();
+bool isPlain(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && c != '\\';
+}
+
+void appendPrintable(std::string& s, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t run = i;
+        while (run < text.size() && isPlain(text[run])) ++run;
+        s.append(text.data() + i, run - i);
+        if (run == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[run]);
+        s += "\\x";
+        s += kHex[c >> 4];
+        s += kHex[c & 0xF];
+        i = run + 1;
+    }
+}
+
+void appendNumber(std::string& s, long n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    s.append(buf, r.ptr);
+}
+
+void appendFullPrecision(std::string& s, double v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+}
+
+void appendValue(std::string& s, const std::optional<double>& v) {
+    if (v) appendFullPrecision(s, *v);
+}
+
+void writeBuffer(std::ostream& out, const std::string& s) {
+    out.write(s.data(), static_cast<std::streamsize>(s.size()));
 }
 
 // --- Text -----------------------------------------------------------------------------------
@@ -30,56 +71,76 @@ class TextWriter final : public ReportWriter {
     void begin(const ReportHeader& header) override { header_ = header; }
 
     void writeCase(const CaseView& view, std::string_view error) override {
-        if (!first_) out_ << '\n';
+        std::string& s = buffer_;
+        s.clear();
+        if (!first_) s += '\n';
         first_ = false;
-        out_ << "Case " << view.number << " of " << header_.caseCount << " in "
-             << printable(header_.fileName) << '\n';
+        s += "Case ";
+        appendNumber(s, view.number);
+        s += " of ";
+        appendNumber(s, header_.caseCount);
+        s += " in ";
+        appendPrintable(s, header_.fileName);
+        s += '\n';
         if (view.corrupted) {
-            out_ << "Not shown: " << printable(error) << '\n';
+            s += "Not shown: ";
+            appendPrintable(s, error);
+            s += '\n';
+            writeBuffer(out_, s);
             return;
         }
-        out_ << "Title: " << printable(view.title) << '\n';
-        out_ << "Configuration: " << view.config.letters() << '\n';
-        out_ << "Flow category: " << printable(withoutTrailingBlanks(view.flow.line)) << '\n';
-        out_ << "cell name label     state       text       value                   unit\n";
+        s += "Title: ";
+        appendPrintable(s, view.title);
+        s += "\nConfiguration: ";
+        s += view.config.letters();
+        s += "\nFlow category: ";
+        appendPrintable(s, withoutTrailingBlanks(view.flow.line));
+        s += "\ncell name label     state       text       value                   unit\n";
         for (const CellView& c : view.cells) {
-            std::string line;
+            const std::size_t line = s.size();
             char number[8];
-            std::snprintf(number, sizeof number, "%4d", c.cell);
-            line += number;
-            line += ' ';
-            line += printable(kCatalogue[c.cell].shortName);
-            padTo(line, 10);
-            line += printable(c.label);
-            padTo(line, 20);
-            line += stateName(c.state);
-            padTo(line, 32);
-            line += printable(c.text);
-            padTo(line, 43);
-            line += valueText(c.value);
+            const auto r = std::to_chars(number, number + sizeof number, int{c.cell});
+            s.append(static_cast<std::size_t>(4 - std::min<long>(4, r.ptr - number)), ' ');
+            s.append(number, r.ptr);
+            s += ' ';
+            appendPrintable(s, kCatalogue[c.cell].shortName);
+            padTo(s, line + 10);
+            appendPrintable(s, c.label);
+            padTo(s, line + 20);
+            s += stateName(c.state);
+            padTo(s, line + 32);
+            appendPrintable(s, c.text);
+            padTo(s, line + 43);
+            appendValue(s, c.value);
             if (c.value && !c.unit.empty()) {
-                padTo(line, 67);
-                line += printable(c.unit);
+                padTo(s, line + 67);
+                appendPrintable(s, c.unit);
             }
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            out_ << line << '\n';
+            while (s.size() > line && s.back() == ' ') s.pop_back();
+            s += '\n';
         }
         if (view.messages.empty()) {
-            out_ << "Messages: none\n";
+            s += "Messages: none\n";
+            writeBuffer(out_, s);
             return;
         }
-        out_ << "Messages:\n";
+        s += "Messages:\n";
         for (const DialogueEvent& e : view.messages) {
-            std::string line = "  ";
-            line += kindName(e.kind);
-            padTo(line, 12);
-            line += printable(e.text);
+            const std::size_t line = s.size();
+            s += "  ";
+            s += kindName(e.kind);
+            padTo(s, line + 12);
+            appendPrintable(s, e.text);
             if (e.kind == DialogueEvent::Kind::Question) {
-                line += "  -> ";
-                line += e.key ? printable(std::string(1, *e.key)) : "any other key";
+                s += "  -> ";
+                if (e.key)
+                    appendPrintable(s, std::string_view(&*e.key, 1));
+                else
+                    s += "any other key";
             }
-            out_ << line << '\n';
+            s += '\n';
         }
+        writeBuffer(out_, s);
     }
 
     void end() override {}
@@ -88,34 +149,47 @@ class TextWriter final : public ReportWriter {
     std::ostream& out_;
     ReportHeader header_;
     bool first_ = true;
+    std::string buffer_;
 };
 
 // --- JSON -----------------------------------------------------------------------------------
 
-std::string jsonString(std::string_view raw) {
-    std::string s = "\"";
-    for (char c : printable(raw)) {
-        if (c == '"' || c == '\\') s += '\\';
-        s += c;
+void appendJsonString(std::string& s, std::string_view raw) {
+    s += '"';
+    const std::size_t start = s.size();
+    appendPrintable(s, raw);
+    // Printable text holds no control characters; only quotes and backslashes need escaping.
+    for (std::size_t i = start; i < s.size(); ++i) {
+        if (s[i] == '"' || s[i] == '\\') {
+            s.insert(i, 1, '\\');
+            ++i;
+        }
     }
     s += '"';
-    return s;
 }
 
 // The classification's parts; category, attachment and recommendation are null when a
 // precondition (a fourth ambient line, a missing length scale) left the case unclassified.
-std::string flowJson(const FlowClassification& f) {
+void appendFlowJson(std::string& s, const FlowClassification& f) {
     const bool classified = f.outcome == VexlorOutcome::Classified;
-    std::string s = "{\"category\": ";
-    s += classified ? jsonString(f.categoryName()) : "null";
+    s += "{\"category\": ";
+    if (classified)
+        appendJsonString(s, f.categoryName());
+    else
+        s += "null";
     s += ", \"attachment\": ";
-    s += classified ? jsonString(f.attachmentName()) : "null";
+    if (classified)
+        appendJsonString(s, f.attachmentName());
+    else
+        s += "null";
     s += ", \"recommendation\": ";
-    s += classified ? jsonString(f.recommendation()) : "null";
+    if (classified)
+        appendJsonString(s, f.recommendation());
+    else
+        s += "null";
     s += ", \"line\": ";
-    s += jsonString(f.line);
+    appendJsonString(s, f.line);
     s += "}";
-    return s;
 }
 
 class JsonWriter final : public ReportWriter {
@@ -128,49 +202,83 @@ class JsonWriter final : public ReportWriter {
     }
 
     void writeCase(const CaseView& view, std::string_view error) override {
-        out_ << (first_ ? "\n" : ",\n");
+        std::string& s = buffer_;
+        s.clear();
+        s += first_ ? "\n" : ",\n";
         first_ = false;
-        out_ << "  {\n";
-        out_ << "    \"file\": " << jsonString(header_.fileName) << ",\n";
-        out_ << "    \"case\": " << view.number << ",\n";
-        out_ << "    \"cases\": " << header_.caseCount << ",\n";
-        out_ << "    \"status\": " << (view.corrupted ? "\"corrupted\"" : "\"ok\"") << ",\n";
-        out_ << "    \"error\": " << (view.corrupted ? jsonString(error) : "null") << ",\n";
-        out_ << "    \"title\": " << jsonString(view.title) << ",\n";
-        out_ << "    \"configuration\": "
-             << (view.corrupted ? "null" : jsonString(view.config.letters())) << ",\n";
-        out_ << "    \"flowCategory\": " << (view.corrupted ? "null" : flowJson(view.flow))
-             << ",\n";
-        out_ << "    \"cells\": [";
+        s += "  {\n    \"file\": ";
+        appendJsonString(s, header_.fileName);
+        s += ",\n    \"case\": ";
+        appendNumber(s, view.number);
+        s += ",\n    \"cases\": ";
+        appendNumber(s, header_.caseCount);
+        s += ",\n    \"status\": ";
+        s += view.corrupted ? "\"corrupted\"" : "\"ok\"";
+        s += ",\n    \"error\": ";
+        if (view.corrupted)
+            appendJsonString(s, error);
+        else
+            s += "null";
+        s += ",\n    \"title\": ";
+        appendJsonString(s, view.title);
+        s += ",\n    \"configuration\": ";
+        if (view.corrupted)
+            s += "null";
+        else
+            appendJsonString(s, view.config.letters());
+        s += ",\n    \"flowCategory\": ";
+        if (view.corrupted)
+            s += "null";
+        else
+            appendFlowJson(s, view.flow);
+        s += ",\n    \"cells\": [";
         if (!view.corrupted) {
             bool firstCell = true;
             for (const CellView& c : view.cells) {
-                out_ << (firstCell ? "\n" : ",\n");
+                s += firstCell ? "\n" : ",\n";
                 firstCell = false;
-                out_ << "      {\"cell\": " << int{c.cell}
-                     << ", \"name\": " << jsonString(kCatalogue[c.cell].shortName)
-                     << ", \"label\": " << jsonString(c.label)
-                     << ", \"state\": " << jsonString(stateName(c.state))
-                     << ", \"text\": " << jsonString(c.text)
-                     << ", \"value\": " << (c.value ? fullPrecision(*c.value) : "null")
-                     << ", \"unit\": " << jsonString(c.unit) << "}";
+                s += "      {\"cell\": ";
+                appendNumber(s, int{c.cell});
+                s += ", \"name\": ";
+                appendJsonString(s, kCatalogue[c.cell].shortName);
+                s += ", \"label\": ";
+                appendJsonString(s, c.label);
+                s += ", \"state\": ";
+                appendJsonString(s, stateName(c.state));
+                s += ", \"text\": ";
+                appendJsonString(s, c.text);
+                s += ", \"value\": ";
+                if (c.value)
+                    appendFullPrecision(s, *c.value);
+                else
+                    s += "null";
+                s += ", \"unit\": ";
+                appendJsonString(s, c.unit);
+                s += "}";
             }
-            out_ << "\n    ";
+            s += "\n    ";
         }
-        out_ << "],\n";
-        out_ << "    \"messages\": [";
+        s += "],\n    \"messages\": [";
         bool firstMessage = true;
         for (const DialogueEvent& e : view.messages) {
-            out_ << (firstMessage ? "\n" : ",\n");
+            s += firstMessage ? "\n" : ",\n";
             firstMessage = false;
-            out_ << "      {\"kind\": " << jsonString(kindName(e.kind))
-                 << ", \"text\": " << jsonString(e.text);
-            if (e.kind == DialogueEvent::Kind::Question)
-                out_ << ", \"key\": " << (e.key ? jsonString(std::string(1, *e.key)) : "null");
-            out_ << "}";
+            s += "      {\"kind\": ";
+            appendJsonString(s, kindName(e.kind));
+            s += ", \"text\": ";
+            appendJsonString(s, e.text);
+            if (e.kind == DialogueEvent::Kind::Question) {
+                s += ", \"key\": ";
+                if (e.key)
+                    appendJsonString(s, std::string_view(&*e.key, 1));
+                else
+                    s += "null";
+            }
+            s += "}";
         }
-        if (!firstMessage) out_ << "\n    ";
-        out_ << "]\n  }";
+        if (!firstMessage) s += "\n    ";
+        s += "]\n  }";
+        writeBuffer(out_, s);
     }
 
     void end() override { out_ << (first_ ? "]\n" : "\n]\n"); }
@@ -179,23 +287,27 @@ class JsonWriter final : public ReportWriter {
     std::ostream& out_;
     ReportHeader header_;
     bool first_ = true;
+    std::string buffer_;
 };
 
 // --- CSV ------------------------------------------------------------------------------------
 
 // Quoted when a spreadsheet would otherwise split, join or trim it.
-std::string csvField(std::string_view raw) {
-    const std::string text = printable(raw);
-    const bool quote = text.find_first_of(",\"") != std::string::npos ||
+void appendCsvField(std::string& s, std::string_view raw) {
+    const std::size_t start = s.size();
+    appendPrintable(s, raw);
+    const std::string_view text(s.data() + start, s.size() - start);
+    const bool quote = text.find_first_of(",\"") != std::string_view::npos ||
                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) return text;
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"') s += '"';
-        s += c;
+    if (!quote) return;
+    for (std::size_t i = start; i < s.size(); ++i) {
+        if (s[i] == '"') {
+            s.insert(i, 1, '"');
+            ++i;
+        }
     }
+    s.insert(start, 1, '"');
     s += '"';
-    return s;
 }
 
 class CsvWriter final : public ReportWriter {
@@ -208,18 +320,34 @@ class CsvWriter final : public ReportWriter {
 
     void writeCase(const CaseView& view, std::string_view) override {
         if (view.corrupted) return;  // the error line on standard error names it
+        std::string& s = buffer_;
+        s.clear();
         for (const CellView& c : view.cells) {
-            out_ << view.number << ',' << int{c.cell} << ','
-                 << csvField(kCatalogue[c.cell].shortName) << ',' << csvField(c.label) << ','
-                 << stateName(c.state) << ',' << csvField(c.text) << ',' << valueText(c.value)
-                 << ',' << csvField(c.unit) << '\n';
+            appendNumber(s, view.number);
+            s += ',';
+            appendNumber(s, int{c.cell});
+            s += ',';
+            appendCsvField(s, kCatalogue[c.cell].shortName);
+            s += ',';
+            appendCsvField(s, c.label);
+            s += ',';
+            s += stateName(c.state);
+            s += ',';
+            appendCsvField(s, c.text);
+            s += ',';
+            appendValue(s, c.value);
+            s += ',';
+            appendCsvField(s, c.unit);
+            s += '\n';
         }
+        writeBuffer(out_, s);
     }
 
     void end() override {}
 
   private:
     std::ostream& out_;
+    std::string buffer_;
 };
 
 }  // namespace
@@ -244,26 +372,16 @@ std::unique_ptr<ReportWriter> makeReportWriter(ReportFormat format, std::ostream
 }
 
 std::string printable(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string s;
     s.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            s += ch;
-        } else {
-            s += "\\x";
-            s += kHex[c >> 4];
-            s += kHex[c & 0xF];
-        }
-    }
+    appendPrintable(s, text);
     return s;
 }
 
 std::string fullPrecision(double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    std::string s;
+    appendFullPrecision(s, v);
+    return s;
 }
 
 }  // namespace difmix::cli

@@ -36,7 +36,8 @@ struct NkgResult {
     // Inputs as used.
     double Q = 0, n = 0, d = 0, s = 0, L = 0, H = 0, u = 0, theta = 0;
     double rhoE = 0, rhoP = 0;  // specific gravities; rhoP after any raise for N
-    // Fluxes, length scales and numbers (final values after the iteration).
+    // Fluxes, length scales and numbers (final values after the iteration). gp is the reduced
+    // gravity of b, formed before any raise of rhoP.
     double gp = 0, b = 0, m = 0, uj = 0, N = 0, lb = 0, lm = 0;
     double slb = 0, lmlb = 0, F = 0, Fj = 0;
     // Results.

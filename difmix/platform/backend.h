@@ -42,6 +42,10 @@ class Backend {
     // (the key is left for the next read), so that keys typed ahead are never held up by the
     // messages they cause. Says whether a key is waiting.
     virtual bool pauseForKey(int ms) = 0;
+    // The wait of a program at rest: sleeps until a key is waiting or `ms` have passed,
+    // whichever comes first (the key is left for the next read), without waking in between.
+    // Says whether a key is waiting.
+    virtual bool waitForKey(int ms) = 0;
 
     // A tone of a frequency for a time (sound, then silence), and the bell
     // character. Neither blocks for long; both may be silent.

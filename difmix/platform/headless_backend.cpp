@@ -92,6 +92,12 @@ bool HeadlessBackend::pauseForKey(int ms) {
     return next.pauseMs == 0;
 }
 
+bool HeadlessBackend::waitForKey(int ms) {
+    for (int i = 0; i < std::max(ms, 1); ++i)
+        if (keyWaiting()) return true;
+    return false;
+}
+
 void HeadlessBackend::tone(int hz, int ms) {
     tones_.push_back(Tone{hz, ms});
 }

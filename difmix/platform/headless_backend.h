@@ -56,6 +56,9 @@ class HeadlessBackend : public Backend {
     Date date() override { return date_; }
     void delay(int ms) override;
     bool pauseForKey(int ms) override;  // the clock runs on to the next scripted key at most
+    // As `ms` polls of keyWaiting, each a millisecond of the fake clock, so that a wait for a
+    // key the script does not have still ends in OutOfKeys.
+    bool waitForKey(int ms) override;
     void tone(int hz, int ms) override;
     void bell() override { ++bells_; }
 

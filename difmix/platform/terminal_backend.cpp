@@ -332,6 +332,14 @@ bool TerminalBackend::pauseForKey(int ms) {
     return pending_.has_value();
 }
 
+// The terminal read blocks in poll(2) for up to `ms` (less while the bytes of an unfinished key
+// such as a lone Esc wait for the rest of their sequence), so an idle sheet sleeps.
+bool TerminalBackend::waitForKey(int ms) {
+    Backend::refresh();
+    if (!pending_) pending_ = pollKey(std::max(ms, 0));
+    return pending_.has_value();
+}
+
 void TerminalBackend::ring() {
     if (quiet_ || !gActive) return;
     const auto now = std::chrono::steady_clock::now();

@@ -37,6 +37,7 @@ class TerminalBackend : public Backend {
     Date date() override;
     void delay(int ms) override;
     bool pauseForKey(int ms) override;
+    bool waitForKey(int ms) override;
     void tone(int hz, int ms) override;
     void bell() override;
 

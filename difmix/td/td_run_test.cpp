@@ -70,29 +70,31 @@ TEST(TdRun, TableHeaderAndFirstRow) {
 }
 
 TEST(TdRun, PrintFrequency) {
-    {
-        TdCase c = stratifiedPlume();
-        c.set(kIfrq, 1);
+    // A slow plume in weak stratification, stopped at its ninth reversal about the trap level:
+    // more than a thousand steps.
+    for (int every : {1, 500}) {
+        TdCase c;
+        c.linearStratification(20, 0.005);
+        c.port(150, 0.2, 0.02, 90, -1.25);
+        c.config.farFieldStart = 'M';
+        c.config.reversals = 9;
+        c.set(kIfrq, every);
         TdHarness h;
         const TdRunResult r = h.run(c);
-        ASSERT_EQ(r.rows.size(), static_cast<std::size_t>(r.steps) + 1);
-        for (std::size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i].step, int(i));
-    }
-    {
-        TdCase c = stratifiedPlume();
-        c.set(kIfrq, 200);
-        TdHarness h;
-        const TdRunResult r = h.run(c);
-        ASSERT_GT(r.steps, 800);
-        ASSERT_LT(r.steps, 1000);
+        ASSERT_GT(r.steps, 1000) << every;
         std::vector<int> periodic;
         for (const TdPrintedRow& row : r.rows) {
-            if (row.step % 200 == 0)
+            if (row.step % every == 0)
                 periodic.push_back(row.step);
             else
                 EXPECT_FALSE(row.events.empty()) << "step " << row.step;
         }
-        EXPECT_THAT(periodic, ElementsAre(0, 200, 400, 600, 800));
+        std::vector<int> expected;
+        for (int step = 0; step <= r.steps; step += every) expected.push_back(step);
+        EXPECT_EQ(periodic, expected) << every;
+        if (every == 1) {
+            EXPECT_EQ(r.rows.size(), static_cast<std::size_t>(r.steps) + 1);
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 // NKG end to end: a 30-port diffuser stored in a VAR file, run with ^B in the real program
-// under tmux into a file destination.
+// under tmux into a file destination, then by `difmix run --model nkg` on the same file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -51,13 +53,25 @@ bool waitForFile(const std::filesystem::path& p, std::string_view text) {
     return false;
 }
 
+// `difmix ARGS` in `dir`, without a terminal; its standard output.
+std::string runDifmix(const std::filesystem::path& dir, const std::string& args, int& status) {
+    const std::filesystem::path out = dir / "..out";
+    const std::string command = "cd '" + dir.string() + "' && env -u TERM '" + DIFMIX_EXE + "' " +
+                                args + " </dev/null >'" + out.string() + "' 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string text = e2e::readFile(out);
+    std::filesystem::remove(out);
+    return text;
+}
+
 // The NKG block and far-field table of a run's output, from the NKG title on.
 std::string nkgPart(const std::string& output) {
     const std::size_t at = output.find("\n                                   NKG\n");
     return at == std::string::npos ? std::string() : output.substr(at);
 }
 
-TEST(NkgEndToEnd, ControlBRunsThirtyPortsIntoAFile) {
+TEST(NkgEndToEnd, ControlBAndTheCommandLineRunThirtyPortsAlike) {
     e2e::ScratchDir work("nkg-run");
     cli::testing::writeBytes(work.path() / "kqzstuff.var",
                              cli::testing::varFileOf({thirtyPorts()}));
@@ -97,6 +111,17 @@ TEST(NkgEndToEnd, ControlBRunsThirtyPortsIntoAFile) {
         << block;
     EXPECT_EQ(cli::testing::countOf(block, "     200.0 "), 1) << block;
     EXPECT_EQ(block.find("NKG not compatible"), std::string::npos) << block;
+
+    // The command line on the same file writes the same block and far field.
+    int status = -1;
+    const std::string text = runDifmix(work.path(), "run --model nkg", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(nkgPart(text), block);
+    const std::string json = runDifmix(work.path(), "run --model nkg --format json", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(cli::testing::JsonChecker::wellFormed(json)) << json;
+    EXPECT_EQ(cli::testing::countOf(json, "\"distance\": "), 5) << json;
+    EXPECT_NE(json.find("\"title\": \"Thirty ports\""), std::string::npos) << json;
 }
 
 }  // namespace

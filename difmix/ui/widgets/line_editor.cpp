@@ -224,6 +224,11 @@ void LineEditor::placeCursor(TextScreen& screen) const {
     screen.gotoXY(col, params_.row);
 }
 
+int msToNextSecond(const TimeOfDay& now) {
+    // The hundredths are cut, not rounded: the wait ends at the new second or just after it.
+    return 1000 - 10 * now.hundredths;
+}
+
 EditResult editLine(TextScreen& screen, Backend& backend, std::string text, int position,
                     const EditParams& params, const std::function<void()>& refreshClock) {
     LineEditor editor(std::move(text), position, params);
@@ -231,10 +236,8 @@ EditResult editLine(TextScreen& screen, Backend& backend, std::string text, int 
     if (refreshClock) refreshClock();
     for (;;) {
         editor.placeCursor(screen);
-        int polls = 0;
-        while (!backend.keyWaiting()) {
-            if (++polls < kClockPolls) continue;
-            polls = 0;
+        // The header clock shows seconds: between keys nothing else changes on the screen.
+        while (!backend.waitForKey(msToNextSecond(backend.timeOfDay()))) {
             if (refreshClock) refreshClock();
             editor.placeCursor(screen);
         }

@@ -91,12 +91,13 @@ struct EditResult {
     char caseMove = 0;
 };
 
-// Number of unanswered keyboard polls after which the header clock is rewritten.
-inline constexpr int kClockPolls = 1000;
+// Milliseconds from `now` to the next second of the clock.
+int msToNextSecond(const TimeOfDay& now);
 
 // Runs an edit on the screen: draws the field, waits for keys (calling refreshClock at the
-// start and after every kClockPolls polls without a key, then putting the cursor back),
-// rings the bell where the editor beeps, and returns when a terminator ends the edit.
+// start and at every new second of the clock while no key comes, then putting the cursor
+// back; in between the program sleeps), rings the bell where the editor beeps, and returns
+// when a terminator ends the edit.
 EditResult editLine(TextScreen& screen, Backend& backend, std::string text, int position,
                     const EditParams& params, const std::function<void()>& refreshClock = {});
 

@@ -395,12 +395,27 @@ TEST(EditLine, RefreshesTheClockWhileWaiting) {
         ++refreshes;
         screen.gotoXY(2, 1);
     };
-    backend.pushKey(ch('\r'), 2500);  // a key after 2500 unanswered polls
+    backend.pushKey(ch('\r'), 2500);  // a key 2.5 s after the start at 9:05:07.00
     editLine(screen, backend, "", 0, p, clock);
-    EXPECT_EQ(refreshes, 1 + 2);  // once at the start, then after each 1000 polls
+    EXPECT_EQ(refreshes, 1 + 2);  // once at the start, then at 9:05:08 and 9:05:09
     ASSERT_EQ(backend.screensAtKeys().size(), 1u);
     EXPECT_EQ(backend.screensAtKeys()[0].cursorCol(), 5);
     EXPECT_EQ(backend.screensAtKeys()[0].cursorRow(), 10);
+}
+
+TEST(EditLine, RewritesTheClockAtEachNewSecondWhateverTheStart) {
+    TextScreen screen;
+    HeadlessBackend backend;
+    backend.attach(screen);
+    backend.setTime(9, 5, 7, 40);  // 0.6 s before the next second
+    std::vector<std::string> shown;
+    auto clock = [&] {
+        const TimeOfDay t = backend.timeOfDay();
+        shown.push_back(std::to_string(t.second) + "." + std::to_string(t.hundredths));
+    };
+    backend.pushKey(ch('\r'), 1700);
+    editLine(screen, backend, "", 0, EditParams{}, clock);
+    EXPECT_EQ(shown, (std::vector<std::string>{"7.40", "8.0", "9.0"}));
 }
 
 TEST(GeneralInput, AtTheCursorWithAnswerKeys) {
