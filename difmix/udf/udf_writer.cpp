@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,10 @@ long roundedIfrq(const CellTable& cells) {
 std::string udfCaseText(const CellTable& cells, const Config& config) {
     udflayout::CaseTexts k;
     const auto text = [&cells](CellNo c) { return cells.text(c); };
+    // A title is one line of the file: a line feed in it (only a VAR file written elsewhere can
+    // hold one) would end the line early and every reader would lose its place in the case.
     k.title = cells.title();
+    std::replace(k.title.begin(), k.title.end(), '\n', ' ');
     k.densityFlag = cells.state(densityCell(1)) == CellState::Independent ? 0 : 1;
     k.categorySwitch = config.vexlor == 'V' ? 1 : 0;
     if (const int code = farFieldStartCode(config.farFieldStart); code != 0) k.farFieldStart = code;
