@@ -93,8 +93,13 @@ std::optional<std::string> appendToFile(const std::filesystem::path& path, std::
         return "cannot " + std::string(verb) + " " + path.filename().string() + ": " +
                std::strerror(err);
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Without O_NONBLOCK a named pipe that nobody reads would hold the open for ever; with it
+    // that open fails (ENXIO). A file or a device opens as usual and is written blocking.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return failure("open", errno);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st {};
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     std::size_t done = 0;
