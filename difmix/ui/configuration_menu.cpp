@@ -27,21 +27,6 @@ int upperChoice(int key) {
     return key;
 }
 
-// A key typed ahead of the menu, within kTypeAheadMs.
-std::optional<int> typeAhead(Console& console) {
-    Backend& backend = console.backend();
-    const auto ms = [](const TimeOfDay& t) {
-        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
-    };
-    const int start = ms(backend.timeOfDay());
-    for (int i = 0; i < 9000; ++i) {
-        if (backend.keyWaiting()) return readMenuKey(console);
-        const int now = ms(backend.timeOfDay());
-        if (now - start >= kTypeAheadMs || now < start) break;
-    }
-    return std::nullopt;
-}
-
 std::string editAnswer(Session& s, std::string text) {
     TextScreen& screen = s.screen;
     Backend& backend = s.console.backend();
@@ -147,14 +132,14 @@ std::vector<std::string> configurationScreenLines(const Config& c) {
 
 void configurationMenu(Session& s) {
     Console& console = s.console;
-    std::optional<int> choice = typeAhead(console);
+    int choice = typedAheadKey(console, kTypeAheadMs);
     for (;;) {
-        if (!choice) {
+        if (choice == 0) {
             showMessage(console, false, kGuideNote);
             choice = menu(console, "Configuration Menu", kConfigMenuItems);
         }
-        const int key = upperChoice(*choice);
-        choice.reset();
+        const int key = upperChoice(choice);
+        choice = 0;
         Config& c = s.config;
         switch (key) {
             case 'A':

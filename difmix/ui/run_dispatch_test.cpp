@@ -162,7 +162,7 @@ TEST_F(RunDispatchTest, AnIncompleteCaseIsRefusedAndTheRangeGoesOn) {
     startWithRealisticCases();
     // Case 1 without its port depth: nothing can be derived at the port.
     session->currentCell = kPdep;
-    backend.pushChar(25);  // ^Y does nothing yet: a harmless key to end the first edit
+    backend.pushChar(16);  // ^P on a cell that is not derived: a harmless key to end the edit
     cells().setText(kPdep, "");
     cells().clearValue(kPdep);
     cells().setCellState(kPdep, CellState::Empty);

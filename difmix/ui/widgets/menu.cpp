@@ -46,6 +46,21 @@ int readMenuKey(Console& console) {
     return k.extended() ? kMenuExtendedBase + k.scan : k.ch;
 }
 
+int typedAheadKey(Console& console, int ms) {
+    Backend& backend = console.backend();
+    const auto now = [&backend] {
+        const TimeOfDay t = backend.timeOfDay();
+        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+    };
+    const int start = now();
+    for (int i = 0; i < 9000; ++i) {
+        if (backend.keyWaiting()) return readMenuKey(console);
+        const int t = now();
+        if (t - start >= ms || t < start) break;
+    }
+    return 0;
+}
+
 std::vector<std::string> menuItems(std::string_view items) {
     std::vector<std::string> out;
     std::size_t i = 0;
