@@ -27,18 +27,9 @@ int upperChoice(int key) {
     return key;
 }
 
-// A key typed ahead of the menu, within kTypeAheadMs.
+// A key typed ahead of the menu, within kTypeAheadMs: the wait ends at the key.
 std::optional<int> typeAhead(Console& console) {
-    Backend& backend = console.backend();
-    const auto ms = [](const TimeOfDay& t) {
-        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
-    };
-    const int start = ms(backend.timeOfDay());
-    for (int i = 0; i < 9000; ++i) {
-        if (backend.keyWaiting()) return readMenuKey(console);
-        const int now = ms(backend.timeOfDay());
-        if (now - start >= kTypeAheadMs || now < start) break;
-    }
+    if (console.backend().waitForKey(kTypeAheadMs)) return readMenuKey(console);
     return std::nullopt;
 }
 
