@@ -117,7 +117,9 @@ std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrErro
     if (nonlinear)
         for (CellNo c : {kS, kT})
             if (!table_.isKnown(c)) return emptyCellLine(c);
-    if (!inDepthRange()) return std::string("NO GO, port dep is below the deepest ambient depth.");
+    // A port below the deepest row runs and leaves the table at its first step; a table of one
+    // depth has no bracket to read anywhere.
+    if (ambient_.rows < 2) return emptyCellLine(depthCell(2));
     return std::nullopt;
 }
 
