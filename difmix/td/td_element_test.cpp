@@ -62,6 +62,43 @@ TEST(TdElement, AWideSinglePortNeverMerges) {
     }
 }
 
+TEST(TdElement, MergedElementLosesPerimeterAndAreaAndWidens) {
+    // Radius 1 m at a half spacing of 0.5 m: cos(phi) = 0.5, phi = pi / 3, so
+    // F_p = 1 - 2/3 = 1/3, F_c = 0.5, F_a = 1/3 + sin(120 deg) / pi = 0.608998. The mass grows
+    // by 1.0069555 at the same density and thickness, so the plain radius is sqrt(1.0069555),
+    // widened by sqrt(pi / (pi - 2 pi/3 + 2 cos(60) sin(60))) = sqrt(pi / 1.913223): 1.285871.
+    TdCase c;
+    c.linearStratification(24, 0);
+    c.port(30, 2, 1, 0, 24, 4, 1);
+    Element el(c);
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    const TdVariables& r = el.e.vars();
+    EXPECT_NEAR(r.phi, kPi / 3, 1e-12);
+    EXPECT_NEAR(r.fp, 1.0 / 3, 1e-12);
+    EXPECT_NEAR(r.fc, 0.5, 1e-12);
+    EXPECT_NEAR(r.fa, 0.608998, 1e-6);
+    EXPECT_NEAR(r.b, 1.285871, 1e-6);
+    EXPECT_NEAR(el.e.cell(kDia), 2 * 1.285871, 2e-6);
+    EXPECT_TRUE(el.e.events().merging);  // s2 - b went from 1 to -0.5
+}
+
+TEST(TdElement, TheLargestTimeStepCapsTheEntrainment) {
+    // asp coeff 1e-6 in still water: the rule's time step would be far above
+    // dt_max = max(10 b / V0, 20) = 20 s, so the step takes 20 s and entrains only the
+    // aspiration of 20 s: rho_a 2 pi h b (a V) dt = 1024 2 pi 0.01 0.1 1e-6 1 20 = 1.286796e-4 kg,
+    // less than 0.0069555 of M = pi 0.1^2 0.01 1024 = 0.3216991 kg.
+    TdCase c;
+    c.linearStratification(24, 0);
+    c.port(30, 0.2, 1, 90, 24);
+    c.set(kA, 1e-6);
+    Element el(c);
+    ASSERT_EQ(el.e.vars().dtMax, 20);
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    EXPECT_EQ(el.e.vars().dt, 20);
+    EXPECT_NEAR(el.e.lastTerms().total, 1.286796e-4, 1e-9);
+    EXPECT_NEAR(el.e.vars().mass, 0.3216991 + 1.286796e-4, 1e-7);
+}
+
 TEST(TdElement, FirstStepOfAJetInACurrent) {
     TdCase c;
     c.ambient({{0, 0.3, 24}, {60, 0.3, 24}});
