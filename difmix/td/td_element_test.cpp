@@ -205,6 +205,36 @@ TEST(TdElement, LinearModeMixesDensityNonlinearModeSaltAndHeat) {
     }
 }
 
+TEST(TdElement, CentreLineConcentrationOfSingleAndMergedPlumes) {
+    // With no ambient pollutant and no current the peak factors cancel: the ratio of peak to
+    // flux-average concentration is sum(f A) / sum(f^2 A) over the ten rings of the profile
+    // f(r) = 1 - 2 r^1.5 + r^3, with ring areas pi (r_k^2 - r_(k-1)^2) for a single plume
+    // (1.920033) and widths 0.1 pi for a merged one (1.426558), computed apart from the code.
+    // At the start the concentration is c0 and the centre line is held to it.
+    struct Case {
+        const char* name;
+        double dia, spacing;
+    };
+    for (const Case& k : {Case{"single", 0.2, 1000}, Case{"merged", 2, 1.2}}) {
+        TdCase c;
+        c.linearStratification(24, 0);
+        c.port(30, k.dia, 1, 0, 24, 4, k.spacing);
+        Element el(c);
+        el.e.centreLineConcentration();
+        EXPECT_EQ(el.e.cell(kCLco), 100) << k.name;
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+        el.e.centreLineConcentration();
+        const double b = el.e.vars().b, half = k.spacing / 2;
+        const double w = half < b ? std::sqrt(b * b - half * half) : 0;
+        const double ratio = ((b - w) / b) * 1.920033 + (w / b) * 1.426558;
+        EXPECT_NEAR(el.e.cell(kCLco), ratio * el.e.cell(kEchi), 1e-5 * el.e.cell(kEchi)) << k.name;
+        EXPECT_LT(el.e.cell(kCLco), 100) << k.name;
+        if (k.spacing < 2) {
+            EXPECT_GT(w / b, 0.5) << k.name;  // mostly the merged profile
+        }
+    }
+}
+
 TEST(TdElement, AmbientInterpolatesAndExtrapolates) {
     AmbientProfile p;
     p.rows = 3;
