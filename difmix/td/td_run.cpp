@@ -334,7 +334,8 @@ void TdRunner::end(bool failed) {
             const double dia = element_.cell(kDia);
             if (espc > dia && np > 1) io_.out.line(kNotMerged);
             FarFieldStart plume;
-            plume.ambientConc = r.ambient.conc;
+            // The wastefield takes in the water around it where the element ended.
+            plume.ambientConc = ambientAtDepth(ambient_, element_.cell(kPdep), r.nonlinear).conc;
             plume.dilution = element_.cell(kDil);
             plume.referenceMass = r.mass0;
             plume.mass = r.mass;

@@ -292,6 +292,25 @@ TEST(TdRun, FarFieldHandOff) {
     }
 }
 
+TEST(TdRun, TheFarFieldEntrainsTheAmbientPollutantOfTheFinalDepth) {
+    // Ambient pollutant 0.01 per metre of depth. Without decay, the first far-field row of
+    // the 4/3 law holds c = (P + dM c_a) / (M + dM) with dM = (S - S0) M0, so
+    // c_a = (c (M + dM) - P) / dM must be 0.01 times the depth where the element ended.
+    TdCase c = overlappingJet();
+    for (int row = 1; row <= 10; ++row) c.set(concCell(row), 0.01 * 20 * (row - 1));
+    TdHarness h;
+    PathRecorder path;
+    const TdRunResult r = h.run(c, &path);
+    ASSERT_TRUE(r.farField);
+    ASSERT_FALSE(r.farField->rows.empty());
+    const TdVariables& end = path.points.back().vars;
+    const FarFieldRow& first = r.farField->rows.front();
+    const double dM = (first.dilution43 - path.points.back().dilution) * end.mass0;
+    ASSERT_GT(dM, 0);
+    const double ca = (first.conc43 * (end.mass + dM) - end.pollutant) / dM;
+    EXPECT_NEAR(ca, 0.01 * path.points.back().depth, 1e-9);
+}
+
 TEST(TdRun, BottomContactAtOnceQuestionsTheGeometry) {
     // A port 5 cm below the surface on the bottom: surface and bottom at the first step.
     TdCase c;
