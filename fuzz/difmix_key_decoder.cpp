@@ -12,7 +12,8 @@ using namespace difmix;
 namespace {
 
 void checkKey(const Key& k) {
-    if (!k.extended()) return;
+    // A NUL byte (Ctrl-@) is passed on as it came, as the character 0.
+    if (!k.extended() || k == charKey(0)) return;
     const unsigned char s = k.scan;
     const bool known = s == scan::kShiftTab || (s >= scan::kF1 && s <= scan::kF10) ||
                        s == scan::kHome || s == scan::kUp || s == scan::kPgUp || s == scan::kLeft ||

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int digits = 2; digits <= 6; ++digits) {
             const std::string shown = formatNumber(*v, 10, digits);
             const auto back = parseReal(shown);
+            // Rounding to two or more digits grows a value by less than 5%: only within 1/1.05 of
+            // the largest double can the correctly rounded decimal (1.76E308 to "1.8E+308") lie
+            // beyond it and so read as no number. Cells hold far smaller values.
+            if (!back && std::fabs(*v) > std::numeric_limits<double>::max() / 1.05) continue;
             if (!back) std::abort();
             const double tolerance = std::fabs(*v) * std::pow(10.0, 1 - digits);
             if (std::fabs(*back - *v) > tolerance && std::isfinite(tolerance)) std::abort();

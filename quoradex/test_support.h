@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quoradex/diffuser.h"
+#include "testing/temp_dir.h"
 
 namespace quoradex::testing {
 
@@ -25,34 +26,17 @@ inline constexpr const char* kTwoSectionInput =
     "0.013 0.3\n";
 
 // A folder of its own under the system's temporary folder.
-class ScratchDir {
+class ScratchDir : public suite::TempDir {
   public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quoradex-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
+    ScratchDir() : TempDir("quoradex") {}
 
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    std::string file(const std::string& name) const { return (path() / name).string(); }
 
     void write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
+        suite::writeFileBytes(path() / name, text);
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
-  private:
-    std::filesystem::path path_;
+    std::string read(const std::string& name) const { return suite::readFileBytes(path() / name); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(path() / name); }
 };
 
 // Port values of one pass worked out a second way: the sharp-edged port law

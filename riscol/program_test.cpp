@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "riscol/test_udf.h"
+#include "testing/temp_dir.h"
 
 namespace riscol {
 namespace {
@@ -23,13 +24,6 @@ using testing::udfText;
 
 class RiscolProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "riscol-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
     void writeUdf(const std::vector<UdfCaseLines>& cases) {
@@ -62,7 +56,8 @@ class RiscolProgram : public ::testing::Test {
         return n;
     }
 
-    fs::path dir_;
+    suite::TempDir scratch_{"riscol"};
+    const fs::path& dir_ = scratch_.path();
     std::string console, errors, report;
 };
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,15 +23,6 @@ using ::testing::Not;
 
 class TrevaExecutable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("treva_e2e_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
@@ -56,7 +49,8 @@ class TrevaExecutable : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    suite::TempDir scratch_{"treva-e2e"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 // An interactive case with one port (to be corrected) and the short report on reruns.
@@ -160,9 +154,14 @@ TEST_F(TrevaExecutable, EndOfInputDuringAQuestionEndsCleanly) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("", "nothere.udf\na.udf\na.out\nTITLE\nperhaps\n"), 1);
     const std::string console = read("stdout.txt");
-    EXPECT_THAT(console, HasSubstr(" FILE nothere.udf CANNOT BE OPENED, TRY AGAIN\n"));
+    // With the system's reason, which tells a missing file from one that may not be read.
+    EXPECT_THAT(console, HasSubstr(" FILE nothere.udf CANNOT BE OPENED: No such file or "
+                                   "directory, TRY AGAIN\n"));
     EXPECT_THAT(console, EndsWith("END OF CONSOLE INPUT ... STOP\n"));
     EXPECT_LT(console.size(), 3000u);
+    EXPECT_EQ(treva("a.udf nodir/a.out", ""), 2);
+    EXPECT_EQ(read("stderr.txt"),
+              "treva: nodir/a.out: CANNOT BE CREATED: No such file or directory\n");
 }
 
 TEST_F(TrevaExecutable, RefusesToWriteTheReportOverTheDataFile) {

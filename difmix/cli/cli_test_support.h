@@ -18,36 +18,23 @@
 #include "difmix/cli/command_line.h"
 #include "difmix/model/case_record.h"
 #include "difmix/model/cell_table.h"
+#include "testing/temp_dir.h"
 
 namespace difmix::cli::testing {
 
 namespace fs = std::filesystem;
 
-class ScratchDir {
+class ScratchDir : public suite::TempDir {
   public:
-    ScratchDir() {
-        std::string tmpl = (fs::temp_directory_path() / "difmix_cli_XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    ScratchDir() : TempDir("difmix_cli") {}
 };
 
 inline std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return suite::readFileBytes(p);
 }
 
 inline void writeBytes(const fs::path& p, std::string_view s) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(s.data(), static_cast<std::streamsize>(s.size()));
+    suite::writeFileBytes(p, s);
 }
 
 // A case as the user would have typed it: the default case, then `typed` cells made

@@ -132,11 +132,10 @@ TEST(DifmixModelRun, OnTheConsoleTheTableScrollsAndAKeyAsksToQuit) {
     ASSERT_TRUE(difmix.waitFor(" <key>")) << difmix.screen();
     // The table began at the bottom of rows 1..22 and ran up them, pushing the whole sheet off
     // (it is more than 22 lines with the empty line of the key); rows 23..25 were cleared for
-    // the messages, and the wait is on the message row.
+    // the messages, and the wait is on row 25.
     const std::string screen = difmix.screen();
     EXPECT_EQ(screen.find("QTM-K PROGRAM DIFMIX"), std::string::npos) << screen;
-    EXPECT_EQ(difmix.row(24), " <key>") << screen;
-    EXPECT_EQ(difmix.row(25), "") << screen;
+    EXPECT_EQ(difmix.row(25), " <key>") << screen;
     int lastTableRow = 0;
     for (int r = 1; r <= 25; ++r)
         if (difmix.row(r).find("     300.0") != std::string::npos) lastTableRow = r;

@@ -84,8 +84,13 @@ TEST(DifmixEndToEnd, ControlKeysArriveAsKeysAndTheTildeDumpsTheScreen) {
     ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
     difmix.send("C-c");  // in raw mode ^C is a key like any other
     ASSERT_TRUE(difmix.waitFor("Case:   1 of   1")) << difmix.screen();
-    difmix.send("C-z");
-    difmix.send("~", true);  // the screen dump, as UTF-8 text
+    difmix.send("C-z");  // the surface-discharge screen refuses a case without its cells
+    ASSERT_TRUE(difmix.waitFor("Make tot flow, spacing")) << difmix.screen();
+    difmix.send("x", true);
+    ASSERT_TRUE(difmix.waitFor("and, a non-surface")) << difmix.screen();
+    difmix.send("x", true);
+    ASSERT_TRUE(difmix.waitFor("which must satisfy")) << difmix.screen();
+    difmix.send("~", true);  // the screen dump, as UTF-8 text, answers the last message
     const fs::path dump = work.path() / "dumpall";
     // The file appears when it is opened and is whole once its 25 lines are written.
     std::string text;
@@ -208,6 +213,9 @@ TEST(DifmixEndToEnd, ASecondDifmixInTheSameFolderStopsBeforeTouchingAFile) {
 TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestored) {
     ScratchDir work("work");
     fs::create_directory(work.path() / "kqzstuff.var");  // cannot be opened as a file
+    // The last Save's case, cell and output variables outlive the failed start.
+    const std::string setup = "kqzstuff.var\n3\nqt\npdep\ndil\nend table\n";
+    std::ofstream(work.path() / "setup") << setup;
     TmuxDifmix difmix(work.path());
     ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
     difmix.send("x", true);
@@ -216,6 +224,7 @@ TEST(DifmixEndToEnd, AnIoErrorEndsWithOneLineAndStatus2AfterTheTerminalIsRestore
     const std::string shown = difmix.screen();
     EXPECT_NE(shown.find("difmix: cannot open"), std::string::npos) << shown;
     EXPECT_NE(shown.find("kqzstuff.var: Is a directory"), std::string::npos) << shown;
+    EXPECT_EQ(readFile(work.path() / "setup"), setup);
 }
 
 TEST(DifmixEndToEnd, ColoursReachTheTerminalBrightAsBoldWhereThereAreOnlyEight) {

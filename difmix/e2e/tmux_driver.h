@@ -23,13 +23,15 @@
 #include <thread>
 #include <vector>
 
+#include "testing/temp_dir.h"
+
 namespace difmix::e2e {
 
 namespace fs = std::filesystem;
 
+using suite::readFileBytes;
 inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return readFileBytes(p);
 }
 
 inline std::string shellQuote(std::string_view s) {
@@ -44,24 +46,9 @@ inline std::string shellQuote(std::string_view s) {
 }
 
 // A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchDir {
+class ScratchDir : public suite::TempDir {
   public:
-    explicit ScratchDir(std::string_view tag) {
-        std::random_device rd;
-        path_ = fs::temp_directory_path() / ("difmix-e2e-" + std::string(tag) + "-" +
-                                             std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
+    explicit ScratchDir(std::string_view tag) : TempDir("difmix-e2e-" + std::string(tag)) {}
 };
 
 class TmuxDifmix {

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include "testing/temp_dir.h"
+
 namespace difmix {
 namespace {
 
@@ -68,9 +70,8 @@ TEST(SetupFile, ParsesAnyContents) {
          {}},
     };
     // Each case is read from the text and from a file of the same bytes.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "difmix_setup_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const suite::TempDir scratch("difmix_setup");
+    const std::filesystem::path& dir = scratch.path();
     for (const Case& c : cases) {
         {
             std::ofstream out(dir / "setup", std::ios::binary | std::ios::trunc);
@@ -90,7 +91,6 @@ TEST(SetupFile, ParsesAnyContents) {
     ASSERT_EQ(::mkfifo((dir / "setup").c_str(), 0600), 0);
     EXPECT_EQ(readSetup(dir), std::nullopt);  // and does not wait for a writer
     std::filesystem::remove(dir / "setup");
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SetupFile, WrittenFormsReadBack) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "difmix/model/lock_holder_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace difmix {
 namespace {
@@ -29,13 +30,6 @@ void spit(const fs::path& p, std::string_view s) {
 
 class WorkspaceTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "difmix_model_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // A VAR file of `n` default cases titled "case 1", "case 2", ...
     void makeVarFile(const std::string& name, int n) {
         CellTable t;
@@ -51,7 +45,8 @@ class WorkspaceTest : public ::testing::Test {
 
     FileOutcome start() { return ws.startUp(table, config, previous); }
 
-    fs::path dir;
+    suite::TempDir scratch{"difmix_model"};
+    const fs::path& dir = scratch.path();
     Workspace ws{"."};
     CellTable table;
     Config config;
@@ -394,9 +389,8 @@ TEST_F(WorkspaceTest, SwitchingKeepsTheCaseIndexWhenTheFileHasIt) {
 }
 
 TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
-    std::string tmpl = (fs::temp_directory_path() / "difmix_var_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const suite::TempDir scratch("difmix_var");
+    const fs::path& dir = scratch.path();
     VarFile f;
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::Missing);
     ASSERT_EQ(f.open(dir / "a.var", true), VarFile::OpenStatus::Opened);
@@ -435,13 +429,11 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     f.close();
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
     EXPECT_FALSE(f.isOpen());
-    fs::remove_all(dir);
 }
 
 TEST(VarFile, ReadOnlyReadsButNeverChangesTheFile) {
-    std::string tmpl = (fs::temp_directory_path() / "difmix_var_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const suite::TempDir scratch("difmix_var");
+    const fs::path& dir = scratch.path();
     std::string bytes(2 * kRecordSize, '\0');
     bytes[kRecordSize] = 7;  // first byte of case 2
     spit(dir / "b.var", bytes);
@@ -492,7 +484,6 @@ TEST(VarFile, ReadOnlyReadsButNeverChangesTheFile) {
         }
     }
     EXPECT_EQ(slurp(dir / "odd.var"), "x");
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a current along it (Q_p); angles below 45 degrees interpolate linearly between them.
 #include "difmix/nkg/nkg_formulas.h"
 
+#include <cmath>
+
 namespace difmix::nkg {
 
 namespace {
@@ -16,11 +18,13 @@ double fromAngleAbove45(double perp, double par, double theta) {
     return theta > 45.0 ? perp : par - (par - perp) * theta / 45.0;
 }
 
-// The line-plume rise height was fitted for angles 0..90 only. A current meeting the diffuser
-// at theta > 90 meets it at 180 - theta from the other side, which is the same geometry.
+// The line-plume rise height was fitted for angles 0..90 only. A diffuser is a line, so a
+// current turned by 180 degrees meets the same geometry (200 is 20), and one meeting it at
+// theta in 90..180 meets it at 180 - theta from the other side.
 double mirroredAngle(double theta) {
     if (theta <= 90.0) return theta;
-    return theta >= 180.0 ? 0.0 : 180.0 - theta;
+    const double t = std::fmod(theta, 180.0);
+    return t > 90.0 ? 180.0 - t : t;
 }
 
 }  // namespace

@@ -33,6 +33,11 @@ TEST(NkgRiseRatio, FollowsRegimeFroudeNumberAndAngle) {
         {"A at 120 deg mirrors 60", 64, lineA, 120, 1.3},
         {"A at 150 deg mirrors 30", 64, lineA, 150, 1.595443560},
         {"A at 180 deg mirrors 0", 64, lineA, 180, 2.186330680},
+        // A diffuser is a line: turning the current by 180 degrees changes nothing, so 200 is
+        // 20 (2.186331 - 0.886331 * 20/45) and 270 is perpendicular again.
+        {"A at 200 deg is 20", 64, lineA, 200, 1.792405930},
+        {"A at 270 deg is perpendicular", 64, lineA, 270, 1.3},
+        {"A at 300 deg mirrors 60", 64, lineA, 300, 1.3},
         // s/l_b = 2.5: a = 1; l_m/l_b = 0.1: c = 0; F < 1: Zp = 1.2 + 2.6.
         {"B separate plumes, weak current", 0.5, {2.5, 0.1}, 90, 3.8},
         // c = 1 (l_m/l_b beyond 0.5): Zj = 0.5 + 2.1.

@@ -156,6 +156,9 @@ KeyDecoder::Parse KeyDecoder::parse(Key& key, std::size_t& used) const {
     if (b == kEsc) return parseEscape(key, used);
     if (b >= 0x80) return parseUtf8(key, used);
     used = 1;
+    // A NUL (Ctrl-Space, Ctrl-@) is no character key: on the PC a 0 announces an extended key,
+    // and taken as one it would be a key with no scan code.
+    if (b == 0) return Parse::Dropped;
     // Terminals send 127 for the Backspace key; the PC sent 8.
     key = b == keych::kDelete ? charKey(keych::kBackspace) : charKey(b);
     return Parse::Key;

@@ -117,6 +117,7 @@ TEST(KeyDecoder, SequencesThatAreNoKeyLeaveNothingBehind) {
         {"a mouse report", "\x1b[<0;12;5Mx", "x"},
         {"focus in", "\x1b[Ix", "x"},
         {"a sequence broken by a control byte", "\x1b[1\r", "\r"},
+        {"a NUL byte (Ctrl-Space)", std::string("\0x", 2), "x"},
         {"a stray continuation byte", "\x80x", "x"},
         {"a lead byte without its continuation", "\xc3x", "x"},
         {"an overlong form", "\xc0\xafx", "x"},

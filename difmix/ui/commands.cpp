@@ -8,9 +8,11 @@
 #include "difmix/ui/configuration_menu.h"
 #include "difmix/ui/fill_new_file.h"
 #include "difmix/ui/main_loop.h"
+#include "difmix/ui/miscellany.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
+#include "difmix/ui/surface_discharge.h"
 #include "difmix/ui/variable_help.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
@@ -155,6 +157,12 @@ After mainMenu(Session& s, LoopState& st) {
     return dispatch(s, st, code);
 }
 
+// ^Z: the case becomes a shallow-water or surface discharge; the sheet then re-derives it.
+After shallowSurface(Session& s, LoopState&) {
+    surfaceDischarge(s);
+    return After::Rederive;
+}
+
 After runTdCommand(Session& s, LoopState& st) {
     runModels(s, st, tdModel());
     return After::ShowCase;
@@ -168,11 +176,6 @@ After runNkgCommand(Session& s, LoopState& st) {
 After configureModels(Session& s, LoopState&) {
     configurationMenu(s);
     return After::Redraw;
-}
-
-// Commands whose screens are not built yet: the miscellany menu and the shallow-water screen.
-After notYetAvailable(Session&, LoopState&) {
-    return After::Nothing;
 }
 
 // Units-Konversion: the next pass starts the edit in the next unit.
@@ -209,8 +212,8 @@ constexpr CommandEntry kCommands[] = {
     {kMovementMenu, 'V', 0, "movement menu", movementMenu},
     {kGetWorkFile, 'W', 0, "get work file", getWorkFileCommand},
     {kCellDown, 0, 'X', "cell down", cellDown},
-    {kMiscellany, 'Y', 0, "miscellany menu", notYetAvailable},
-    {kShallow, 'Z', 0, "shallow/surface", notYetAvailable},
+    {kMiscellany, 'Y', 0, "miscellany menu", miscellanyMenu},
+    {kShallow, 'Z', 0, "shallow/surface", shallowSurface},
     {kQuit, 0, 0, "quit", quitCommand},
     {kSpace, 0, 0, "cell right (space)", cellRight},
     {kMainMenu, 0, 0, "main menu", mainMenu},

@@ -27,12 +27,6 @@ int upperChoice(int key) {
     return key;
 }
 
-// A key typed ahead of the menu, within kTypeAheadMs: the wait ends at the key.
-std::optional<int> typeAhead(Console& console) {
-    if (console.backend().waitForKey(kTypeAheadMs)) return readMenuKey(console);
-    return std::nullopt;
-}
-
 std::string editAnswer(Session& s, std::string text) {
     TextScreen& screen = s.screen;
     Backend& backend = s.console.backend();
@@ -138,14 +132,14 @@ std::vector<std::string> configurationScreenLines(const Config& c) {
 
 void configurationMenu(Session& s) {
     Console& console = s.console;
-    std::optional<int> choice = typeAhead(console);
+    int choice = typedAheadKey(console, kTypeAheadMs);
     for (;;) {
-        if (!choice) {
+        if (choice == 0) {
             showMessage(console, false, kGuideNote);
             choice = menu(console, "Configuration Menu", kConfigMenuItems);
         }
-        const int key = upperChoice(*choice);
-        choice.reset();
+        const int key = upperChoice(choice);
+        choice = 0;
         Config& c = s.config;
         switch (key) {
             case 'A':

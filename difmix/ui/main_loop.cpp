@@ -8,6 +8,7 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/model/real48.h"
+#include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
@@ -137,9 +138,30 @@ void MainLoop::editTitle() {
 
 bool MainLoop::editCell() {
     CellEdit edit = beginCellEdit();
-    if (!readCellText(edit)) return false;
+    if (state_.fill || state_.interpolate)
+        ambientStep(edit);
+    else if (!readCellText(edit))
+        return false;
     storeCellEdit(edit);
     return true;
+}
+
+void MainLoop::ambientStep(CellEdit& edit) {
+    const CellTable& cells = session_.cells;
+    const CellNo cell = session_.currentCell;
+    const std::string text =
+        state_.fill ? fillStep(cells, state_, cell) : interpolateStep(cells, state_, cell);
+    // No key ended this "edit": nothing is dispatched after it.
+    state_.keyCode = keycode::kNoCommand;
+    state_.caseMove = 0;
+    edit.buffer = withLeadingZero(removeBlanks(text));
+    const std::optional<double> v = parseReal(edit.buffer);
+    if (v && std::fabs(*v) <= kReal48Max) {
+        edit.typed = true;
+        edit.typedValue = *v;
+    } else if (!edit.buffer.empty()) {
+        edit.buffer = edit.before;  // a text that is no number is not copied
+    }
 }
 
 MainLoop::CellEdit MainLoop::beginCellEdit() {

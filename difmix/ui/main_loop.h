@@ -72,6 +72,8 @@ class MainLoop {
     // Runs the line editor until the text converts or is empty, correcting what is not a
     // number; false for ^P.
     bool readCellText(CellEdit& edit);
+    // One step of an ambient-column fill or interpolation, in place of the line editor.
+    void ambientStep(CellEdit& edit);
     // Converts from the unit typed in and stores text and value when they changed.
     void storeCellEdit(const CellEdit& edit);
     void editTitle();

@@ -136,6 +136,25 @@ TEST_F(LoopTest, UnitsKonversionTypesInTheNextUnit) {
     EXPECT_EQ(cells().text(kSpc), "2.540");  // 100 in
 }
 
+TEST_F(LoopTest, AConversionThatGivesTheSameTextKeepsTheValueAsItWas) {
+    start();
+    typeCell(kSpc, "3.048");
+    const double typed = cells().value(kSpc);
+    ASSERT_EQ(typed, roundToReal48(3.048));
+    // 10 ft is 10 / 3.28084 = 3.0479999 m, which the cell shows as "3.048" again: nothing was
+    // edited, so the value stays the typed 3.048 instead of the converted one.
+    session->currentCell = kSpc;
+    backend.pushKey(ctrlKey('K'));
+    backend.pushText("10");
+    backend.pushChar('\r');
+    run();
+    EXPECT_EQ(cells().text(kSpc), "3.048");
+    EXPECT_EQ(cells().value(kSpc), typed);
+    EXPECT_NE(cells().value(kSpc), roundToReal48(10 / 3.28084));
+    EXPECT_EQ(cells().state(kSpc), CellState::Independent);
+    EXPECT_EQ(loop->state().unitIndex, 0);  // the next edit is in metres again
+}
+
 TEST_F(LoopTest, ALargeDecayIsReported) {
     start();
     session->currentCell = kDcay;

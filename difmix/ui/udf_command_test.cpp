@@ -132,5 +132,29 @@ TEST_F(UdfCommandTest, ARangeBelowTheCurrentCaseIsTheCurrentCaseAlone) {
     EXPECT_EQ(count(bytes("udf.in"), "case "), 2);
 }
 
+// The range answer is judged as the model runs judge theirs: a signed number counts, a number
+// beyond the last case is cut to it, whatever its length; anything else is the current case
+// alone.
+TEST_F(UdfCommandTest, TheRangeAnswerIsJudgedAsForTheModelRuns) {
+    const struct {
+        const char* keys;  // after W, the answer and its Enter (and a key for a message)
+        int cases;         // cases written, from case 1
+    } answers[] = {
+        {"+3\r", 3},         // a sign before the digits
+        {"1000000\r", 3},    // seven digits: the last case
+        {"999999999\r", 3},  // nine digits
+        {"2x\r ", 1},        // not a number: the current case alone, after a message
+        {"0\r ", 1},         // below the current case
+    };
+    startWithCases(3);
+    for (const auto& a : answers) {
+        std::filesystem::remove(file("udf.in"));
+        command(std::string("W") + a.keys);
+        EXPECT_EQ(count(bytes("udf.in"), "case "), a.cases) << a.keys;
+        EXPECT_EQ(backend.keysLeft(), 0u) << a.keys;
+        EXPECT_EQ(session->files.caseIndex(), 0) << a.keys;
+    }
+}
+
 }  // namespace
 }  // namespace difmix

@@ -1,9 +1,11 @@
 // The help screen of a variable: header, explanation, the equations block, the final wait.
 #include "difmix/ui/variable_help.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "difmix/engine/equations_document.h"
+#include "difmix/platform/fatal.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_cells.h"
@@ -171,7 +173,11 @@ void writeHeader(TextScreen& screen, const CellTable& cells, CellNo cell) {
 // Writes the block of `cell` from the equations document, pausing every page. False when the
 // document is not there.
 bool listEquations(Session& s, CellNo cell, int& rows) {
-    std::ifstream in(s.console.workDir() / kEqnsFileName, std::ios::binary);
+    const std::filesystem::path path = s.console.workDir() / kEqnsFileName;
+    // Only a regular file is a document: opening a FIFO would wait for a writer for ever.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string key = searchKey(cell);
     std::string line;
@@ -189,8 +195,11 @@ bool listEquations(Session& s, CellNo cell, int& rows) {
     do {
         if (endsBlock(line)) break;
         screen.print(line);
-        screen.clearToEol();
-        screen.print("\r\n");
+        // A line of the full width has already moved the cursor to the next row.
+        if (line.size() < static_cast<std::size_t>(kScreenCols)) {
+            screen.clearToEol();
+            screen.print("\r\n");
+        }
         if (++rows == kRowsPerPage) {
             waitMessage(s.console, false, kMoreMessage);
             screen.setColours(colour::kYellow, colour::kBlack);
@@ -201,18 +210,27 @@ bool listEquations(Session& s, CellNo cell, int& rows) {
     return true;
 }
 
-// "%" at the final wait: the screen as it goes before a model run's output. No run has opened
-// an output destination in this program yet, so the copy goes where screen dumps go, and the
+// "%" at the final wait: the screen as it goes before each case of a model run, into the
+// output destination. While that is the screen (no run has named a file or the printer yet)
+// a copy on the screen would be lost at once, so it goes where screen dumps go, and the
 // message says so.
 void copyToOutput(Session& s) {
-    screenDumpForOutput(s.screen, nonlinearFlag(s.cells));
-    if (!appendScreenDump(s.screen, s.console.workDir() / kDumpFileName)) {
-        s.console.errorTone();
-        showMessage(s.console, false, "Screen dump not written: cannot write dumpall");
+    const std::string dump = screenDumpForOutput(s.screen, nonlinearFlag(s.cells));
+    OutputDestination& destination = s.destination;
+    if (destination.isScreen()) {
+        if (!appendScreenDump(s.screen, s.console.workDir() / kDumpFileName)) {
+            s.console.errorTone();
+            showMessage(s.console, false, "Screen dump not written: cannot write dumpall");
+            return;
+        }
+        unsigned char key = kNoWaitKey;
+        showMessageAndWait(s.console, false, key, kNoDestinationMessage);
         return;
     }
-    unsigned char key = kNoWaitKey;
-    showMessageAndWait(s.console, false, key, kNoDestinationMessage);
+    destination.sink().write(dump);
+    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    if (const std::optional<std::string> m = destination.finishRun())
+        waitMessage(s.console, true, *m);
 }
 
 }  // namespace

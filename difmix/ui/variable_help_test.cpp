@@ -3,6 +3,9 @@
 #include "difmix/ui/variable_help.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "difmix/engine/equations_document.h"
 #include "difmix/ui/main_loop_test_fixture.h"
@@ -100,6 +103,16 @@ TEST_F(HelpTest, WithoutEqnsTheHelpSaysWhereToBringIt) {
     EXPECT_THAT(s.rowText(5), StartsWith(std::string(kNoEqnsMessage)));
 }
 
+TEST_F(HelpTest, AnEqnsThatIsNoFileCountsAsMissing) {
+    start();
+    std::filesystem::create_directory(file("eqns"));
+    EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+    std::filesystem::remove(file("eqns"));
+    // A FIFO would block the open until someone writes to it.
+    ASSERT_EQ(::mkfifo(file("eqns").c_str(), 0600), 0);
+    EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+}
+
 TEST_F(HelpTest, TheBlockEndsAtItsMarkerAndPagesEveryTwentyRows) {
     // qt has one help row: the counter starts at 3, so 17 block lines fill the first page.
     std::string eqns = "preface\nqt  = block start\n";
@@ -133,6 +146,9 @@ TEST_F(HelpTest, OtherEndMarkersAndAKeyOnTheLastLine) {
         {"np  = ports\nshown\ncost $5\nhidden\n", true, "shown", "cost"},
         {"np  = ports\nshown\nprocedure constants;\nhidden\n", true, "shown", "procedure"},
         {"nothing here\nnp  = ports\n", false, "", "np  = ports"},
+        // A line longer than the screen is cut to its 80 columns and takes one row.
+        {"np  = ports\n" + std::string(79, 'w') + "zTAIL\nnext row\n  end;\n", true, "next row",
+         "TAIL"},
         {std::string(300, '\xff').append("\n\0np  = ports\n", 14), false, "", ""},
     };
     start();
@@ -149,6 +165,18 @@ TEST_F(HelpTest, OtherEndMarkersAndAKeyOnTheLastLine) {
         }
         EXPECT_EQ(countRows({s}, std::string(kNoEqnsMessage)), 0) << c.eqns;
     }
+}
+
+TEST_F(HelpTest, ALineOfTheFullWidthTakesOneRow) {
+    start();
+    writeFileBytes(file("eqns"),
+                   "np  = ports\n" + std::string(79, 'w') + "zTAIL\nnext row\n  end;\n");
+    const TextScreen s = helpOn(kNp);
+    int wide = 0;
+    for (int r = 1; r <= kScreenRows; ++r)
+        if (s.rowText(r) == std::string(79, 'w') + "z") wide = r;
+    ASSERT_GT(wide, 0);
+    EXPECT_THAT(s.rowText(wide + 1), StartsWith("next row"));
 }
 
 TEST_F(HelpTest, TildeDumpsAndPercentCopiesTheScreenWithTheAmbientMode) {
@@ -168,6 +196,14 @@ TEST_F(HelpTest, TildeDumpsAndPercentCopiesTheScreenWithTheAmbientMode) {
     for (int n = 1; n <= 20; ++n)
         noted = noted || session->console.notes().newest(n) == kNoDestinationMessage;
     EXPECT_TRUE(noted);
+
+    // Once a run has named a file, the copy goes there.
+    ASSERT_TRUE(session->destination.open("HELP.OUT", dir.path()));
+    helpOn(kQ, "%");
+    EXPECT_EQ(bytes("dumpall"), both);
+    const std::string out = bytes("HELP.OUT");
+    EXPECT_THAT(out, HasSubstr("Help for variable:  q = port flow  m3/s"));
+    EXPECT_EQ(out.substr(out.find('\n') + 1 + 70, 10), "  linear  ");
 }
 
 }  // namespace

@@ -12,12 +12,16 @@ TEST_F(Welcome, ShowsTheWelcomeScreenAndWaitsForOneKey) {
     showWelcome(console);
     ASSERT_EQ(backend.screensAtKeys().size(), 1u);
     const TextScreen& shown = backend.screensAtKeys()[0];
-    const std::string row2 = shown.rowText(2);
-    const std::size_t at = row2.find(kWelcomeTitle);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(at, (80 - kWelcomeTitle.size()) / 2);  // centred
-    EXPECT_EQ(shown.attrAt(static_cast<int>(at) + 2, 2), makeAttr(colour::kWhite, colour::kBlue));
-    EXPECT_EQ(shown.text(1, 6, 75), std::string(kWelcomeLines[2]) + " ");
+    // The 71-character welcome line centred: (80 - 71) / 2 = 4 blanks before it, 5 after.
+    EXPECT_EQ(shown.rowText(2),
+              "    " +
+                  std::string(" Welcome to DIFMIX, the initial dilution spreadsheet and "
+                              "model manager ") +
+                  "     ");
+    EXPECT_EQ(shown.attrAt(4, 2), makeAttr(colour::kWhite, colour::kBlack));
+    EXPECT_EQ(shown.attrAt(7, 2), makeAttr(colour::kWhite, colour::kBlue));
+    EXPECT_EQ(shown.text(1, 6, 75),
+              "DIFMIX is a program that serves as an interface between you, the user, and ");
     EXPECT_EQ(shown.attrAt(1, 6), makeAttr(colour::kWhite, colour::kBlack));
     EXPECT_EQ(shown.text(1, 24, 6), " <key>");
     EXPECT_EQ(backend.tones().size(), 1u);  // the prompt beeps
@@ -43,7 +47,10 @@ TEST_F(Welcome, APauseOfMoreThanFiveSecondsBringsTheSecondScreen) {
         EXPECT_EQ(b.screensAtKeys().size(), c.keys) << c.pauseMs;
         if (c.keys == 2) {
             const TextScreen& second = b.screensAtKeys()[1];
-            EXPECT_NE(second.rowText(2).find(kNewUserTitle), std::string::npos);
+            // 78 characters centred: one blank on either side.
+            EXPECT_EQ(second.rowText(2),
+                      " DIFMIX detected a pause longer than 5 sec, so maybe "
+                      "you're new to the program. ");
             EXPECT_EQ(second.text(1, 6, 30), "OF IT WILL BE FILLED OUT BY YO");
             EXPECT_EQ(second.text(1, 24, 35), " <key> once again to start DIFMIX  ");
         }

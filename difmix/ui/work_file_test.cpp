@@ -63,6 +63,35 @@ TEST_F(WorkFile, DownCyclesThroughTheVarFilesAndAFileOfPartRecordsIsRefused) {
     EXPECT_EQ(back.text(kQt), "4");
 }
 
+TEST_F(WorkFile, ATypedNameOfAFileThatIsNoVarFileIsRefusedAndTheFileLeftAlone) {
+    start();
+    // One whole record and one byte more: not a VAR file, however close. A folder neither.
+    const std::string nearly = bytes("kqzstuff.var") + "x";
+    writeFileBytes(file("near.var"), nearly);
+    std::filesystem::create_directory(file("box.var"));
+
+    session->currentCell = kQt;
+    backend.pushKey(ctrlKey('W'));
+    backend.pushText("near.var");
+    backend.pushChar('\r');
+    backend.pushChar('x');  // "Probably not a VAR file"
+    backend.pushChar('x');  // "Invalid file name"
+    backend.pushText("box.var");
+    backend.pushChar('\r');
+    backend.pushChar('x');                  // "Invalid file name"
+    backend.pushKey(charKey(keych::kEsc));  // give up: the file in use stays
+    run();
+    EXPECT_TRUE(shown("Probably not a VAR file  <key>"));
+    int invalid = 0;
+    for (const TextScreen& sc : backend.screensAtKeys())
+        if (sc.rowText(24).starts_with("Invalid file name <key>")) ++invalid;
+    EXPECT_EQ(invalid, 2);
+    EXPECT_EQ(bytes("near.var"), nearly);
+    EXPECT_TRUE(std::filesystem::is_directory(file("box.var")));
+    EXPECT_EQ(session->files.varFileName(), "kqzstuff.var");
+    EXPECT_EQ(records("kqzstuff.var"), 1);  // the case was written back, nothing added
+}
+
 TEST_F(WorkFile, ANewNameMakesANewVarFileAndEscKeepsTheFileInUse) {
     start();
     const std::string atStart = bytes("kqzstuff.var");

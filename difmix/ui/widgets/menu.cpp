@@ -46,6 +46,13 @@ int readMenuKey(Console& console) {
     return k.extended() ? kMenuExtendedBase + k.scan : k.ch;
 }
 
+int typedAheadKey(Console& console, int ms) {
+    // The wait ends at the key: a look at the keyboard does not wait, so counting looks would
+    // make the time depend on the machine.
+    if (console.backend().waitForKey(ms)) return readMenuKey(console);
+    return 0;
+}
+
 std::vector<std::string> menuItems(std::string_view items) {
     std::vector<std::string> out;
     std::size_t i = 0;
