@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nkg::NkgRunIo io{out, dialogue, screen, control};
     const nkg::NkgRunReport report = nkg::runNkg(cells, Config{}, 0, io);
     if (report.result.steps > nkg::kMaxIterations) __builtin_trap();
-    // No wastefield rises above the water (a settled surfacing one ends within 0.1 % of it).
-    if (!report.reason && report.result.ze > report.result.H * 1.001 + 1e-9) __builtin_trap();
+    // No wastefield rises above the water (a settled surfacing one ends within 0.1 % of it);
+    // a port above the datum (a negative depth) has no water above it to speak of.
+    const nkg::NkgResult& r = report.result;
+    if (!report.reason && r.H > 0 && r.ze > r.H * 1.001 + 1e-9) __builtin_trap();
     // The block itself (the far field reports its own non-finite rows in words).
     const std::string& text = out.text();
     const std::string block = text.substr(0, text.find("FARFIELD"));

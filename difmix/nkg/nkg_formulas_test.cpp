@@ -49,6 +49,11 @@ TEST(NkgRiseRatio, FollowsRegimeFroudeNumberAndAngle) {
         // Zp = 2.354511 - (2.354511 - 2.037479) * 2/3 = 2.143156;
         // Zj = 1.705180 - (1.705180 - 1.367588) * 2/3 = 1.480119.
         {"B halfway, 30 deg", 64, halfway, 30, (2.143156 + 1.480119) / 2},
+        // Above 90 the current meets the diffuser from the other side, as in regime A: the
+        // line from the parallel values through the perpendicular ones, continued past 90,
+        // would halve the rise at 91 degrees and make it negative by 135.
+        {"B halfway, 135 deg mirrors 45", 64, halfway, 135, (2.037479 + 1.367588) / 2},
+        {"B halfway, 150 deg mirrors 30", 64, halfway, 150, (2.143156 + 1.480119) / 2},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(f.riseRatio(c.F, c.r, c.theta), c.expected, 2e-6) << c.name;

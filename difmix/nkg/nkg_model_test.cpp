@@ -148,6 +148,22 @@ TEST(NkgGeometry, CloseWeakPortsActAsALinePlume) {
     EXPECT_NEAR(r.Sfa, 1.15 * 101.510, 1e-3);
 }
 
+TEST(NkgGeometry, ACurrentFromTheOtherSideRisesAsFromThisSide) {
+    // 100 ports 0.5 m apart, 1 m3/s through 0.05 m ports at 50 m, sigma-t 23 to 24, a
+    // 0.5 m/s current. By hand: b = 0.00508175, F = 0.125 / b = 24.5978, l_b = 12.4224
+    // (s / l_b = 0.0805: a = 0); u_j = 4 / (pi * 100 * 0.0025) = 5.09296, l_m = u_j / 49 /
+    // b^(2/3) = 3.51640, l_m / l_b = 0.283070 (regime B, c = 0.276900). Perpendicular:
+    // Zp = 2.6 / F^(1/6) = 1.524605, Zj = 2 / F^(1/8) = 1.340195, R = 1.473542, z_e = R * l_b
+    // = 18.305 m, and the linear profile keeps N in the trapped step. At 135 degrees the
+    // current meets the diffuser at 45 from the other side, where the perpendicular values
+    // hold as well; the interpolation line continued past 90 would give -3.0 m.
+    Site site{.qt = 1, .np = 100, .dia = 0.05, .spc = 0.5, .pdep = 50, .uw = 0.5, .hang = 135};
+    site.ambient = {{0, 23.0}, {50, 24.0}};
+    const NkgResult r = resultOf(site);
+    EXPECT_FALSE(r.linePlume);
+    EXPECT_NEAR(r.ze, 18.305, 1e-3);
+}
+
 TEST(NkgStratification, AUniformColumnRaisesThePortDensity) {
     Site site;
     site.ambient = {{0, 25.0}, {30, 25.0}};

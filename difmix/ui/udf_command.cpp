@@ -7,7 +7,6 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/base/number_format.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"

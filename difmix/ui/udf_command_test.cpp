@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/show_case.h"
@@ -102,6 +103,18 @@ TEST_F(UdfCommandTest, FilesThatCannotBeUsedChangeNothing) {
     EXPECT_EQ(command("\x1b"), After::Nothing);
     EXPECT_EQ(command("R\x1b"), After::Nothing);
     EXPECT_EQ(command("W\x1b"), After::Nothing);
+    EXPECT_EQ(records(kDefaultVarFileName), 2);
+}
+
+// A named pipe called "udf.in" with nobody at its other end: opening it to read or to write
+// would wait for ever, and the sheet with it. Both directions are refused with a message.
+TEST_F(UdfCommandTest, APipeNamedUdfInNeverHoldsTheSheet) {
+    startWithCases(2);
+    ASSERT_EQ(::mkfifo(file("udf.in").c_str(), 0600), 0);
+    EXPECT_EQ(command("RA "), After::Nothing);
+    EXPECT_THAT(messageRow(), HasSubstr("cannot read udf.in: not a regular file <key>"));
+    EXPECT_EQ(command("W2\r "), After::ShowCase);
+    EXPECT_THAT(messageRow(), HasSubstr("cannot open udf.in: No such device or address <key>"));
     EXPECT_EQ(records(kDefaultVarFileName), 2);
 }
 
