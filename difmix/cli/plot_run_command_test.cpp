@@ -190,7 +190,8 @@ TEST_F(PlotRunCommandTest, SvgIsAFilePerCaseWithThePanelsTitles) {
         EXPECT_TRUE(xml.wellFormed) << name;
         for (const char* text :
              {titles[n - 1], "Plume path in the vertical plane", "Dilution against distance",
-              "Ambient density profile", "horizontal distance (m)", "depth (m)", "trap level"})
+              "Ambient density profile", "horizontal distance (m)", "depth (m)", "trap level",
+              "span of the upper panel"})
             EXPECT_THAT(xml.texts, ::testing::Contains(std::string(text))) << name;
     }
 }

@@ -22,9 +22,9 @@
 #endif
 #endif
 #ifdef DIFMIX_ASAN
-// Font configuration, Pango and Cairo keep caches, and PLplot the handles of the drivers it loads,
-// for the life of the process that the leak which the leak checker would report at exit; they are
-// theirs, not ours.
+// Font configuration, Pango, Cairo and GLib keep caches for the life of the process, and libltdl
+// the handles of the drivers PLplot loads; the leak checker would report them at exit. Each entry
+// names one of those libraries, so a leak from our own code (or PLplot's) is still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libpango\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
            "leak:libharfbuzz\nleak:libpixman\nleak:libltdl\n";
@@ -113,12 +113,14 @@ enum Colour : int {
     kFarConst,  // far field, constant diffusivity
     kField,     // NKG wastefield
     kGrid,
+    kNearSpan,  // the distances of panel 1, shaded in panel 2
     kColours
 };
 
-constexpr int kColourTable[kColours][3] = {
-    {255, 255, 255}, {0, 0, 0},    {20, 70, 170},  {170, 200, 240}, {140, 90, 40},  {0, 150, 200},
-    {200, 30, 30},   {0, 140, 60}, {150, 60, 170}, {250, 190, 110}, {205, 205, 205}};
+constexpr int kColourTable[kColours][3] = {{255, 255, 255}, {0, 0, 0},       {20, 70, 170},
+                                           {170, 200, 240}, {140, 90, 40},   {0, 150, 200},
+                                           {200, 30, 30},   {0, 140, 60},    {150, 60, 170},
+                                           {250, 190, 110}, {205, 205, 205}, {235, 235, 235}};
 
 // Character heights relative to PLplot's default.
 constexpr double kTextSize = 0.62, kLegendSize = 0.55, kPanelTitleSize = 0.75,
@@ -189,13 +191,19 @@ void PageDrawer::frame(const char* title, const char* xLabel, const char* yLabel
     pls_.schr(0, kTextSize);
 }
 
-void PageDrawer::plumePanel() {
+// The distances panel 1 spans: the path with its band, or the NKG mixing region.
+Range pathRange(const CaseSeries& s) {
     Range x{0, 1};
-    for (const PathPoint& p : s_.path) {
+    for (const PathPoint& p : s.path) {
         x.widen(p.x - p.diameter / 2);
         x.widen(p.x + p.diameter / 2);
     }
-    if (s_.wastefield) x.widen(s_.wastefield->mixingLength);
+    if (s.wastefield) x.widen(s.wastefield->mixingLength);
+    return x;
+}
+
+void PageDrawer::plumePanel() {
+    const Range x = pathRange(s_);
     const double pad = 0.04 * (x.hi - x.lo);
     pls_.vpor(0.08, 0.68, 0.54, 0.87);
     pls_.wind(x.lo - pad, x.hi + pad, depthBottom(), depthTop());
@@ -322,7 +330,17 @@ void PageDrawer::dilutionPanel() {
     }
     const double pad = 0.04 * (x.hi - x.lo);
     pls_.vpor(0.08, 0.68, 0.09, 0.41);
-    pls_.wind(x.lo - pad, x.hi + pad, std::floor(std::log10(lo)), std::ceil(std::log10(hi)));
+    const double bottom = std::floor(std::log10(lo)), top = std::ceil(std::log10(hi));
+    pls_.wind(x.lo - pad, x.hi + pad, bottom, top);
+    // The far field runs far beyond the near field, so panel 1 spans its own distances (sharing
+    // this axis would squeeze the plume into a sliver); they are shaded here to tie the two.
+    {
+        const Range near = pathRange(s_);
+        PLFLT nx[] = {near.lo, near.hi, near.hi, near.lo}, ny[] = {bottom, bottom, top, top};
+        colour(kNearSpan);
+        pls_.psty(0);
+        pls_.fill(4, nx, ny);
+    }
     colour(kGrid);
     pls_.box("g", 0, 0, "g", 0, 0);
     auto curve = [&](auto&& pick, std::size_t n, auto&& xOf) {
@@ -374,7 +392,6 @@ void PageDrawer::dilutionPanel() {
     if (s_.farFieldStart) {
         colour(kEvent);
         dashed(true);
-        const double bottom = std::floor(std::log10(lo)), top = std::ceil(std::log10(hi));
         segment(*s_.farFieldStart, bottom, *s_.farFieldStart, top);
         dashed(false);
         // Low in the panel, where the dilution curves seldom are.
@@ -445,6 +462,7 @@ void PageDrawer::legend() {
         entries.push_back({kBand, 2, 0, "plume diameter"});
         entries.push_back({kEvent, 3, 4, "event"});
     }
+    entries.push_back({kNearSpan, 2, 0, "span of the upper panel"});
     entries.push_back({kSurface, 0, 0, "water surface"});
     entries.push_back({kBottom, 0, 0, "bottom"});
     entries.push_back({kBlack, 3, 17, "port"});
