@@ -2,7 +2,7 @@
 // iteration must end, the block must never show a number that is not one, and nothing may
 // crash. Each value comes from two bytes spread over a wide range around the usual one, so
 // that both ordinary sites and absurd ones (negative flows, unstable columns, zero ports) turn
-// up; a flag byte empties some of the cells.
+// up; a flag byte empties some of the cells. No reported rise may lie above the port depth.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -74,6 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nkg::NkgRunIo io{out, dialogue, screen, control};
     const nkg::NkgRunReport report = nkg::runNkg(cells, Config{}, 0, io);
     if (report.result.steps > nkg::kMaxIterations) __builtin_trap();
+    // No wastefield rises above the water (a settled surfacing one ends within 0.1 % of it);
+    // a port above the datum (a negative depth) has no water above it to speak of.
+    const nkg::NkgResult& r = report.result;
+    if (!report.reason && r.H > 0 && r.ze > r.H * 1.001 + 1e-9) __builtin_trap();
     // The block itself (the far field reports its own non-finite rows in words).
     const std::string& text = out.text();
     const std::string block = text.substr(0, text.find("FARFIELD"));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <optional>
@@ -124,6 +125,18 @@ std::optional<Failure> writeNewFile(const std::string& text, const std::string& 
     return std::nullopt;
 }
 
+// The file a symbolic link finally names, or the name itself when it is no link (or a link to
+// nothing yet, which the rename then replaces).
+std::string linkTarget(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved == nullptr) return name;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 // Writes the report whole: into a temporary file beside it that then takes its name, so a
 // failed write never leaves half a report or spoils an old one. Only a regular file (or a new
 // name) is a report, and never the input file itself, by whichever name it is given.
@@ -138,12 +151,15 @@ std::optional<Failure> writeReport(const std::string& text, const std::string& n
             return Failure{"the report " + name + " would overwrite the input file"};
         }
     }
-    const std::string temporary = name + ".tmp";
+    // A report name that is the user's link stays a link: the report replaces the file it
+    // points to, written beside that file.
+    const std::string target = linkTarget(name);
+    const std::string temporary = target + ".tmp";
     if (auto failure = writeNewFile(text, temporary, name)) {
         ::unlink(temporary.c_str());
         return failure;
     }
-    if (::rename(temporary.c_str(), name.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return Failure{"cannot write " + name + ": " + std::strerror(error)};

@@ -218,6 +218,22 @@ TEST(QuoradexProgram, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
     EXPECT_FALSE(dir.exists("hyd.ex.tmp"));
 }
 
+TEST(QuoradexProgram, AReportNamedByTheUsersLinkIsWrittenIntoTheFileItPointsTo) {
+    // The user's hyd.ex is a link to a file in another folder: the report goes into that file
+    // and the link stays a link (replacing it would leave the old report where it points).
+    testing::ScratchDir dir;
+    dir.write("hyd.in", testing::kTwoSectionInput);
+    std::filesystem::create_directory(dir.path() / "reports");
+    dir.write("reports/latest.ex", "old report\n");
+    std::filesystem::create_symlink(dir.path() / "reports" / "latest.ex", dir.path() / "hyd.ex");
+    const Outcome r = run({dir.file("hyd.in"), dir.file("hyd.ex")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "hyd.ex"));
+    EXPECT_EQ(dir.read("reports/latest.ex").rfind("Test diffuser two sections\n", 0), 0u);
+    EXPECT_FALSE(dir.exists("hyd.ex.tmp"));
+    EXPECT_FALSE(dir.exists("reports/latest.ex.tmp"));
+}
+
 TEST(QuoradexProgram, HelpAndWrongArguments) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -1,9 +1,10 @@
-// The single-precision cube root the plume takes several times per integration step. It is
-// the C library's cbrtf computation itself (a quadratic first guess on the mantissa in
-// [0.5, 1), one Halley step in double precision, the exponent's third applied by the
-// factors 2^(k/3)), with frexp and ldexp done on the bits instead of by calls: bit for bit
-// the same results at about half the cost. A test compares it with std::cbrt on floats of
-// every exponent.
+// The single-precision cube root the plume takes several times per integration step: a
+// quadratic first guess on the mantissa in [0.5, 1), one Halley step in double precision, the
+// exponent's third applied by the factors 2^(k/3), with frexp and ldexp done on the bits
+// instead of by calls. It is the computation of the GNU C library's cbrtf (so bit for bit its
+// results there) at about half the cost, and gives the same results whatever C library the
+// program is built with. Its results are faithful: less than one unit in the last place from
+// the exact cube root, which a test checks on floats of every exponent.
 #pragma once
 
 #include <cmath>

@@ -55,8 +55,14 @@ class RiscolExecutable : public ::testing::Test {
     // answers; the exit status in `status`.
     long peakMemoryKiB(const char* udf, int& status) {
         const std::string folder = dir_.string();
+        // The sanitizers keep freed memory out of use for a while, which would count as peak
+        // memory of a program that frees every line it reads.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions =
+            (asan != nullptr ? std::string(asan) + ":" : std::string()) + "quarantine_size_mb=1";
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1);
             const int devNull = ::open("/dev/null", O_RDWR);
             if (::chdir(folder.c_str()) != 0 || devNull < 0) ::_exit(127);
             ::dup2(devNull, 0);
@@ -187,6 +193,26 @@ TEST_F(RiscolExecutable, BlankLinesAtTheEndCostNoMemory) {
     const std::string report = readFile(dir_ / "out.rep");
     EXPECT_EQ(report.find("RISCOL VERSION"), report.rfind("RISCOL VERSION"));  // one case
     EXPECT_EQ(report.find("UDF ERROR"), std::string::npos);
+}
+
+TEST_F(RiscolExecutable, AHugeAmbientLineCountCostsNoMemory) {
+    // A count of two billion over a million lines that do not read: the case is passed over
+    // line by line to the end of the file, keeping neither its lines nor a message per line
+    // (which took about 100 bytes of memory per byte of the file).
+    testing::UdfCaseLines huge;
+    huge.nl = 2'000'000'000;
+    huge.ambient.clear();
+    std::string text = testing::udfText({huge});
+    for (int i = 0; i < 1'000'000; ++i) text += "x\r\n";
+    std::ofstream(dir_ / "huge.udf", std::ios::binary) << text;
+    std::ofstream(dir_ / "one.udf", std::ios::binary)
+        << testing::udfText({testing::UdfCaseLines{}});
+    int status = -1;
+    const long plain = peakMemoryKiB("one.udf", status);
+    ASSERT_EQ(status, 0);
+    const long withHuge = peakMemoryKiB("huge.udf", status);
+    EXPECT_EQ(status, 1);  // the UDF ends inside the case
+    EXPECT_LT(withHuge, plain + 16 * 1024) << "KiB of a plain case: " << plain;
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// The most lines a usable case has: title, flags, discharge, current, optional, effluent and
+// its ambient lines.
+constexpr std::size_t kMaxCaseLines = 6 + kMaxAmbientLines;
+
 std::string caseName(int number) {
     return " CASE NO." + fixedio::formatI(number, 4);
 }
@@ -106,7 +110,9 @@ std::optional<std::string> UdfReader::nextLine(CaseRead& r) {
         return std::nullopt;
     }
     ++r.lineInCase;
-    r.c().lines.push_back(text);
+    // A case of more ambient lines than can be used is skipped, and its lines are never
+    // copied: they are not kept, so that an ambient line count of a billion costs no memory.
+    if (r.c().lines.size() < kMaxCaseLines) r.c().lines.push_back(text);
     return text;
 }
 
@@ -226,7 +232,7 @@ bool UdfReader::readAmbient(CaseRead& r) {
         f.readThrough(am::kTemperature);
         std::string after;
         if (!f.ok() && peekLine(after) && readsAsFlags(after)) {
-            c.lines.pop_back();
+            if (c.lines.size() == static_cast<std::size_t>(r.lineInCase)) c.lines.pop_back();
             ahead_.push_front(*line);
             r.errors.insert(r.errors.begin(), " THE CASE SAYS" + fixedio::formatI(r.nl, 5) +
                                                   " AMBIENT LINES, BUT ONLY" +
@@ -234,7 +240,8 @@ bool UdfReader::readAmbient(CaseRead& r) {
             r.nl = k;
             return true;
         }
-        if (!f.ok()) r.errors.push_back(fieldMessage(f, r.lineInCase));
+        // Only the first problem is reported: a count of a billion bad lines keeps one message.
+        if (!f.ok() && r.errors.empty()) r.errors.push_back(fieldMessage(f, r.lineInCase));
         // More lines than can be used are read over and reported afterwards.
         if (k < kMaxAmbientLines) {
             c.ambient.lines.push_back(

@@ -98,6 +98,13 @@ TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
         cases.push_back({"too many lines", s, "THE CASE HAS   31 AMBIENT LINES; AT MOST 30"});
     }
     {
+        // A count of 1,000: the lines are read over, but no more are kept than a usable case
+        // has (checked below).
+        UdfCaseLines s;
+        s.ambient.assign(1000, {"10.", "33.", "12."});
+        cases.push_back({"huge count", s, "THE CASE HAS 1000 AMBIENT LINES; AT MOST 30"});
+    }
+    {
         UdfCaseLines s;
         s.ambient.clear();
         cases.push_back({"no lines", s, "THE CASE HAS NO AMBIENT LINES."});
@@ -120,6 +127,7 @@ TEST(RiscolUdfReader, UnusableCasesAreNamedAndTheNextCaseIsRead) {
         EXPECT_THAT(text, HasSubstr("UDF ERROR IN CASE NO.   1")) << bad.name;
         EXPECT_THAT(text, HasSubstr(bad.expected)) << bad.name;
         EXPECT_THAT(text, HasSubstr("CASE I.D. THE BAD ONE")) << bad.name;
+        EXPECT_LE(r.udfCase.lines.size(), 36u) << bad.name;
         const ReadResult next = reader.next();
         ASSERT_EQ(next.status, ReadStatus::Case) << bad.name << joined(next.message);
         EXPECT_EQ(next.udfCase.number, 2) << bad.name;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "fixedio/fortran_format.h"
 #include "udflayout/udf_layout.h"
@@ -15,7 +16,13 @@
 namespace treva {
 namespace {
 
-// Reads the lines of one case in order and remembers them for the copy in the report.
+// The most lines a usable case has: title, flags, discharge, current, optional, effluent and
+// its ambient lines.
+constexpr std::size_t kMaxCaseLines = 6 + kMaxAmbientLines;
+
+// Reads the lines of one case in order and remembers them for the copy in the report, as many
+// as a usable case has: the lines of a longer one are read again from the file for its copy,
+// so that an ambient line count of a billion costs no memory.
 class CaseLines {
   public:
     explicit CaseLines(std::istream& in) : in_(in) {}
@@ -25,15 +32,18 @@ class CaseLines {
         std::string line;
         if (!fixedio::readRecord(in_, line)) return std::nullopt;
         if (line.find_first_not_of(' ') != std::string::npos) allBlank_ = false;
-        kase.udfLines.push_back(line);
+        ++count_;
+        if (kase.udfLines.size() < kMaxCaseLines) kase.udfLines.push_back(line);
         return line;
     }
 
     bool allBlank() const { return allBlank_; }
+    long count() const { return count_; }
 
   private:
     std::istream& in_;
     bool allBlank_ = true;
+    long count_ = 0;
 };
 
 namespace am = udflayout::ambient;
@@ -162,12 +172,29 @@ ReadResult readCase(std::istream& udf) {
         r.status = ReadStatus::EndOfFile;
         return r;
     }
+    r.start = udf.tellg();
     CaseLines lines(udf);
     r.status = readLines(lines, r.kase).value_or(ReadStatus::Ok);
-    if (r.status == ReadStatus::Truncated) {
-        r.linesFound = static_cast<int>(r.kase.udfLines.size());
-    }
+    r.lineCount = lines.count();
+    if (r.status == ReadStatus::Truncated) r.linesFound = static_cast<int>(lines.count());
     return r;
+}
+
+void copyCaseLines(std::istream& udf, const ReadResult& result, fixedio::PrintFile& report) {
+    const std::vector<std::string>& kept = result.kase.udfLines;
+    if (result.lineCount <= static_cast<long>(kept.size())) {
+        for (const std::string& line : kept) report.line(line);
+        return;
+    }
+    const std::istream::pos_type after = udf.tellg();
+    udf.clear();
+    udf.seekg(result.start);
+    std::string line;
+    for (long i = 0; i < result.lineCount && fixedio::readRecord(udf, line); ++i) {
+        report.line(line);
+    }
+    udf.clear();
+    udf.seekg(after);
 }
 
 void prepareCase(TrevaCase& kase) {

@@ -4,6 +4,7 @@
 
 #include <istream>
 
+#include "fixedio/fortran_format.h"
 #include "treva/treva_case.h"
 
 namespace treva {
@@ -25,7 +26,16 @@ struct ReadResult {
     TrevaCase kase;
     // For Truncated: how many lines of the case were found.
     int linesFound = 0;
+    // Where the case starts in the stream and how many lines were read: `kase.udfLines` keeps
+    // only as many as a usable case has.
+    std::istream::pos_type start = std::istream::pos_type(-1);
+    long lineCount = 0;
 };
+
+// The case's lines for the copy in the report, each written behind one blank: the kept lines, or,
+// for a case longer than any usable one, its lines read again from the stream, which is then left
+// where it was.
+void copyCaseLines(std::istream& udf, const ReadResult& result, fixedio::PrintFile& report);
 
 // Reads the next case at the stream's position and leaves the stream at the case after it.
 ReadResult readCase(std::istream& udf);

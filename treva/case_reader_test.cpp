@@ -153,9 +153,20 @@ TEST(TrevaReadCase, NamesTheProblemOfACaseThatCannotBeRead) {
         const ReadResult r = readCase(in);
         EXPECT_EQ(r.status, ReadStatus::TooManyLines);
         EXPECT_EQ(r.kase.nl, 31);
+        EXPECT_EQ(r.lineCount, 36);
         const ReadResult next = readCase(in);
         EXPECT_EQ(next.status, ReadStatus::Ok);
         EXPECT_EQ(next.kase.id.substr(0, 4), "NEXT");
+    }
+    {
+        // A count of 100,000: the lines are passed over, and only as many are kept as a usable
+        // case has (title, flags, two number lines, optional, effluent and 30 ambient lines).
+        std::istringstream in(withCount("    100000", 100000));
+        const ReadResult r = readCase(in);
+        EXPECT_EQ(r.status, ReadStatus::TooManyLines);
+        EXPECT_EQ(r.lineCount, 100005);
+        EXPECT_EQ(r.kase.udfLines.size(), 36u);
+        EXPECT_EQ(readCase(in).kase.id.substr(0, 4), "NEXT");
     }
     {
         std::istringstream in(withCount("        30", 30));

@@ -154,9 +154,14 @@ TEST_F(TrevaExecutable, EndOfInputDuringAQuestionEndsCleanly) {
     write("a.udf", kInteractiveUdf);
     EXPECT_EQ(treva("", "nothere.udf\na.udf\na.out\nTITLE\nperhaps\n"), 1);
     const std::string console = read("stdout.txt");
-    EXPECT_THAT(console, HasSubstr(" FILE nothere.udf CANNOT BE OPENED, TRY AGAIN\n"));
+    // With the system's reason, which tells a missing file from one that may not be read.
+    EXPECT_THAT(console, HasSubstr(" FILE nothere.udf CANNOT BE OPENED: No such file or "
+                                   "directory, TRY AGAIN\n"));
     EXPECT_THAT(console, EndsWith("END OF CONSOLE INPUT ... STOP\n"));
     EXPECT_LT(console.size(), 3000u);
+    EXPECT_EQ(treva("a.udf nodir/a.out", ""), 2);
+    EXPECT_EQ(read("stderr.txt"),
+              "treva: nodir/a.out: CANNOT BE CREATED: No such file or directory\n");
 }
 
 TEST_F(TrevaExecutable, RefusesToWriteTheReportOverTheDataFile) {

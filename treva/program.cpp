@@ -215,7 +215,9 @@ std::string problemText(const batch::FileProblem& problem, const char* failed) {
         case Kind::System:
             break;
     }
-    return problem.error == EISDIR ? "IS A DIRECTORY" : failed;
+    if (problem.error == EISDIR) return "IS A DIRECTORY";
+    // The system's reason tells a missing file from one the user may not read.
+    return std::string(failed) + ": " + std::strerror(problem.error);
 }
 
 std::string udfProblem(const std::string& name, batch::UdfFile& udf) {
@@ -314,8 +316,12 @@ RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintF
                 const Records recs = readProblemRecords(r);
                 writeRecords(report, recs);
                 showRecords(console, recs);
-                if (r.kase.copyLines())
-                    writeRecords(report, udfCopyRecords(r.kase, udfName, false));
+                if (r.kase.copyLines()) {
+                    TrevaCase head = r.kase;
+                    head.udfLines.clear();
+                    writeRecords(report, udfCopyRecords(head, udfName, false));
+                    copyCaseLines(udf, r, report);
+                }
                 break;
             }
             case ReadStatus::Ok:

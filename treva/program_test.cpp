@@ -382,6 +382,25 @@ TEST(TrevaProgram, CaseWithMoreThan30AmbientLinesIsNamedAndPassedOver) {
     EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
 }
 
+TEST(TrevaProgram, CaseWithTooManyAmbientLinesIsCopiedWholeWhenAsked) {
+    // 40 ambient lines with flag 2: more lines than a usable case keeps, so the copy reads
+    // them again from the file; every line in order behind one blank, and then the next case.
+    std::vector<std::string> lines{"TOO DEEP", " 0 1 0 0 0 0 0 0", "", "", "        40       1.0"};
+    for (int i = 0; i < 40; ++i) lines.push_back("      " + std::to_string(i) + ".0    1.0200");
+    std::vector<std::string> copied;
+    for (const std::string& l : lines) copied.push_back(" " + l);
+    lines.insert(lines.end(), kWorkedCase.begin(), kWorkedCase.end());
+    const ProgramRun r = run(udf(lines));
+    EXPECT_EQ(r.end, RunEnd::EndOfData);
+    const std::size_t at = find(r.report, " UNIVERSAL DATA FILE : cases.udf");
+    ASSERT_LT(at + 2 + copied.size(), r.report.size());
+    EXPECT_EQ(
+        std::vector<std::string>(r.report.begin() + static_cast<long>(at) + 2,
+                                 r.report.begin() + static_cast<long>(at + 2 + copied.size())),
+        copied);
+    EXPECT_EQ(find(r.report, " TRAPPING LEVEL"), r.report.size() - 1);
+}
+
 // An interactive case with a rerun that changes the port depth.
 ProgramRun interactiveRun(const char* flag8, const std::string& answers) {
     std::vector<std::string> lines = kWorkedCase;

@@ -88,8 +88,10 @@ Records ambientTable(const TrevaCase& k, const std::vector<float>& density) {
     if (salinityHoldsDensity(k.ambient)) {
         r = {std::string(kBlank), "   DEPTH   DENSITY     U", "    (M)     (G/CM3)  (M/S)"};
         for (const AmbientLine& a : k.ambient) {
-            r.push_back(" " + formatF(a.depth, 7, 2) + formatF(a.salinity, 10, 5) +
-                        formatF(a.current, 8, 3));
+            std::string& row = r.emplace_back(" ");
+            fixedio::appendF(row, a.depth, 7, 2);
+            fixedio::appendF(row, a.salinity, 10, 5);
+            fixedio::appendF(row, a.current, 8, 3);
         }
         return r;
     }
@@ -98,8 +100,13 @@ Records ambientTable(const TrevaCase& k, const std::vector<float>& density) {
     for (std::size_t i = 0; i < k.ambient.size(); ++i) {
         const AmbientLine& a = k.ambient[i];
         const float rho = i < density.size() ? density[i] : 0.0f;
-        r.push_back(" " + formatF(a.depth, 7, 2) + formatF(a.salinity, 9, 2) +
-                    formatF(a.temperature, 9, 2) + formatF(rho, 11, 5) + formatF(a.current, 9, 3));
+        // Each row in one buffer: the numbers are appended where they stand.
+        std::string& row = r.emplace_back(" ");
+        fixedio::appendF(row, a.depth, 7, 2);
+        fixedio::appendF(row, a.salinity, 9, 2);
+        fixedio::appendF(row, a.temperature, 9, 2);
+        fixedio::appendF(row, rho, 11, 5);
+        fixedio::appendF(row, a.current, 9, 3);
     }
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ios>
 #include <string>
 
 namespace udflayout {
@@ -57,6 +58,26 @@ bool FieldReader::readThrough(std::size_t last) {
     return allRead;
 }
 
+namespace {
+
+// What the last look over blank lines found on a stream, kept with the stream: from offset
+// `from` on, only blanks and line ends stand before offset `to`, where a case starts. Every
+// position in between then has its answer without reading the blank lines again; without it
+// a million blank lines before one stray line would be read again for each phantom case they
+// make, which takes hours.
+struct BlankRun {
+    static int fromIndex() {
+        static const int index = std::ios_base::xalloc();
+        return index;
+    }
+    static int toIndex() {
+        static const int index = std::ios_base::xalloc();
+        return index;
+    }
+};
+
+}  // namespace
+
 bool onlyBlankLinesLeft(std::istream& in) {
     // A blank line starts with a blank or its line end; anything else is the start of a case,
     // known without reading the line.
@@ -65,6 +86,11 @@ bool onlyBlankLinesLeft(std::istream& in) {
     if (first != ' ' && first != '\r' && first != '\n') return false;
     const std::istream::pos_type start = in.tellg();
     if (start == std::istream::pos_type(-1)) return false;
+    const auto offset = static_cast<long>(static_cast<std::streamoff>(start));
+    // Offsets are stored plus one, so that 0 (a stream never looked at) means no run.
+    const long from = in.iword(BlankRun::fromIndex());
+    const long to = in.iword(BlankRun::toIndex());
+    if (from > 0 && from - 1 <= offset && offset < to - 1) return false;
     // Byte by byte, so that even one endless blank line is never held. A CR is part of a line
     // end only before LF or at the end of the file.
     using Traits = std::char_traits<char>;
@@ -73,7 +99,13 @@ bool onlyBlankLinesLeft(std::istream& in) {
             c == '\n' || (c == '\r' && (in.peek() == '\n' || in.peek() == Traits::eof()));
         if (c != ' ' && !lineEnd) {
             in.clear();
+            const std::istream::pos_type caseStart = in.tellg();
             in.seekg(start);
+            if (caseStart != std::istream::pos_type(-1)) {
+                in.iword(BlankRun::fromIndex()) = offset + 1;
+                in.iword(BlankRun::toIndex()) =
+                    static_cast<long>(static_cast<std::streamoff>(caseStart));
+            }
             return false;
         }
     }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <istream>
+#include <streambuf>
+#include <string>
+
 namespace udflayout {
 namespace {
 
@@ -90,6 +94,61 @@ TEST(UdfLayout, FieldReaderReadsOnlyWhatItIsAskedFor) {
     EXPECT_EQ(bad.error()->kind, Kind::Integer);
     EXPECT_EQ(bad.real(discharge::kQt), 0.25f);
     EXPECT_EQ(bad.real(discharge::kPdep), 0.0f);  // past the end of the line: blank, 0
+}
+
+}  // namespace
+}  // namespace udflayout
+
+namespace udflayout {
+namespace {
+
+// Hands out its text one byte per refill and counts the refills, going back where asked.
+class CountingBuffer : public std::streambuf {
+  public:
+    explicit CountingBuffer(std::string text) : text_(std::move(text)) {}
+    long delivered() const { return delivered_; }
+
+  protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (next_ >= text_.size()) return traits_type::eof();
+        ++delivered_;
+        char* at = text_.data() + next_++;
+        setg(at, at, at + 1);
+        return traits_type::to_int_type(*at);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        if (dir != std::ios_base::cur || off != 0) return pos_type(off_type(-1));
+        return pos_type(static_cast<off_type>(next_ - static_cast<std::size_t>(egptr() - gptr())));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode) override {
+        next_ = static_cast<std::size_t>(static_cast<off_type>(pos));
+        setg(nullptr, nullptr, nullptr);
+        return pos;
+    }
+
+  private:
+    std::string text_;
+    std::size_t next_ = 0;
+    long delivered_ = 0;
+};
+
+TEST(UdfLayout, BlankLinesBeforeAStrayLineAreLookedOverOnce) {
+    // 20,000 blank lines and then one line that is no case: a reader takes the blank lines
+    // five at a time as phantom cases. Asking before each whether only blank lines are left
+    // must not read the whole run again each time (4,000 looks over 20 KB would be 40 MB).
+    const std::string text = std::string(20000, '\n') + "x\n";
+    CountingBuffer buffer(text);
+    std::istream in(&buffer);
+    int cases = 0;
+    while (!onlyBlankLinesLeft(in) && cases < 10000) {
+        std::string line;
+        for (int i = 0; i < 5 && std::getline(in, line); ++i) {
+        }
+        ++cases;
+    }
+    EXPECT_EQ(cases, 4001);  // 4,000 of blank lines and the stray line's
+    EXPECT_LT(buffer.delivered(), 3 * static_cast<long>(text.size()));
 }
 
 }  // namespace

@@ -77,9 +77,15 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         if (out.nkg->reason)
             out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
                           std::string(nkg::reasonText(*out.nkg->reason));
+        else if (in.plot)
+            out.series = plot::nkgSeries(table, in.number, *out.nkg);
     } else {
-        TdRunIo io{sink, dialogue, screen, control, nullptr, true};
+        std::optional<plot::TdSeriesCollector> collector;
+        if (in.plot) collector.emplace(table, in.number);
+        TdRunIo io{sink, dialogue, screen, control, collector ? &*collector : nullptr, true};
         out.result = runTd(table, out.config, io);
+        if (collector && out.result->stop != TdStop::Refused)
+            out.series = collector->finish(*out.result);
     }
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();

@@ -12,6 +12,7 @@
 #include "difmix/model/cell_set.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
+#include "difmix/plot/plot_series.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix::cli {
@@ -28,7 +29,8 @@ struct CaseRunInput {
     CellSet columns;  // the output variables
     std::string varFileName;
     bool withScreens = false;
-    Date date;  // the clock of the sheet in the recorded screens
+    bool plot = false;  // collect the series of the case's figure
+    Date date;          // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 
@@ -47,6 +49,7 @@ struct CaseRunOutput {
     std::optional<nkg::NkgRunReport> nkg;  // an NKG run (also when it found the case incompatible)
     std::vector<std::string> screenLines;  // lines a run writes to the screen only
     std::vector<DialogueEvent> messages;   // of the derivation and the run
+    std::optional<plot::CaseSeries> series;  // when asked for and the model ran
 };
 
 // Runs the chosen model on one case. The dialogue answers the questions of both the derivation and

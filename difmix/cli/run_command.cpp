@@ -15,6 +15,7 @@
 #include "difmix/cli/show_report.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
+#include "difmix/plot/figure_book.h"
 
 namespace difmix::cli {
 
@@ -181,16 +182,22 @@ std::string jsonCase(const CaseRunOutput& c) {
     return s;
 }
 
+// A case as it is written: its text and the series of its figure.
+struct Rendered {
+    std::string text;
+    std::optional<plot::CaseSeries> series;
+};
+
 // Results of workers, written in case order as soon as the next one is done.
 class InOrder {
   public:
     explicit InOrder(int count) : done_(static_cast<std::size_t>(count)) {}
-    void put(int i, std::string text) {
+    void put(int i, Rendered text) {
         std::lock_guard lock(mutex_);
         done_[static_cast<std::size_t>(i)] = std::move(text);
         ready_.notify_all();
     }
-    std::string take(int i) {
+    Rendered take(int i) {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [&] { return done_[static_cast<std::size_t>(i)].has_value(); });
         return std::exchange(done_[static_cast<std::size_t>(i)], std::nullopt).value();
@@ -199,7 +206,7 @@ class InOrder {
   private:
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::vector<std::optional<std::string>> done_;
+    std::vector<std::optional<Rendered>> done_;
 };
 
 constexpr std::string_view kHelp =
@@ -219,7 +226,12 @@ constexpr std::string_view kHelp =
     "their defaults. Nothing waits for a key and no file is changed.\n"
     "--jobs N runs N cases at a time and writes them in case order, as one job does; with\n"
     "--answers the cases run one after another, since they share the answers.\n"
-    "The exit status is 2 when a case could not be run or shown.\n";
+    "--plot FILE draws each case that ran: the plume path with its diameter, the events, the\n"
+    "surface, port and bottom; dilution against distance, near and far field, on a log scale;\n"
+    "and the ambient sigma-t profile with the trap level (NKG: the wastefield as a box). The\n"
+    "format follows the extension: .pdf holds one page per case, .svg and .png give one file\n"
+    "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
+    "The exit status is 2 when a case could not be run or shown, or a figure not written.\n";
 
 }  // namespace
 
@@ -251,7 +263,7 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
         const bool flag = name == "--all" || name == "--with-screens";
         const bool takesValue = name == "--case" || name == "--cases" || name == "--format" ||
                                 name == "--answers" || name == "--model" || name == "--columns" ||
-                                name == "--jobs";
+                                name == "--jobs" || name == "--plot";
         if (flag) {
             if (value) return std::string(name) + " takes no value";
         } else if (!takesValue) {
@@ -300,6 +312,12 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
             if (*value != "td" && *value != "nkg")
                 return "--model must be td or nkg, not " + quoted(*value);
             o.model = *value == "nkg" ? CliModel::Nkg : CliModel::Td;
+        } else if (name == "--plot") {
+            if (o.plotFile) return "--plot given twice";
+            if (value->empty()) return "--plot needs a file name";
+            if (!plot::figureFormatOf(std::filesystem::path(*value)))
+                return "--plot " + quoted(*value) + ": the name must end in .svg, .png or .pdf";
+            o.plotFile = std::string(*value);
         } else if (name == "--columns") {
             auto columns = parseColumns(*value);
             if (auto* e = std::get_if<std::string>(&columns)) return *e;
@@ -366,6 +384,17 @@ int runRun(CommandArgs args, CommandIo& io) {
         if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
             return fail(io, error->message);
 
+    // The figures' folder and driver are checked before any case runs.
+    std::unique_ptr<plot::FigureBook> book;
+    std::filesystem::path plotPath;
+    if (o.plotFile) {
+        plotPath = *o.plotFile;
+        if (plotPath.is_relative()) plotPath = io.dir / plotPath;
+        auto opened = plot::FigureBook::open(plotPath);
+        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
+        book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+    }
+
     const std::pair<Date, TimeOfDay> clock = clockNow();
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
     auto input = [&](int i) {
@@ -378,14 +407,15 @@ int runRun(CommandArgs args, CommandIo& io) {
         in.columns = columns;
         in.varFileName = name;
         in.withScreens = o.withScreens;
+        in.plot = book != nullptr;
         in.date = clock.first;
         in.time = clock.second;
         return in;
     };
     std::atomic<bool> anyFailed = false;
-    auto render = [&](const CaseRunOutput& c) {
+    auto render = [&](CaseRunOutput c) {
         if (c.corrupted || c.refused) anyFailed = true;
-        return o.json ? jsonCase(c) : c.text;
+        return Rendered{o.json ? jsonCase(c) : std::move(c.text), std::move(c.series)};
     };
 
     const int cases = static_cast<int>(records.size());
@@ -403,16 +433,21 @@ int runRun(CommandArgs args, CommandIo& io) {
                     results.put(i, render(runCase(input(i), dialogue)));
             });
     }
+    // The figures are drawn here, in case order: the figure library is not for threads.
+    std::optional<std::string> plotError;
     if (o.json) io.out << "[";
     for (int i = 0; i < cases; ++i) {
-        const std::string text = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
+        const Rendered r = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
         if (o.json) io.out << (i ? ",\n" : "\n");
-        io.out << text;
+        io.out << r.text;
+        if (book && r.series && !plotError) plotError = book->add(*r.series);
     }
+    if (book && !plotError) plotError = book->close();
     if (o.json) io.out << (cases ? "\n]\n" : "]\n");
     for (std::thread& w : workers) w.join();
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
+    if (plotError) return fail(io, printable(*plotError));
     return anyFailed ? kFailureExit : kSuccessExit;
 }
 

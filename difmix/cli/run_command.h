@@ -17,7 +17,7 @@ namespace difmix::cli {
 
 inline constexpr std::string_view kRunUsage =
     "[VARFILE] [--case N | --cases A..B | --all] [--model td|nkg] [--answers KEYS] "
-    "[--format text|json] [--columns NAME,...] [--jobs N] [--with-screens]";
+    "[--format text|json] [--columns NAME,...] [--jobs N] [--with-screens] [--plot FILE]";
 
 struct RunOptions {
     std::optional<std::string> varFile;  // else the setup file's, else "kqzstuff.var"
@@ -29,6 +29,7 @@ struct RunOptions {
     std::optional<std::vector<VarNo>> columns;  // --columns, by short name
     int jobs = 1;
     bool withScreens = false;
+    std::optional<std::string> plotFile;  // --plot: .svg, .png or .pdf
     bool help = false;
 };
 

@@ -2,6 +2,8 @@
 // a current along it (Q_p); angles below 45 degrees interpolate linearly between them.
 #include "difmix/nkg/nkg_formulas.h"
 
+#include <cmath>
+
 namespace difmix::nkg {
 
 namespace {
@@ -16,11 +18,13 @@ double fromAngleAbove45(double perp, double par, double theta) {
     return theta > 45.0 ? perp : par - (par - perp) * theta / 45.0;
 }
 
-// The line-plume rise height was fitted for angles 0..90 only. A current meeting the diffuser
-// at theta > 90 meets it at 180 - theta from the other side, which is the same geometry.
+// The rise heights were fitted for angles 0..90 only. A diffuser is a line, so a
+// current turned by 180 degrees meets the same geometry (200 is 20), and one meeting it at
+// theta in 90..180 meets it at 180 - theta from the other side.
 double mirroredAngle(double theta) {
     if (theta <= 90.0) return theta;
-    return theta >= 180.0 ? 0.0 : 180.0 - theta;
+    const double t = std::fmod(theta, 180.0);
+    return t > 90.0 ? 180.0 - t : t;
 }
 
 }  // namespace
@@ -57,12 +61,15 @@ double NkgFormulas::riseRatio(double F, Ratios r, double theta) const {
         const double zjPerp = (0.6 * a + 2.0) / pow(F, 1.0 / 8.0);
         const double zpPar = 2.8 / pow(F, 1.0 / 24.0);
         const double zjPar = (2.5 - 0.5 * a) / pow(F, 1.0 / 15.0);
-        if (theta >= 45.0 && theta <= 90.0) {
+        // Mirrored as for the line plume: the line through the parallel and perpendicular
+        // values, continued past 90 degrees, would halve the rise at 91 and turn it negative.
+        const double t = mirroredAngle(theta);
+        if (t >= 45.0) {
             zp = zpPerp;
             zj = zjPerp;
         } else {
-            zp = zpPar - (zpPar - zpPerp) * theta / 45.0;
-            zj = zjPar - (zjPar - zjPerp) * theta / 45.0;
+            zp = zpPar - (zpPar - zpPerp) * t / 45.0;
+            zj = zjPar - (zjPar - zjPerp) * t / 45.0;
         }
     }
     return zp + (zj - zp) * c;

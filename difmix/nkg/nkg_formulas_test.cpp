@@ -33,6 +33,11 @@ TEST(NkgRiseRatio, FollowsRegimeFroudeNumberAndAngle) {
         {"A at 120 deg mirrors 60", 64, lineA, 120, 1.3},
         {"A at 150 deg mirrors 30", 64, lineA, 150, 1.595443560},
         {"A at 180 deg mirrors 0", 64, lineA, 180, 2.186330680},
+        // A diffuser is a line: turning the current by 180 degrees changes nothing, so 200 is
+        // 20 (2.186331 - 0.886331 * 20/45) and 270 is perpendicular again.
+        {"A at 200 deg is 20", 64, lineA, 200, 1.792405930},
+        {"A at 270 deg is perpendicular", 64, lineA, 270, 1.3},
+        {"A at 300 deg mirrors 60", 64, lineA, 300, 1.3},
         // s/l_b = 2.5: a = 1; l_m/l_b = 0.1: c = 0; F < 1: Zp = 1.2 + 2.6.
         {"B separate plumes, weak current", 0.5, {2.5, 0.1}, 90, 3.8},
         // c = 1 (l_m/l_b beyond 0.5): Zj = 0.5 + 2.1.
@@ -44,6 +49,11 @@ TEST(NkgRiseRatio, FollowsRegimeFroudeNumberAndAngle) {
         // Zp = 2.354511 - (2.354511 - 2.037479) * 2/3 = 2.143156;
         // Zj = 1.705180 - (1.705180 - 1.367588) * 2/3 = 1.480119.
         {"B halfway, 30 deg", 64, halfway, 30, (2.143156 + 1.480119) / 2},
+        // Above 90 the current meets the diffuser from the other side, as in regime A: the
+        // line from the parallel values through the perpendicular ones, continued past 90,
+        // would halve the rise at 91 degrees and make it negative by 135.
+        {"B halfway, 135 deg mirrors 45", 64, halfway, 135, (2.037479 + 1.367588) / 2},
+        {"B halfway, 150 deg mirrors 30", 64, halfway, 150, (2.143156 + 1.480119) / 2},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(f.riseRatio(c.F, c.r, c.theta), c.expected, 2e-6) << c.name;

@@ -56,6 +56,9 @@ class LengthScales {
 // The rise height is iterated until it agrees with the stratification it implies. A
 // wastefield that reaches the surface has its rise fixed at the depth and l_b adjusted to it;
 // a trapped one takes N from the density at its own top. Both stop after kMaxIterations.
+// No wastefield rises above the water: a surfacing iteration that did not settle (it can
+// swing for ever between two states on either side of the depth) and a trapped one that
+// climbed past the depth both report the rise as the depth itself.
 void iterateStratification(NkgResult& r, LengthScales& scales, const AmbientProfile& profile,
                            CursorWriter* out) {
     if (r.ze >= r.H) {
@@ -63,6 +66,7 @@ void iterateStratification(NkgResult& r, LengthScales& scales, const AmbientProf
         while (std::fabs(r.ze - r.H) / r.H > 0.001) {
             if (r.steps == kMaxIterations) {
                 r.truncated = true;
+                r.ze = r.H;
                 break;
             }
             ++r.steps;
@@ -82,6 +86,7 @@ void iterateStratification(NkgResult& r, LengthScales& scales, const AmbientProf
         r.ze = (3 * dz + scales.rise() * r.lb) / 4;
     }
     r.truncated = std::fabs(dz - r.ze) / r.ze > 0.01;
+    if (r.ze > r.H) r.ze = r.H;
 }
 
 bool allFinite(const NkgResult& r) {

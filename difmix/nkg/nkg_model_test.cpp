@@ -124,6 +124,46 @@ TEST(NkgGeometry, FourPortsTenApartSpanTwentyMetres) {
     EXPECT_DOUBLE_EQ(r.L, 20);
 }
 
+TEST(NkgGeometry, CloseWeakPortsActAsALinePlume) {
+    // 100 ports 0.5 m apart (s = 1 m, L = 49 m), 1 m3/s through 0.3 m ports at 50 m, sigma-t
+    // 23 to 24 over the depth, a 0.01 m/s current. By hand: g' = 9.807 * 0.026 / 1.024 =
+    // 0.249008, b = g' / 49 = 0.00508180, F = 1e-6 / b = 0.000197 (every low-F constant),
+    // N = sqrt(9.807 * 0.001 / (1.024 * 50)) = 0.0138399, l_b = b^(1/3) / N = 0.171924 / N
+    // = 12.4224, s / l_b = 0.0805; u_j = 4 / (pi * 100 * 0.09) = 0.141471, m = u_j / 49,
+    // l_m = m / b^(2/3) = 0.00288717 / 0.0295578 = 0.0976797, l_m / l_b = 0.00786: regime A.
+    // z_e = 2.6 * l_b = 32.298; the profile is linear, so one step of the trapped iteration
+    // finds the same N. h_e = 1.8 * l_b = 22.360, z_m = 1.7 * l_b = 21.118, x_i = 2 * l_b =
+    // 24.845, S_m = 0.97 * 49 * 0.0295578 / 1 / N = 101.510.
+    Site site{.qt = 1, .np = 100, .dia = 0.3, .spc = 0.5, .pdep = 50, .uw = 0.01};
+    site.ambient = {{0, 23.0}, {50, 24.0}};
+    const NkgResult r = resultOf(site);
+    EXPECT_TRUE(r.linePlume);
+    EXPECT_EQ(r.steps, 1);
+    EXPECT_NEAR(r.lb, 12.4224, 1e-4);
+    EXPECT_NEAR(r.ze, 32.298, 1e-3);
+    EXPECT_NEAR(r.he, 22.360, 1e-3);
+    EXPECT_NEAR(r.zm, 21.118, 1e-3);
+    EXPECT_NEAR(r.xi, 24.845, 1e-3);
+    EXPECT_NEAR(r.Sm, 101.510, 1e-3);
+    EXPECT_NEAR(r.Sfa, 1.15 * 101.510, 1e-3);
+}
+
+TEST(NkgGeometry, ACurrentFromTheOtherSideRisesAsFromThisSide) {
+    // 100 ports 0.5 m apart, 1 m3/s through 0.05 m ports at 50 m, sigma-t 23 to 24, a
+    // 0.5 m/s current. By hand: b = 0.00508175, F = 0.125 / b = 24.5978, l_b = 12.4224
+    // (s / l_b = 0.0805: a = 0); u_j = 4 / (pi * 100 * 0.0025) = 5.09296, l_m = u_j / 49 /
+    // b^(2/3) = 3.51640, l_m / l_b = 0.283070 (regime B, c = 0.276900). Perpendicular:
+    // Zp = 2.6 / F^(1/6) = 1.524605, Zj = 2 / F^(1/8) = 1.340195, R = 1.473542, z_e = R * l_b
+    // = 18.305 m, and the linear profile keeps N in the trapped step. At 135 degrees the
+    // current meets the diffuser at 45 from the other side, where the perpendicular values
+    // hold as well; the interpolation line continued past 90 would give -3.0 m.
+    Site site{.qt = 1, .np = 100, .dia = 0.05, .spc = 0.5, .pdep = 50, .uw = 0.5, .hang = 135};
+    site.ambient = {{0, 23.0}, {50, 24.0}};
+    const NkgResult r = resultOf(site);
+    EXPECT_FALSE(r.linePlume);
+    EXPECT_NEAR(r.ze, 18.305, 1e-3);
+}
+
 TEST(NkgStratification, AUniformColumnRaisesThePortDensity) {
     Site site;
     site.ambient = {{0, 25.0}, {30, 25.0}};
@@ -131,6 +171,12 @@ TEST(NkgStratification, AUniformColumnRaisesThePortDensity) {
     EXPECT_NEAR(r.rhoP, 1.025 + 1e-5, 1e-12);
     EXPECT_TRUE(std::isfinite(r.N));
     EXPECT_GT(r.N, 0);
+    // b keeps the reduced gravity of the port water as it is: 9.807 * 0.027 / 1.025 * 2 / 95.
+    EXPECT_NEAR(r.b, 0.258330732 * 2 / 95, 1e-9);
+    // The jet Froude number takes the raised one: u_j = 8 / (pi * 40 * 0.0225) = 2.829421,
+    // g' = 9.807 * 0.02701 / 1.02501 = 0.258423889, F_j = u_j / sqrt(g' * 0.15) = 14.370956
+    // (14.373546 without the raise).
+    EXPECT_NEAR(r.Fj, 14.370956, 1e-5);
 }
 
 TEST(NkgStratification, ASurfacingWastefieldEndsAtTheDepth) {
@@ -164,6 +210,12 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
     const NkgRunReport report = runNkg(cellsOf(site), Config{}, 0, io);
     EXPECT_TRUE(report.result.truncated);
     EXPECT_EQ(report.result.steps, kMaxIterations);
+    // Neither of the two states is the answer; the branch is the one of a wastefield that
+    // reaches the surface, so the rise is the depth (not 10.7 m, nor 21.0 m in 15 m of water).
+    EXPECT_DOUBLE_EQ(report.result.ze, 15);
+    EXPECT_THAT(out.text(),
+                HasSubstr(" Rise height to top of wastefield, ze =  15.0 m\n"
+                          " Wastefield submergence below surface =   0.0 m    PLUME SURFACES\n"));
     EXPECT_THAT(out.text(),
                 HasSubstr("<15/1>CAUTION: convergence criterion not met after  20 steps.  "
                           "Process truncated.\n"));
@@ -173,6 +225,28 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
                           "unreliable\n<15/1>"));
     EXPECT_EQ(out.text().rfind("<15/1><clear>", 0), 0u);  // the run starts white on blue
     EXPECT_EQ(report.warnings.size(), 2u);
+}
+
+TEST(NkgStratification, ATrappedRiseAboveTheDepthEndsAtTheDepth) {
+    // 30 ports, 0.5 m3/s at 20 m; sigma-t 18 at the surface, 23.899 at 2 m, 23.9 at the port.
+    // By hand: b = 0.00221493, F = 0.02^3 / b = 0.00361 (regime B from the first step on),
+    // z_e = 8.77 m at first; the top of the wastefield then finds nearly uniform water and the
+    // trapped iteration swings between about 17 m and 129 m, ending after 20 steps at
+    // z_e = (3 * 27.99 + 3.397 * 2.901) / 4 = 23.45 m: above the 20 m of water.
+    Site site{.qt = 0.5, .np = 30, .dia = 0.15, .spc = 2, .pdep = 20, .uw = 0.02};
+    site.ambient = {{0, 18.0}, {2, 23.899}, {20, 23.9}};
+    NkgRunning r;
+    run(cellsOf(site), r);
+    const NkgResult& res = r.report.result;
+    EXPECT_FALSE(res.surfacing);
+    EXPECT_TRUE(res.truncated);
+    EXPECT_DOUBLE_EQ(res.ze, 20);
+    EXPECT_NEAR(res.he, 0.75 * 20, 1e-12);  // T_B for F <= 0.1, on the rise as reported
+    EXPECT_NEAR(res.zm, 0.67 * 20, 1e-12);
+    EXPECT_THAT(r.out.text(),
+                HasSubstr(" Rise height to top of wastefield, ze =  20.0 m\n"
+                          " Wastefield submergence below surface =   0.0 m    PLUME SURFACES\n"));
+    EXPECT_THAT(r.out.text(), HasSubstr("CAUTION: convergence criterion not met after  20 steps."));
 }
 
 TEST(NkgIncompatible, WritesOneLineWithTheReason) {

@@ -10,16 +10,17 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSecondsPerDay = 86400;
 
-// A cell's value, or 0 when it is empty: an unknown concentration adds no pollutant.
-double concentrationOrZero(const CellTable& cells, CellNo c) {
+// A cell's value, or 0 when it is empty: an unknown concentration adds no pollutant, an
+// unknown decay rate takes none away.
+double valueOrZero(const CellTable& cells, CellNo c) {
     return cells.isKnown(c) ? cells.value(c) : 0.0;
 }
 
 }  // namespace
 
 FarFieldStart farFieldStart(const CellTable& cells, const NkgResult& r) {
-    const double ca = concentrationOrZero(cells, concCell(1));
-    const double echi = concentrationOrZero(cells, kEchi);
+    const double ca = valueOrZero(cells, concCell(1));
+    const double echi = valueOrZero(cells, kEchi);
     // Mass of effluent per unit of dilution. The far field's dilutions and concentrations
     // scale out K, so a port velocity that is unknown or 0 only needs some finite K.
     double K = r.n * kPi * r.d * r.d * r.d * (cells.value(kDen) + 1000) / (4 * cells.value(kVel));
@@ -43,7 +44,7 @@ FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config) 
     settings.dmax = cells.value(kDmax);
     settings.cellsKnown = cells.isKnown(kFard) && cells.isKnown(kFarv) && cells.isKnown(kDinc) &&
                           cells.isKnown(kDmax);
-    settings.decayPerSecond = cells.value(kDcay) / kSecondsPerDay;
+    settings.decayPerSecond = valueOrZero(cells, kDcay) / kSecondsPerDay;
     settings.askStart = config.brooksInput == 'R';
     return settings;
 }

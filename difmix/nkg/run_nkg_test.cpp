@@ -83,6 +83,26 @@ TEST(NkgFarFieldHandOff, SettingsTakeTheDailyDecayPerSecondAndTheBrooksLetter) {
     EXPECT_FALSE(farFieldSettings(cells, Config{}).askStart);
 }
 
+TEST(NkgFarFieldHandOff, AnEmptyDecayCellMeansNoDecay) {
+    // An empty cell holds the empty-cell value (about -1e25): taken as a rate it would grow
+    // the pollutant by exp(1e25 / 86400 * t). With no decay and an ambient concentration of
+    // 2 the first row's concentration is P / (M + (S - S0) * K) = (1000 + 2 * (S - 1)) / S.
+    CellTable cells = farFieldCase();
+    cells.setCellState(kDcay, CellState::Empty);
+    cells.clearValue(kDcay);
+    EXPECT_EQ(farFieldSettings(cells, Config{}).decayPerSecond, 0);
+    StringSink out;
+    RecordingDialogue dialogue;
+    RecordingRunScreen screen;
+    NoInterruptions control;
+    NkgRunIo io{out, dialogue, screen, control};
+    const NkgRunReport report = runNkg(cells, Config{}, 0, io);
+    ASSERT_TRUE(report.farField);
+    ASSERT_FALSE(report.farField->rows.empty());
+    const FarFieldRow& row = report.farField->rows[0];
+    EXPECT_NEAR(row.conc43, (1000 + 2 * (row.dilution43 - 1)) / row.dilution43, 1e-9);
+}
+
 TEST(NkgFarFieldHandOff, RunsTheFarFieldAfterTheBlockAndABlankLine) {
     StringSink out;
     RecordingDialogue dialogue;

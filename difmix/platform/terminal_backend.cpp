@@ -290,7 +290,7 @@ std::optional<Key> TerminalBackend::pollKey(int timeoutMs) {
 bool TerminalBackend::keyWaiting() {
     Backend::refresh();
     if (pending_) return true;
-    pending_ = pollKey(1);
+    pending_ = pollKey(0);  // a look, no wait: a run asks once per step
     return pending_.has_value();
 }
 

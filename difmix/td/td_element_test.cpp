@@ -62,6 +62,43 @@ TEST(TdElement, AWideSinglePortNeverMerges) {
     }
 }
 
+TEST(TdElement, MergedElementLosesPerimeterAndAreaAndWidens) {
+    // Radius 1 m at a half spacing of 0.5 m: cos(phi) = 0.5, phi = pi / 3, so
+    // F_p = 1 - 2/3 = 1/3, F_c = 0.5, F_a = 1/3 + sin(120 deg) / pi = 0.608998. The mass grows
+    // by 1.0069555 at the same density and thickness, so the plain radius is sqrt(1.0069555),
+    // widened by sqrt(pi / (pi - 2 pi/3 + 2 cos(60) sin(60))) = sqrt(pi / 1.913223): 1.285871.
+    TdCase c;
+    c.linearStratification(24, 0);
+    c.port(30, 2, 1, 0, 24, 4, 1);
+    Element el(c);
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    const TdVariables& r = el.e.vars();
+    EXPECT_NEAR(r.phi, kPi / 3, 1e-12);
+    EXPECT_NEAR(r.fp, 1.0 / 3, 1e-12);
+    EXPECT_NEAR(r.fc, 0.5, 1e-12);
+    EXPECT_NEAR(r.fa, 0.608998, 1e-6);
+    EXPECT_NEAR(r.b, 1.285871, 1e-6);
+    EXPECT_NEAR(el.e.cell(kDia), 2 * 1.285871, 2e-6);
+    EXPECT_TRUE(el.e.events().merging);  // s2 - b went from 1 to -0.5
+}
+
+TEST(TdElement, TheLargestTimeStepCapsTheEntrainment) {
+    // asp coeff 1e-6 in still water: the rule's time step would be far above
+    // dt_max = max(10 b / V0, 20) = 20 s, so the step takes 20 s and entrains only the
+    // aspiration of 20 s: rho_a 2 pi h b (a V) dt = 1024 2 pi 0.01 0.1 1e-6 1 20 = 1.286796e-4 kg,
+    // less than 0.0069555 of M = pi 0.1^2 0.01 1024 = 0.3216991 kg.
+    TdCase c;
+    c.linearStratification(24, 0);
+    c.port(30, 0.2, 1, 90, 24);
+    c.set(kA, 1e-6);
+    Element el(c);
+    ASSERT_EQ(el.e.vars().dtMax, 20);
+    ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+    EXPECT_EQ(el.e.vars().dt, 20);
+    EXPECT_NEAR(el.e.lastTerms().total, 1.286796e-4, 1e-9);
+    EXPECT_NEAR(el.e.vars().mass, 0.3216991 + 1.286796e-4, 1e-7);
+}
+
 TEST(TdElement, FirstStepOfAJetInACurrent) {
     TdCase c;
     c.ambient({{0, 0.3, 24}, {60, 0.3, 24}});
@@ -165,6 +202,36 @@ TEST(TdElement, LinearModeMixesDensityNonlinearModeSaltAndHeat) {
         }
         // Fresh effluent in sea water of 33 o/oo: s = 33 (1 - M0 / M).
         EXPECT_NEAR(el.e.cell(kS), 33 * (1 - el.e.vars().mass0 / el.e.vars().mass), 1e-9);
+    }
+}
+
+TEST(TdElement, CentreLineConcentrationOfSingleAndMergedPlumes) {
+    // With no ambient pollutant and no current the peak factors cancel: the ratio of peak to
+    // flux-average concentration is sum(f A) / sum(f^2 A) over the ten rings of the profile
+    // f(r) = 1 - 2 r^1.5 + r^3, with ring areas pi (r_k^2 - r_(k-1)^2) for a single plume
+    // (1.920033) and widths 0.1 pi for a merged one (1.426558), computed apart from the code.
+    // At the start the concentration is c0 and the centre line is held to it.
+    struct Case {
+        const char* name;
+        double dia, spacing;
+    };
+    for (const Case& k : {Case{"single", 0.2, 1000}, Case{"merged", 2, 1.2}}) {
+        TdCase c;
+        c.linearStratification(24, 0);
+        c.port(30, k.dia, 1, 0, 24, 4, k.spacing);
+        Element el(c);
+        el.e.centreLineConcentration();
+        EXPECT_EQ(el.e.cell(kCLco), 100) << k.name;
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(el.step(), TdElement::StepResult::Done);
+        el.e.centreLineConcentration();
+        const double b = el.e.vars().b, half = k.spacing / 2;
+        const double w = half < b ? std::sqrt(b * b - half * half) : 0;
+        const double ratio = ((b - w) / b) * 1.920033 + (w / b) * 1.426558;
+        EXPECT_NEAR(el.e.cell(kCLco), ratio * el.e.cell(kEchi), 1e-5 * el.e.cell(kEchi)) << k.name;
+        EXPECT_LT(el.e.cell(kCLco), 100) << k.name;
+        if (k.spacing < 2) {
+            EXPECT_GT(w / b, 0.5) << k.name;  // mostly the merged profile
+        }
     }
 }
 

@@ -117,7 +117,9 @@ std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrErro
     if (nonlinear)
         for (CellNo c : {kS, kT})
             if (!table_.isKnown(c)) return emptyCellLine(c);
-    if (!inDepthRange()) return std::string("NO GO, port dep is below the deepest ambient depth.");
+    // A port below the deepest row runs and leaves the table at its first step; a table of one
+    // depth has no bracket to read anywhere.
+    if (ambient_.rows < 2) return emptyCellLine(depthCell(2));
     return std::nullopt;
 }
 
@@ -332,7 +334,8 @@ void TdRunner::end(bool failed) {
             const double dia = element_.cell(kDia);
             if (espc > dia && np > 1) io_.out.line(kNotMerged);
             FarFieldStart plume;
-            plume.ambientConc = r.ambient.conc;
+            // The wastefield takes in the water around it where the element ended.
+            plume.ambientConc = ambientAtDepth(ambient_, element_.cell(kPdep), r.nonlinear).conc;
             plume.dilution = element_.cell(kDil);
             plume.referenceMass = r.mass0;
             plume.mass = r.mass;

@@ -237,6 +237,28 @@ TEST(TdRun, LeavingTheDepthRangePrintsOneLastRow) {
               "No farfield prediction; far dif, far inc, far dis, or far vel defined?\n");
 }
 
+TEST(TdRun, APortBelowTheTableLeavesItAtTheFirstStep) {
+    // The start reads the ambient extended below the deepest row; the first step finds no
+    // row at or below the port, so the start row is printed once more before the line.
+    TdCase c;
+    c.ambient({{0, 0, 24}, {40, 0, 25}});
+    c.port(50, 0.2, 1, 90, 0);
+    c.set(kHo, 10);
+    TdHarness h;
+    const TdRunResult r = h.run(c);
+    EXPECT_EQ(r.stop, TdStop::DepthRange);
+    EXPECT_EQ(r.steps, 1);
+    const std::vector<std::string> lines = h.lines();
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "TD INITIAL DILUTION CALCULATION (linear mode)");
+    EXPECT_EQ(lines[3], "     50.00    0.2000     100.0     1.000     0.000");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5], lines[3]);
+    EXPECT_EQ(lines[6], "Leaving defined depth range ");
+    EXPECT_EQ(lines[7], "");
+    EXPECT_FALSE(r.farField);
+}
+
 TEST(TdRun, FarFieldHandOff) {
     {
         // Four unmerged ports 50 m apart: W = (4 - 1) 50 + dia.
@@ -268,6 +290,25 @@ TEST(TdRun, FarFieldHandOff) {
         EXPECT_EQ(h.screen.written, k.screen) << k.name;
         EXPECT_THAT(h.out.text(), Not(HasSubstr("FARFIELD"))) << k.name;
     }
+}
+
+TEST(TdRun, TheFarFieldEntrainsTheAmbientPollutantOfTheFinalDepth) {
+    // Ambient pollutant 0.01 per metre of depth. Without decay, the first far-field row of
+    // the 4/3 law holds c = (P + dM c_a) / (M + dM) with dM = (S - S0) M0, so
+    // c_a = (c (M + dM) - P) / dM must be 0.01 times the depth where the element ended.
+    TdCase c = overlappingJet();
+    for (int row = 1; row <= 10; ++row) c.set(concCell(row), 0.01 * 20 * (row - 1));
+    TdHarness h;
+    PathRecorder path;
+    const TdRunResult r = h.run(c, &path);
+    ASSERT_TRUE(r.farField);
+    ASSERT_FALSE(r.farField->rows.empty());
+    const TdVariables& end = path.points.back().vars;
+    const FarFieldRow& first = r.farField->rows.front();
+    const double dM = (first.dilution43 - path.points.back().dilution) * end.mass0;
+    ASSERT_GT(dM, 0);
+    const double ca = (first.conc43 * (end.mass + dM) - end.pollutant) / dM;
+    EXPECT_NEAR(ca, 0.01 * path.points.back().depth, 1e-9);
 }
 
 TEST(TdRun, BottomContactAtOnceQuestionsTheGeometry) {
@@ -330,10 +371,11 @@ TEST(TdRun, RunsThatCannotGoOnEndWithALine) {
         cases.push_back({"gap in the depths", c, TdStop::Refused, "NO GO, cell d3 is empty."});
     }
     {
-        TdCase c = stratifiedPlume();
-        c.set(kPdep, 200);
-        cases.push_back({"port below the table", c, TdStop::Refused,
-                         "NO GO, port dep is below the deepest ambient depth."});
+        // One depth gives no bracket at all.
+        TdCase c;
+        c.ambient({{0, 0, 24}});
+        c.port(10, 0.2, 1, 90, 0);
+        cases.push_back({"one ambient row", c, TdStop::Refused, "NO GO, cell d2 is empty."});
     }
     {
         TdCase c = stratifiedPlume();

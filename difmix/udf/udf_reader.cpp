@@ -132,6 +132,12 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         error = "cannot read " + path.filename().string() + ": " + std::strerror(EISDIR);
         return std::nullopt;
     }
+    // Only a plain file is read: a named pipe would hold the program until someone writes to
+    // it, and a device such as /dev/zero never ends.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read " + path.filename().string() + ": not a regular file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path.filename().string() + ": " + std::strerror(errno);

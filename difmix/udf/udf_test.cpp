@@ -123,6 +123,8 @@ TEST(UdfWriter, FieldRulesAtTheirEdges) {
              typed(t, kHo, "1e-1");
          },
          1, " 0 0 0 0 0 0 0 0   0 1 3 3        13      1e-1"},
+        // A line feed in a title (from a VAR file written elsewhere) must not split the line.
+        {"line feed in the title", [](CellTable& t) { t.setTitle("Outfall\nB"); }, 0, "Outfall B"},
         // An empty depth ends the ambient rows even when rows below it have depths.
         {"gap in the depths",
          [](CellTable& t) {

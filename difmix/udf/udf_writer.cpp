@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,10 @@ long roundedIfrq(const CellTable& cells) {
 std::string udfCaseText(const CellTable& cells, const Config& config) {
     udflayout::CaseTexts k;
     const auto text = [&cells](CellNo c) { return cells.text(c); };
+    // A title is one line of the file: a line feed in it (only a VAR file written elsewhere can
+    // hold one) would end the line early and every reader would lose its place in the case.
     k.title = cells.title();
+    std::replace(k.title.begin(), k.title.end(), '\n', ' ');
     k.densityFlag = cells.state(densityCell(1)) == CellState::Independent ? 0 : 1;
     k.categorySwitch = config.vexlor == 'V' ? 1 : 0;
     if (const int code = farFieldStartCode(config.farFieldStart); code != 0) k.farFieldStart = code;
@@ -89,8 +93,13 @@ std::optional<std::string> appendToFile(const std::filesystem::path& path, std::
         return "cannot " + std::string(verb) + " " + path.filename().string() + ": " +
                std::strerror(err);
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Without O_NONBLOCK a named pipe that nobody reads would hold the open for ever; with it
+    // that open fails (ENXIO). A file or a device opens as usual and is written blocking.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return failure("open", errno);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st {};
     const off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
     std::size_t done = 0;

@@ -61,27 +61,29 @@ std::string interpolatedText(double v) {
 std::string interpolateStep(const CellTable& cells, LoopState& state, CellNo cell) {
     const int row = ambientRow(cell);
     std::string text = cells.text(cell);
-    if (row == 0) {
-        endAt(state);
-        return text;
-    }
     // The nearest known cell upward in the column, or the row-1 cell.
     CellNo k = cell;
     while (ambientRow(k) > 1 && !cells.isKnown(k)) k = static_cast<CellNo>(k - 1);
-    const bool fromAbove = k != cell && cells.isKnown(k);
-    if (fromAbove && row < kAmbientRows) {
-        const int rowK = ambientRow(k);
-        const auto below = static_cast<CellNo>(cell + 1);
+    const auto below = static_cast<CellNo>(cell + 1);
+    const int rowK = ambientRow(k);
+    // A line in depth needs both ends and the depths of the three rows; an empty cell's value
+    // or depth is only a marker, and two equal depths give no line at all. Without the line
+    // the cell keeps its text, and so does every cell above it (whose line would end here).
+    bool interpolated = false;
+    if (row >= 2 && row < kAmbientRows && k != cell && cells.isKnown(k) && cells.isKnown(below) &&
+        depthKnown(cells, rowK) && depthKnown(cells, row) && depthKnown(cells, row + 1)) {
         const double dK = cells.value(depthCell(rowK));
         const double dHere = cells.value(depthCell(row));
         const double dBelow = cells.value(depthCell(row + 1));
         const double v =
             cells.value(k) + (dHere - dK) / (dBelow - dK) * (cells.value(below) - cells.value(k));
-        // Equal depths give no line to interpolate on: the cell stays as it is.
-        if (std::isfinite(v) && std::fabs(v) <= kReal48Max) text = interpolatedText(v);
+        if (dBelow != dK && std::isfinite(v) && std::fabs(v) <= kReal48Max) {
+            text = interpolatedText(v);
+            interpolated = true;
+        }
     }
     const auto next = static_cast<CellNo>(cell - 1);
-    const bool goOn = row > 1 && ambientRow(next) > 1 && !cells.isKnown(next) &&
+    const bool goOn = interpolated && ambientRow(next) > 1 && !cells.isKnown(next) &&
                       depthKnown(cells, ambientRow(next));
     if (!goOn) endAt(state);
     return text;
@@ -89,7 +91,8 @@ std::string interpolateStep(const CellTable& cells, LoopState& state, CellNo cel
 
 bool canInterpolate(const CellTable& cells, CellNo cell) {
     const int row = ambientRow(cell);
-    return row >= 2 && cells.text(static_cast<CellNo>(cell - 1)).empty();
+    // The cell itself is the lower end of the line: without a value there is no line.
+    return row >= 2 && cells.isKnown(cell) && cells.text(static_cast<CellNo>(cell - 1)).empty();
 }
 
 void copyAmbientRow(CellTable& cells, int row) {

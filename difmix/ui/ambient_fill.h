@@ -20,14 +20,14 @@ std::string fillStep(const CellTable& cells, LoopState& state, CellNo cell);
 // One interpolation step on `cell`, the cell above the one interpolated last: the text to take
 // for it, linear in depth between the nearest known cell above and the cell below. Ends the
 // interpolation (returning to the pause cell) when the next cell up is known, in row 1, or in
-// a row without a known depth.
+// a row without a known depth, and when this cell cannot be worked out (it keeps its text).
 std::string interpolateStep(const CellTable& cells, LoopState& state, CellNo cell);
 
 // The text an interpolated value is typed as: 6 significant digits where they fit the field.
 std::string interpolatedText(double v);
 
-// Whether interpolation can start on `cell`: an ambient cell below row 1 whose cell above is
-// empty.
+// Whether interpolation can start on `cell`: a known ambient cell below row 1 whose cell above
+// is empty.
 bool canInterpolate(const CellTable& cells, CellNo cell);
 
 // The ambient row of `cell` (1..10) moved as a whole, all six columns: text, precision, state

@@ -54,6 +54,24 @@ TEST_F(ConfigurationMenuTest, EachChoice) {
     }
 }
 
+TEST_F(ConfigurationMenuTest, AKeyTypedAheadIsTheChoiceWithoutTheMenu) {
+    // ^R and then A after `pause` ms: within the type-ahead time the menu is not shown when A
+    // is read; later it is. Either way A is the choice, and Esc (after the menu) leaves.
+    for (int pause : {0, 100, kTypeAheadMs - 1, kTypeAheadMs + 1, 2000}) {
+        start();
+        backend.pushChar(kCtrlR);
+        backend.pushChar('A', pause);
+        backend.pushChar(kEsc);
+        run();
+        const std::vector<TextScreen>& shown = backend.screensAtKeys();
+        ASSERT_GE(shown.size(), 3u);
+        const TextScreen& atA = shown[shown.size() - 2];
+        const bool menuShown = atA.toString().find("Configuration Menu") != std::string::npos;
+        EXPECT_EQ(menuShown, pause >= kTypeAheadMs) << pause;
+        EXPECT_EQ(session->config.letters(), "NTNO0") << pause;
+    }
+}
+
 TEST_F(ConfigurationMenuTest, ReversalQuestionRepeatsUntilADigit) {
     start();
     configure("R12\r3\r");

@@ -54,8 +54,10 @@ void readCaseOrEnd(Session& s, int index) {
 
 After startFill(Session& s, LoopState& st) {
     const CellNo c = s.currentCell;
-    // Row 10 has nothing below it in its column (the next cell is row 1 of the next column).
-    if (!isAmbient(c) || ambientRow(c) == kAmbientRows) return After::Nothing;
+    // Row 10 has nothing below it in its column (the next cell is row 1 of the next column),
+    // and an empty cell has nothing to copy: its fill would only empty the cells below.
+    if (!isAmbient(c) || ambientRow(c) == kAmbientRows || s.cells.text(c).empty())
+        return After::Nothing;
     st.fill = true;
     st.pauseCell = c;
     return After::Nothing;

@@ -99,13 +99,22 @@ TEST_F(MiscTest, FillCopiesDownToTheLastRowWithADepthAndReturnsToThePauseCell) {
     EXPECT_EQ(session->currentCell, salinityCell(2));
 }
 
-TEST_F(MiscTest, FillOfRowTenLeavesTheNextColumnAlone) {
+TEST_F(MiscTest, AFillWithNothingToCopyDoesNothing) {
+    // Row 10 has no cell below it in its column (the next cell is row 1 of the next column),
+    // and an empty cell has no value to copy: filling from it would empty the cells below.
     start();
-    typeCell(depthCell(1), "0");
+    for (int r = 1; r <= 10; ++r) typeCell(depthCell(r), std::to_string(10 * (r - 1)));
     typeCell(salinityCell(10), "30");
     misc(salinityCell(10), 'F');
     EXPECT_FALSE(loop->state().fill);
     EXPECT_EQ(cells().text(tempCell(1)), "");
+
+    typeCell(salinityCell(3), "33.5");
+    typeCell(salinityCell(4), "34");
+    misc(salinityCell(2), 'F');
+    EXPECT_FALSE(loop->state().fill);
+    EXPECT_EQ(cells().text(salinityCell(3)), "33.5");
+    EXPECT_EQ(cells().text(salinityCell(4)), "34");
 }
 
 TEST_F(MiscTest, InterpolationIsLinearInDepthUpToTheKnownCell) {
@@ -137,6 +146,43 @@ TEST_F(MiscTest, InterpolationNeedsAnEmptyCellAbove) {
         misc(c, 'I', "x");
         EXPECT_FALSE(loop->state().interpolate) << int(c);
         EXPECT_TRUE(noted("To use put cursor in a filled cell below cells to be interpolated"));
+    }
+}
+
+TEST_F(MiscTest, InterpolationTypesNothingItCannotWorkOut) {
+    // ta1 = 20 at the surface, ta5 = 10 below; each case breaks one thing the line in depth
+    // needs. No cell between them may be given a value: an empty cell's value or an unknown
+    // depth is the empty-cell marker (about -1e25), and two equal depths give no line.
+    struct Case {
+        const char* name;
+        const char* depths[5];  // "" leaves the depth of that row empty
+        const char* ta1;        // "" leaves the surface cell empty
+        const char* ta5;        // "" leaves the starting cell empty
+        bool refused;           // the command explains itself and does not start
+    };
+    const Case cases[] = {
+        {"empty starting cell", {"0", "10", "20", "30", "40"}, "20", "", true},
+        {"no value at the surface", {"0", "10", "20", "30", "40"}, "", "10", false},
+        {"no depth in the row above the start", {"0", "10", "20", "", "40"}, "20", "10", false},
+        {"no depth in the row of the start", {"0", "10", "20", "30", ""}, "20", "10", false},
+        {"equal depths around the cell", {"0", "10", "20", "30", "0"}, "20", "10", false},
+    };
+    for (const Case& c : cases) {
+        start();
+        for (int r = 1; r <= 5; ++r)
+            if (*c.depths[r - 1] != 0) typeCell(depthCell(r), c.depths[r - 1]);
+        if (*c.ta1 != 0) typeCell(tempCell(1), c.ta1);
+        if (*c.ta5 != 0) typeCell(tempCell(5), c.ta5);
+        misc(tempCell(5), 'I', c.refused ? "x" : "");
+        for (int i = 0; i < 3 && loop->state().interpolate; ++i) loop->pass();
+        EXPECT_FALSE(loop->state().interpolate) << c.name;
+        EXPECT_EQ(noted("To use put cursor in a filled cell"), c.refused) << c.name;
+        for (int r = 2; r <= 4; ++r) {
+            EXPECT_EQ(cells().text(tempCell(r)), "") << c.name << " row " << r;
+            EXPECT_FALSE(cells().isKnown(tempCell(r))) << c.name << " row " << r;
+        }
+        loop.reset();
+        session.reset();
     }
 }
 

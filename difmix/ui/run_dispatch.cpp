@@ -49,9 +49,12 @@ bool runNkgModel(const CellTable& table, const Config& config, ModelRunIo& io) {
     return false;  // NKG has no steps to interrupt
 }
 
+// NKG's own inputs decide whether it ran and wrote to the screen, not TD's: a case it ran on
+// keeps its block (or its refusal) and the far field on the screen until a key.
 std::string_view nkgWait(const CellTable& table) {
     const double decay = table.value(kDcay);
     if (table.isKnown(kDcay) && decay != 0) return kNkgDecayNote;
+    if (!nkgCannotRun(table)) return " ~<key~>";
     return keyWait(table);
 }
 
@@ -170,7 +173,7 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             out.write("\f");
         } else if (destination.isScreen()) {
             const std::string_view wait = model.screenWait(s.cells);
-            if (!wait.empty()) waitMessage(console, false, wait);
+            if (!wait.empty()) waitMessageOnRow(console, kHelpRow, false, wait);
         }
         if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
         console.setColours(colour::kYellow, colour::kBlack);

@@ -7,6 +7,7 @@
 
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/run_test_cases.h"
+#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -47,9 +48,9 @@ class RunDispatchTest : public LoopTest {
         backend.pushText(destination);
         backend.pushChar('\r');
     }
-    bool messageShown(std::string_view text) {
+    bool messageShown(std::string_view text, int row = kMessageRow) {
         for (const TextScreen& s : backend.screensAtKeys())
-            if (s.rowText(kMessageRow).find(text) != std::string::npos) return true;
+            if (s.rowText(row).find(text) != std::string::npos) return true;
         return false;
     }
 };
@@ -117,7 +118,7 @@ TEST_F(RunDispatchTest, TheScreenShowsTheTableAndWaits) {
     for (const TextScreen& s : backend.screensAtKeys()) {
         for (int row = 1; row <= 22; ++row)
             if (s.rowText(row).find("FARFIELD CALCULATION") != std::string::npos) tableShown = true;
-        if (s.rowText(kMessageRow).starts_with(" <key>")) waited = true;
+        if (s.rowText(kHelpRow).starts_with(" <key>")) waited = true;  // on the bottom row
     }
     EXPECT_TRUE(tableShown);
     EXPECT_TRUE(waited);
@@ -231,7 +232,9 @@ TEST_F(RunDispatchTest, NkgOnTheScreenNotesThatTheNearFieldDoesNotDecay) {
     backend.pushChar(' ');  // the note after the case
     run();
     EXPECT_TRUE(messageShown("<key> for farfield prediction"));
-    EXPECT_TRUE(messageShown("Farfield result will not reflect decay in the near-field.  <key>"));
+    // The wait after a case is on the bottom row, below the message line.
+    EXPECT_TRUE(
+        messageShown("Farfield result will not reflect decay in the near-field.  <key>", kHelpRow));
 }
 
 TEST_F(RunDispatchTest, AKeyDuringTheRunAndQStopTheRange) {

@@ -78,7 +78,6 @@ void SheetRunScreen::clearScreen() {
 }
 
 bool KeyboardRunControl::keyPressed() {
-    if (calls_++ % kPollEvery != 0) return false;
     if (!backend_.keyWaiting()) return false;
     backend_.readKey();
     return true;

@@ -59,18 +59,15 @@ class SheetRunScreen final : public RunScreen {
     ScreenLines& lines_;
 };
 
-// Whether a key was pressed during a run. The keyboard (and the screen with it) is looked at
-// every kPollEvery steps: often enough to answer at once, seldom enough that the terminal's
-// round trip does not set the pace of a run.
+// Whether a key was pressed during a run: the keyboard (and the screen with it) is looked at
+// once per step, a check that does not wait.
 class KeyboardRunControl final : public RunControl {
   public:
-    static constexpr int kPollEvery = 16;
     explicit KeyboardRunControl(Backend& backend) : backend_(backend) {}
     bool keyPressed() override;
 
   private:
     Backend& backend_;
-    int calls_ = 0;
 };
 
 }  // namespace difmix

@@ -7,13 +7,12 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/base/number_format.h"
-#include "difmix/base/text_util.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
+#include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/show_case.h"
@@ -25,8 +24,8 @@ namespace difmix {
 
 namespace {
 
-// The last case (0-based) of a range that starts at the current case, as the multi-case
-// commands ask for it; nothing on Esc.
+// The last case (0-based) of a range that starts at the current case, asked and judged as the
+// model runs ask for theirs; nothing on Esc.
 std::optional<int> askLastCase(Session& session) {
     Workspace& files = session.files;
     const int current = files.caseIndex() + 1;
@@ -36,16 +35,9 @@ std::optional<int> askLastCase(Session& session) {
     const EditResult r = generalInput(screen, backend, std::to_string(current),
                                       [&] { writeClock(screen, backend); });
     if (r.keyCode == keych::kEsc) return std::nullopt;
-    const std::string text = removeBlanks(r.text);
-    const bool digits =
-        !text.empty() && text.size() <= 6 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int n = digits ? std::stoi(text) : 0;
-    if (!digits || n < current) {
-        waitMessage(session.console, false, kCaseInvalidMessage);
-        return current - 1;
-    }
-    return std::min(n, files.caseCount()) - 1;
+    const RangeAnswer range = rangeOf(r.text, current, files.caseCount());
+    if (range.invalid) waitMessage(session.console, false, kRangeInvalid);
+    return std::max(range.last, current) - 1;
 }
 
 // Loads case `index` into the table; a damaged record ends the program as anywhere else.

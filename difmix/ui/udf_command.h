@@ -12,7 +12,6 @@ namespace difmix {
 inline constexpr std::string_view kUdfReadOrWritePrompt = "~Read or ~Write (default) UDF file? ";
 inline constexpr std::string_view kUdfOverwritePrompt =
     "~Overwrite exising cases or ~Append (default)? ";
-inline constexpr std::string_view kCaseInvalidMessage = "Inputted case # invalid, reset ~<key~>";
 
 After constructUdfFile(Session& session, LoopState& state);
 

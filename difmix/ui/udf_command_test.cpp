@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/show_case.h"
@@ -105,6 +106,18 @@ TEST_F(UdfCommandTest, FilesThatCannotBeUsedChangeNothing) {
     EXPECT_EQ(records(kDefaultVarFileName), 2);
 }
 
+// A named pipe called "udf.in" with nobody at its other end: opening it to read or to write
+// would wait for ever, and the sheet with it. Both directions are refused with a message.
+TEST_F(UdfCommandTest, APipeNamedUdfInNeverHoldsTheSheet) {
+    startWithCases(2);
+    ASSERT_EQ(::mkfifo(file("udf.in").c_str(), 0600), 0);
+    EXPECT_EQ(command("RA "), After::Nothing);
+    EXPECT_THAT(messageRow(), HasSubstr("cannot read udf.in: not a regular file <key>"));
+    EXPECT_EQ(command("W2\r "), After::ShowCase);
+    EXPECT_THAT(messageRow(), HasSubstr("cannot open udf.in: No such device or address <key>"));
+    EXPECT_EQ(records(kDefaultVarFileName), 2);
+}
+
 TEST_F(UdfCommandTest, AReadThatStopsHalfWayKeepsTheCasesBeforeIt) {
     startWithCases(2);
     command("W2\r");
@@ -130,6 +143,30 @@ TEST_F(UdfCommandTest, ARangeBelowTheCurrentCaseIsTheCurrentCaseAlone) {
     std::filesystem::remove(file("udf.in"));
     command("W9\r");
     EXPECT_EQ(count(bytes("udf.in"), "case "), 2);
+}
+
+// The range answer is judged as the model runs judge theirs: a signed number counts, a number
+// beyond the last case is cut to it, whatever its length; anything else is the current case
+// alone.
+TEST_F(UdfCommandTest, TheRangeAnswerIsJudgedAsForTheModelRuns) {
+    const struct {
+        const char* keys;  // after W, the answer and its Enter (and a key for a message)
+        int cases;         // cases written, from case 1
+    } answers[] = {
+        {"+3\r", 3},         // a sign before the digits
+        {"1000000\r", 3},    // seven digits: the last case
+        {"999999999\r", 3},  // nine digits
+        {"2x\r ", 1},        // not a number: the current case alone, after a message
+        {"0\r ", 1},         // below the current case
+    };
+    startWithCases(3);
+    for (const auto& a : answers) {
+        std::filesystem::remove(file("udf.in"));
+        command(std::string("W") + a.keys);
+        EXPECT_EQ(count(bytes("udf.in"), "case "), a.cases) << a.keys;
+        EXPECT_EQ(backend.keysLeft(), 0u) << a.keys;
+        EXPECT_EQ(session->files.caseIndex(), 0) << a.keys;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ void drawFlowCategory(TextScreen& screen, const FlowClassification& flow) {
 FlowClassification showFlowCategory(Session& session) {
     FlowClassification flow = classifyFlow(session.engine);
     drawFlowCategory(session.screen, flow);
+    // The power's complaint is on the message line, which the next pass overwrites with the
+    // status line at once: hold it there for a moment, as a note is held.
+    if (flow.powerFailed) session.console.backend().pauseForKey(MessageSide::kNotePauseMs);
     return flow;
 }
 

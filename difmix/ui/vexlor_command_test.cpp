@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/sheet_screen.h"
 
@@ -44,41 +46,68 @@ TEST_F(VexlorRowTest, TheConfigurationSwitchTurnsTheRowOnAndOff) {
     EXPECT_EQ(session->screen.rowText(23), padded(kVexlorOffText));
 }
 
+// A single port under weak stratification, every input typed (hand-worked: v3, see the
+// classification's own tests for the same case).
+const std::pair<CellNo, double> kSinglePort[] = {{depthCell(2), 50},
+                                                 {kPdep, 20},
+                                                 {kHo, 0.1},
+                                                 {kDia, 0.5},
+                                                 {kVel, 2},
+                                                 {kV, 2},
+                                                 {kVang, 90},
+                                                 {kDen, 0},
+                                                 {kDena, 25},
+                                                 {densityCell(1), 24},
+                                                 {densityCell(2), 26},
+                                                 {kUw, 0.5},
+                                                 {kGp, 0.2},
+                                                 {kN, 0.0001},
+                                                 {kLtt, 0.3},
+                                                 {kLm, 5},
+                                                 {kLmx, 5},
+                                                 {kLb, 30},
+                                                 {kLms, 3},
+                                                 {kLbs, 2}};
+
+void typeAll(CellTable& cells, std::span<const std::pair<CellNo, double>> typed) {
+    for (auto [c, v] : typed) {
+        cells.setText(c, "x");
+        cells.setValue(c, v);
+        cells.setCellState(c, CellState::Independent);
+    }
+}
+
 TEST_F(VexlorRowTest, TheCommandClassifiesTheCaseOnScreen) {
     start();
-    // A single port under weak stratification, every input typed (hand-worked: v3, see the
-    // classification's own tests for the same case).
-    const std::pair<CellNo, double> typed[] = {{depthCell(2), 50},
-                                               {kPdep, 20},
-                                               {kHo, 0.1},
-                                               {kDia, 0.5},
-                                               {kVel, 2},
-                                               {kV, 2},
-                                               {kVang, 90},
-                                               {kDen, 0},
-                                               {kDena, 25},
-                                               {densityCell(1), 24},
-                                               {densityCell(2), 26},
-                                               {kUw, 0.5},
-                                               {kGp, 0.2},
-                                               {kN, 0.0001},
-                                               {kLtt, 0.3},
-                                               {kLm, 5},
-                                               {kLmx, 5},
-                                               {kLb, 30},
-                                               {kLms, 3},
-                                               {kLbs, 2}};
-    for (auto [c, v] : typed) {
-        cells().setText(c, "x");
-        cells().setValue(c, v);
-        cells().setCellState(c, CellState::Independent);
-    }
+    typeAll(cells(), kSinglePort);
     session->engine.findPortBracket();
     LoopState state;
     EXPECT_EQ(vexlorCategory(*session, state), After::Nothing);
     EXPECT_EQ(session->screen.rowText(23),
               padded("VEXLOR1 one port flow v3 unattached.  Use TD until near surface. (See "
                      "manual)"));
+}
+
+// A downward discharge under strong stratification (S = 0.36 0.01 20^2 / 0.1^2 = 144) in the
+// first rise-height row (lbs 2 < lms 3, lmx / lms = 1/3) takes the cube root of lmx sin(-30)
+// < 0. The power's complaint must stay readable on the message line although the next pass
+// writes the status line there at once: it rings and holds the line for a moment.
+TEST_F(VexlorRowTest, APowerThatCannotBeTakenIsShownLongEnoughToRead) {
+    start();
+    typeAll(cells(), kSinglePort);
+    const std::pair<CellNo, double> downward[] = {{kN, 0.01}, {kUw, 0.1},   {kLmx, 1},
+                                                  {kLb, 0.5}, {kVang, -30}, {kV, -1}};
+    typeAll(cells(), downward);
+    session->engine.findPortBracket();
+    const std::size_t tones = backend.tones().size();
+    const long long before = backend.elapsedMs();
+    LoopState state;
+    EXPECT_EQ(vexlorCategory(*session, state), After::Nothing);
+    EXPECT_EQ(session->screen.rowText(23),
+              padded("VEXLOR1 one port flow no catego unattached.  Use TD. (See manual)"));
+    EXPECT_EQ(session->screen.rowText(24).substr(0, kInvalidLogMessage.size()), kInvalidLogMessage);
+    EXPECT_GT(backend.tones().size(), tones);  // the message line's beep
+    EXPECT_GE(backend.elapsedMs() - before, MessageSide::kNotePauseMs);
 }
 
 }  // namespace

@@ -47,17 +47,9 @@ int readMenuKey(Console& console) {
 }
 
 int typedAheadKey(Console& console, int ms) {
-    Backend& backend = console.backend();
-    const auto now = [&backend] {
-        const TimeOfDay t = backend.timeOfDay();
-        return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
-    };
-    const int start = now();
-    for (int i = 0; i < 9000; ++i) {
-        if (backend.keyWaiting()) return readMenuKey(console);
-        const int t = now();
-        if (t - start >= ms || t < start) break;
-    }
+    // The wait ends at the key: a look at the keyboard does not wait, so counting looks would
+    // make the time depend on the machine.
+    if (console.backend().waitForKey(ms)) return readMenuKey(console);
     return 0;
 }
 

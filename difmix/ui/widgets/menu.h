@@ -18,10 +18,9 @@ inline constexpr int kMenuDown = kMenuExtendedBase + 80;
 // One key without echo: a character, or 300 + the scan code of an extended key.
 int readMenuKey(Console& console);
 
-// Type-ahead of a menu: a key pressed within `ms` milliseconds (and at most 9000 keyboard
-// polls) is the choice, read as readMenuKey reads it, and the menu is not shown at all. 0 when
-// no key came (no key reads as 0). (A plain int: g++ -O2 follows std::optional poorly across
-// files and warns.)
+// Type-ahead of a menu: a key pressed within `ms` milliseconds is the choice, read as readMenuKey
+// reads it, and the menu is not shown at all. 0 when no key came (no key reads as 0). (A plain int:
+// g++ -O2 follows std::optional poorly across files and warns.)
 int typedAheadKey(Console& console, int ms);
 
 // A character of an item that is a hot key: one that is its own upper case in

@@ -20,15 +20,15 @@ std::string stripMarkup(std::string_view text) {
     return out;
 }
 
-void showMessage(Console& console, bool beep, std::string_view text) {
+void showMessageOnRow(Console& console, int row, bool beep, std::string_view text) {
     console.notes().add(text);
     TextScreen& s = console.screen();
     s.setColours(colour::kYellow, colour::kBlue);
     if (beep) console.messageBeep();
-    // Row 24 is cleared whole, whatever window a caller has set.
+    // The row is cleared whole, whatever window a caller has set.
     const std::uint8_t normal = makeAttr(colour::kYellow, colour::kBlue);
     const std::uint8_t marked = makeAttr(colour::kLightRed, colour::kBlue);
-    for (int c = 1; c <= kScreenCols; ++c) s.putCell(c, kMessageRow, ' ', normal);
+    for (int c = 1; c <= kScreenCols; ++c) s.putCell(c, row, ' ', normal);
     int col = 1;
     bool mark = false;
     for (unsigned char c : text) {
@@ -36,15 +36,19 @@ void showMessage(Console& console, bool beep, std::string_view text) {
             mark = true;
             continue;
         }
-        s.putCell(col++, kMessageRow, c, mark ? marked : normal);
+        s.putCell(col++, row, c, mark ? marked : normal);
         mark = false;
     }
-    s.gotoXY(col, kMessageRow);
+    s.gotoXY(col, row);
     console.restoreColours();
 }
 
-void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::string_view text) {
-    showMessage(console, beep, text);
+void showMessage(Console& console, bool beep, std::string_view text) {
+    showMessageOnRow(console, kMessageRow, beep, text);
+}
+
+namespace {
+void waitForKey(Console& console, unsigned char& key) {
     if (key == kNoWaitKey) {
         console.backend().pauseForKey(kNoWaitPauseMs);
         return;
@@ -53,10 +57,23 @@ void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::st
     key = upcase(k.extended() ? k.scan : k.ch);
     if (key == keych::kTilde) dumpScreenToFile(console);
 }
+}  // namespace
+
+void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::string_view text) {
+    showMessage(console, beep, text);
+    waitForKey(console, key);
+}
 
 unsigned char waitMessage(Console& console, bool beep, std::string_view text) {
     unsigned char key = 0;
     showMessageAndWait(console, beep, key, text);
+    return key;
+}
+
+unsigned char waitMessageOnRow(Console& console, int row, bool beep, std::string_view text) {
+    unsigned char key = 0;
+    showMessageOnRow(console, row, beep, text);
+    waitForKey(console, key);
     return key;
 }
 

@@ -32,6 +32,10 @@ void showMessageAndWait(Console& console, bool beep, unsigned char& key, std::st
 // showMessageAndWait with a fresh key variable; returns the key.
 unsigned char waitMessage(Console& console, bool beep, std::string_view text);
 
+// The same message and wait on another row (the wait after a model run uses the bottom one).
+void showMessageOnRow(Console& console, int row, bool beep, std::string_view text);
+unsigned char waitMessageOnRow(Console& console, int row, bool beep, std::string_view text);
+
 // The notes-history screen: the 20 slots, newest first, then a wait for a key.
 // The caller redraws the spreadsheet afterwards.
 void showNotes(Console& console);

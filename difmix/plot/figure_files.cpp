@@ -1,0 +1,46 @@
+// Names of figure files: the format from the extension, the per-case name and the temporary
+// file a figure is drawn into before it is renamed.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "difmix/base/text_util.h"
+#include "difmix/plot/figure_book.h"
+
+namespace difmix::plot {
+
+std::optional<FigureFormat> figureFormatOf(const std::filesystem::path& file) {
+    const std::string ext = upperCase(file.extension().string());
+    if (ext == ".SVG") return FigureFormat::Svg;
+    if (ext == ".PNG") return FigureFormat::Png;
+    if (ext == ".PDF") return FigureFormat::Pdf;
+    return std::nullopt;
+}
+
+std::filesystem::path caseFileName(const std::filesystem::path& file, int number) {
+    std::filesystem::path named = file;
+    named.replace_filename(file.stem().string() + "-" + std::to_string(number) +
+                           file.extension().string());
+    return named;
+}
+
+std::variant<std::filesystem::path, std::string> createTemporaryBeside(
+    const std::filesystem::path& file) {
+    const std::string base = "." + file.filename().string() + "." + std::to_string(::getpid());
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path temp = file;
+        temp.replace_filename(base + "." + std::to_string(attempt) + ".tmp");
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        if (errno != EEXIST) return "cannot write " + file.string() + ": " + std::strerror(errno);
+    }
+    return "cannot write " + file.string() + ": no free temporary name";
+}
+
+}  // namespace difmix::plot
