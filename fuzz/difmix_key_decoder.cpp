@@ -12,8 +12,9 @@ using namespace difmix;
 namespace {
 
 void checkKey(const Key& k) {
-    // A NUL byte (Ctrl-@) is passed on as it came, as the character 0.
-    if (!k.extended() || k == charKey(0)) return;
+    // A character key, or an extended key with a scan code the PC keyboard sends: a NUL byte
+    // (Ctrl-@) must not come out as a key with no scan code.
+    if (!k.extended()) return;
     const unsigned char s = k.scan;
     const bool known = s == scan::kShiftTab || (s >= scan::kF1 && s <= scan::kF10) ||
                        s == scan::kHome || s == scan::kUp || s == scan::kPgUp || s == scan::kLeft ||

@@ -3,9 +3,9 @@
 #include "difmix/model/folder_lock.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "difmix/model/lock_holder_test_support.h"
+#include "testing/temp_dir.h"
 
 namespace difmix {
 namespace {
@@ -14,14 +14,8 @@ namespace fs = std::filesystem;
 
 class FolderLockTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "difmix_lock_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
+    suite::TempDir scratch{"difmix_lock"};
+    fs::path dir = scratch.path();
 };
 
 TEST_F(FolderLockTest, ASecondProcessIsToldWhoHoldsTheFolder) {

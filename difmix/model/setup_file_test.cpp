@@ -112,9 +112,8 @@ TEST(SetupFile, WrittenFormsReadBack) {
 // Whatever waits at the temporary name, a link or a second name of another file, is replaced
 // and never written through.
 TEST(SetupFile, WritingNeverFollowsWhatIsAtTheTemporaryName) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "difmix_setup_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const suite::TempDir scratch("difmix_setup");
+    const std::filesystem::path dir = scratch.path();
     const std::filesystem::path victim = dir / "victim";
     const std::filesystem::path temp = dir / "setup.new";
     for (const bool symbolic : {true, false}) {
@@ -132,7 +131,6 @@ TEST(SetupFile, WritingNeverFollowsWhatIsAtTheTemporaryName) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << symbolic;
         std::filesystem::remove(victim);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

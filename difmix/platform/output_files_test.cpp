@@ -7,7 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "testing/temp_dir.h"
 
 namespace difmix {
 namespace {
@@ -16,21 +17,9 @@ namespace fs = std::filesystem;
 
 class OutputFilesTest : public ::testing::Test {
   protected:
-    OutputFilesTest() {
-        dir_ = fs::temp_directory_path() /
-               ("difmix_output_files_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~OutputFilesTest() override { fs::remove_all(dir_); }
-    std::string read(const fs::path& p) const {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir_;
+    std::string read(const fs::path& p) const { return suite::readFileBytes(p); }
+    suite::TempDir scratch_{"difmix_output_files"};
+    fs::path dir_ = scratch_.path();
 };
 
 TEST_F(OutputFilesTest, AFileGrowsWithEveryOpen) {

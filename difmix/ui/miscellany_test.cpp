@@ -3,8 +3,11 @@
 #include "difmix/ui/miscellany.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
@@ -70,6 +73,22 @@ class MiscTest : public LoopTest {
         PreviousValues previous;
         EXPECT_TRUE(session->files.readCase(number - 1, table, config, previous).ok());
         return table.title();
+    }
+
+    // The child's part of the file-limit test; its exit status: 0 when all was as expected.
+    int begetUpToCase4WithFileLimit() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = 2 * kRecordSize;
+        const rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;
+        misc(kOn, 'B', "4\rk");
+        const bool ok = noted("cannot write ") && noted("kqzstuff.var: File too") &&
+                        backend.keysLeft() == 0 && !loop->finished() &&
+                        titleOfCase(1) == "shared title" && titleOfCase(2) == "shared title" &&
+                        titleOfCase(3) == "case 3" && titleOfCase(4) == "case 4" &&
+                        bytes("kqzstuff.var").size() == 5 * kRecordSize &&
+                        session->files.caseIndex() == 0 && cells().title() == "shared title";
+        return ok ? 0 : 1;
     }
 
     bool noted(std::string_view text) const {
@@ -293,6 +312,30 @@ TEST_F(MiscTest, PurgeCutsTheFileAfterThisCaseAndDiscardBringsItBack) {
     run();
     ASSERT_TRUE(loop->finished());
     EXPECT_EQ(records("kqzstuff.var"), 5);
+}
+
+TEST_F(MiscTest, APurgeThatCannotCutTheFileSaysSoAndKeepsIt) {
+    startOnFileOf(5);
+    goToCase(2);
+    // The same file, now without the right to change it: the cut is refused by the system.
+    ASSERT_EQ(session->files.varFile().openReadOnly(file("kqzstuff.var"), "kqzstuff.var"),
+              VarFile::OpenStatus::Opened);
+    misc(kQt, 'P', "yk");
+    EXPECT_TRUE(noted("cannot truncate kqzstuff.var: opened for reading only"));
+    EXPECT_EQ(backend.keysLeft(), 0u);  // the message waited for its key
+    EXPECT_EQ(records("kqzstuff.var"), 5);
+    EXPECT_EQ(session->files.caseCount(), 5);
+    EXPECT_FALSE(loop->finished());
+}
+
+TEST_F(MiscTest, ABegetThatCannotWriteACaseStopsThereAndSaysSo) {
+    startOnFileOf(5);
+    cells().setTitle("shared title");
+    // A child process whose files may not reach past the second record: the write of case 3
+    // fails (EFBIG, "File too large"; the signal that would end the process is ignored; the
+    // note is cut where the long path of the test folder reaches the screen's edge), cases 1 and 2
+    // have the new title, 3 to 5 keep theirs, and the file still holds its five whole records.
+    EXPECT_EXIT(std::_Exit(begetUpToCase4WithFileLimit()), ::testing::ExitedWithCode(0), "");
 }
 
 // --- Output columns, halt condition, zap ---------------------------------------------------------

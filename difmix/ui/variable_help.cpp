@@ -223,8 +223,7 @@ void copyToOutput(Session& s) {
             showMessage(s.console, false, "Screen dump not written: cannot write dumpall");
             return;
         }
-        unsigned char key = kNoWaitKey;
-        showMessageAndWait(s.console, false, key, kNoDestinationMessage);
+        waitMessage(s.console, false, kNoDestinationMessage);
         return;
     }
     destination.sink().write(dump);

@@ -17,9 +17,10 @@ inline constexpr std::string_view kNoEqnsMessage =
     "For more detail bring file EQNS into your working directory.";
 inline constexpr std::string_view kMoreMessage = " ~<key~> for more";
 // Shown when "%" is pressed at the end of the help while the output destination is the screen
-// (as it is until a model run names a file or the printer): the copy goes where screen dumps go.
+// (as it is until a model run names a file or the printer): the copy goes where screen dumps go,
+// and the message waits for a key so that it is read before the sheet comes back.
 inline constexpr std::string_view kNoDestinationMessage =
-    "Output goes to the screen: this screen was appended to dumpall";
+    "Output goes to the screen: this screen was appended to dumpall ~<key~>";
 
 // The explanation of a cell 1..102, "&" between its lines; empty for a cell without one. For
 // the halt cell 89 it is the text of the halt variable when that is one of the hidden TD

@@ -184,7 +184,11 @@ TEST_F(HelpTest, TildeDumpsAndPercentCopiesTheScreenWithTheAmbientMode) {
     helpOn(kQ, "~");
     const std::string dumped = bytes("dumpall");
     EXPECT_THAT(dumped, HasSubstr("Help for variable:"));
-    helpOn(kQ, "%");
+    helpOn(kQ, "%k");
+    // The message about where the copy went waits for its key.
+    EXPECT_EQ(backend.keysLeft(), 0u);
+    EXPECT_THAT(backend.screensAtKeys().back().rowText(24),
+                HasSubstr("Output goes to the screen: this screen was appended to dumpall <key>"));
     const std::string both = bytes("dumpall");
     ASSERT_GT(both.size(), dumped.size());
     const std::string copy = both.substr(dumped.size());
