@@ -1,9 +1,12 @@
 // Reading and writing the setup file.
 #include "difmix/model/setup_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <istream>
 #include <system_error>
@@ -158,23 +161,66 @@ std::string fullSetupText(const SetupData& d) {
     return s;
 }
 
-std::optional<FileError> writeSetup(const std::filesystem::path& dir, std::string_view text) {
-    const std::filesystem::path target = dir / kSetupFileName;
-    const std::filesystem::path temp = dir / kSetupTempFileName;
-    const int fd = createFreshFile(temp);
-    if (fd < 0) return fileError("write", temp, errno);
+namespace {
+
+// The file a symbolic link at `path` finally leads to, or nothing when `path` is no link (or
+// a link to nothing, which the rename then replaces).
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return std::nullopt;
+    std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (ec) return std::nullopt;
+    return target;
+}
+
+// Writes all of `text` to `fd` and closes it; false with errno set when that fails.
+bool writeAllAndClose(int fd, std::string_view text) {
     for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
             ::close(fd);
-            return fileError("write", temp, err);
+            errno = err;
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::close(fd) != 0) return fileError("write", temp, errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fileError("write", target, errno);
+    return ::close(fd) == 0;
+}
+
+}  // namespace
+
+std::optional<FileError> writeSetup(const std::filesystem::path& dir, std::string_view text) {
+    const std::filesystem::path name = dir / kSetupFileName;
+    // A setup that is the user's link stays one: the new text replaces the file it leads to,
+    // from a temporary file of a name of its own beside that file (nothing there is removed),
+    // with that file's mode. Renaming over the link would make it a copy of its own.
+    const std::optional<std::filesystem::path> linked = linkTarget(name);
+    const std::filesystem::path target = linked.value_or(name);
+    std::filesystem::path temp = dir / kSetupTempFileName;
+    int fd = -1;
+    if (linked) {
+        std::string pattern = target.string() + ".XXXXXX";
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) return fileError("write", pattern, errno);
+        temp = pattern;
+        struct stat st {};
+        if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        fd = createFreshFile(temp);
+        if (fd < 0) return fileError("write", temp, errno);
+    }
+    if (!writeAllAndClose(fd, text)) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return fileError("write", temp, err);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return fileError("write", name, err);
+    }
     return std::nullopt;
 }
 

@@ -56,7 +56,8 @@ std::string runningSetupText(std::string_view varFileName);
 std::string fullSetupText(const SetupData& data);
 
 // Replaces the setup file in `dir` with `text`, written to a temporary name first and renamed,
-// so that a crash never leaves half a file.
+// so that a crash never leaves half a file. A setup that is a symbolic link stays one: the file
+// it leads to is replaced.
 std::optional<FileError> writeSetup(const std::filesystem::path& dir, std::string_view text);
 
 }  // namespace difmix

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "testing/temp_dir.h"
 
@@ -131,6 +133,38 @@ TEST(SetupFile, WritingNeverFollowsWhatIsAtTheTemporaryName) {
         EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << symbolic;
         std::filesystem::remove(victim);
     }
+}
+
+// A setup file that is the user's link (here through a second link to a file in another
+// folder) stays a link: both written forms go into the file it leads to, which keeps its mode.
+// Renaming over the link would turn it into a copy and leave the linked file behind.
+TEST(SetupFile, WritingThroughTheUsersLinkKeepsTheLink) {
+    suite::TempDir dir("difmix-setup-link");
+    std::filesystem::create_directory(dir / "conf");
+    const std::filesystem::path real = dir / "conf" / "difmix-setup";
+    std::ofstream(real) << "old.var\n3\nq\nend table\n";
+    std::filesystem::permissions(
+        real, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink("conf/difmix-setup", dir / "chain");
+    std::filesystem::create_symlink("chain", dir / "setup");
+    for (const std::string& text :
+         {runningSetupText("new.var"), std::string("b.var\n2\nq\nend table\n")}) {
+        ASSERT_EQ(writeSetup(dir.path(), text), std::nullopt) << text;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "setup")) << text;
+        EXPECT_EQ(std::filesystem::read_symlink(dir / "setup"), "chain") << text;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "chain")) << text;
+        std::ifstream in(real);
+        const std::string got{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(got, text);
+        EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    // Nothing is left beside the link or beside the file it leads to.
+    for (const auto& folder : {dir.path(), dir / "conf"})
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "setup" || n == "chain" || n == "conf" || n == "difmix-setup") << n;
+        }
 }
 
 }  // namespace

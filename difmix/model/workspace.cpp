@@ -101,6 +101,11 @@ std::optional<FileError> copyWholeFile(const std::filesystem::path& from,
     if (in.fd < 0) return fileError("read", from, errno);
     Fd out{createFreshFile(to)};
     if (out.fd < 0) return fileError("write", to, errno);
+    // The copy is as open to others as the file: a private VAR file keeps a private backup,
+    // and Discard, which puts the backup in the file's place, keeps the file's mode.
+    struct stat st {};
+    if (::fstat(in.fd, &st) == 0 && ::fchmod(out.fd, st.st_mode & 07777) != 0)
+        return fileError("write", to, errno);
     return copyContents(in.fd, out, from, to);
 }
 

@@ -308,6 +308,19 @@ TEST_F(WorkspaceTest, DiscardWithoutABackupKeepsTheVarFile) {
     EXPECT_EQ(fs::file_size(dir / "kqzstuff.var"), 1132u);
 }
 
+// A VAR file only its owner may read stays so: its backup is no more open to others while the
+// session runs, and the file that Discard puts in its place has the same mode.
+TEST_F(WorkspaceTest, ThePrivateModeOfTheVarFileSurvivesItsBackupAndDiscard) {
+    USE_DIR();
+    makeVarFile("kqzstuff.var", 1);
+    const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(dir / "kqzstuff.var", owner);
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(fs::status(dir / "oldexn.va").permissions() & fs::perms::all, owner);
+    ASSERT_FALSE(ws.discardAndQuit());
+    EXPECT_EQ(fs::status(dir / "kqzstuff.var").permissions() & fs::perms::all, owner);
+}
+
 // A VAR file the user reaches through a symbolic link (or a chain of them) is restored in
 // the file the link leads to; the link stays a link.
 TEST_F(WorkspaceTest, DiscardRestoresThroughALinkIntoTheFileItPointsTo) {
