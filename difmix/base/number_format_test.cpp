@@ -48,6 +48,16 @@ TEST(FormatNumber, Table) {
         {10.45, 10, 3, "      10.5"},
         {0.1, 10, 3, "     0.100"},
         {1, 10, 2, "       1.0"},
+        // -0 shows as 0; a denormal falls back to scientific with its three-digit exponent.
+        {-0.0, 10, 4, "     0.000"},
+        {5e-324, 10, 4, " 5.000E-324"},
+        // The extra digit of a negative value is rounded first, then the shown decimals:
+        // -0.00049995 keeps 4.9995E-04 and shows 0.0005000; -99.995 shows -100.00.
+        {-0.00049995, 10, 4, "-0.0005000"},
+        {-99.995, 10, 4, "   -100.00"},
+        {-1.0 / 3, 10, 4, "   -0.3333"},
+        // The empty-cell sentinel (-9.88854E+24 as a Real) does not fit the fixed form.
+        {-0x1.05bf5a7b2cp+83, 10, 4, "-9.889E+24"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatNumber(c.v, c.width, c.digits), c.expected)
