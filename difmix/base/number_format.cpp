@@ -428,14 +428,16 @@ std::string formatNumber(double v, int width, int digits) {
     // The decimal exponent of the value itself, as its 11-digit scientific form shows it.
     const int e = shortest.count == 0 ? 0 : roundDigits(shortest, 11).point - 1;
     // Round to the digits to be shown (one more for a negative value), as the text that is
-    // read back. Up to 12 digits (and far from a double's limits) that text is its own
-    // shortest decimal, also when it reads back as a Real: no two decimals of 12 digits lie
-    // within a Real's step. Beyond, it is read back and its shortest decimal taken.
+    // read back. Up to 11 digits (and far from a double's limits) that text is its own
+    // shortest decimal, also when it reads back as a Real: 11-digit decimals lie at least 1e-11
+    // of the value apart, several times a Real's relative step of 2^-39 (1.8e-12). With 12
+    // digits two decimals can share a Real, so from there on the text is read back and its
+    // shortest decimal taken.
     const int significant = std::clamp(digits + (v < 0 ? 1 : 0), 2, kMaxSignificant);
     Decimal rounded = roundDigits(shortest, significant);
     bool roundedNegative = negative;
     const double magnitude = std::fabs(v);
-    if (significant > kRealDigits - 2 || magnitude < 1e-290 || magnitude > 1e290) {
+    if (significant > kRealDigits - 3 || magnitude < 1e-290 || magnitude > 1e290) {
         const double r = readDecimal(rounded, negative).value_or(v);
         rounded = shortestDecimal(r);
         roundedNegative = isNegative(r);
