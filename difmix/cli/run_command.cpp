@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "difmix/base/text_util.h"
+#include "difmix/cli/case_choice.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/model/setup_file.h"
@@ -22,19 +23,6 @@ namespace difmix::cli {
 namespace {
 
 constexpr int kMaxJobs = 256;
-
-std::optional<int> positive(std::string_view text, int most) {
-    int n = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        text.front() == '-' || n < 1 || n > most)
-        return std::nullopt;
-    return n;
-}
-
-std::string quoted(std::string_view s) {
-    return "\"" + printable(s) + "\"";
-}
 
 // An output variable by its short name (blanks around it do not count: "d1" is " d1").
 std::optional<VarNo> columnNamed(std::string_view name) {
@@ -279,25 +267,8 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
         if (name == "--all") continue;
         if (name == "--with-screens") {
             o.withScreens = true;
-        } else if (name == "--case") {
-            const auto n = positive(*value, kMaxCases);
-            if (!n)
-                return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
-                       quoted(*value);
-            o.firstCase = o.lastCase = *n;
-        } else if (name == "--cases") {
-            const auto dots = value->find("..");
-            const auto a = dots == std::string_view::npos
-                               ? std::nullopt
-                               : positive(value->substr(0, dots), kMaxCases);
-            const auto b = dots == std::string_view::npos
-                               ? std::nullopt
-                               : positive(value->substr(dots + 2), kMaxCases);
-            if (!a || !b)
-                return "--cases needs a range A..B of case numbers, not " + quoted(*value);
-            if (*b < *a) return "--cases " + std::string(*value) + " ends before it starts";
-            o.firstCase = *a;
-            o.lastCase = *b;
+        } else if (name == "--case" || name == "--cases") {
+            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
         } else if (name == "--format") {
             if (formatGiven) return "--format given twice";
             formatGiven = true;
@@ -323,7 +294,7 @@ std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
             if (auto* e = std::get_if<std::string>(&columns)) return *e;
             o.columns = std::get<std::vector<VarNo>>(columns);
         } else {
-            const auto n = positive(*value, kMaxJobs);
+            const auto n = positiveNumber(*value, kMaxJobs);
             if (!n)
                 return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
                        quoted(*value);
@@ -346,28 +317,15 @@ int runRun(CommandArgs args, CommandIo& io) {
         return kSuccessExit;
     }
 
-    const std::optional<SetupData> setup = readSetup(io.dir);
-    const std::string name =
-        o.varFile ? *o.varFile : (setup ? setup->varFileName : std::string(kDefaultVarFileName));
-    std::filesystem::path path(name);
-    if (path.is_relative()) path = io.dir / path;
     VarFile file;
-    switch (file.openReadOnly(path, name)) {
-        case VarFile::OpenStatus::Missing:
-        case VarFile::OpenStatus::Failed:
-            return fail(io, file.error().message);
-        case VarFile::OpenStatus::NotVarFile:
-            return fail(io, printable(name) + ": probably not a VAR file");
-        case VarFile::OpenStatus::Opened:
-            break;
-    }
-    const int count = std::min(file.caseCount(), kMaxCases);
-    const int first = o.firstCase.value_or(1);
-    const int last = o.lastCase.value_or(count);
-    if (o.lastCase && last > count)
-        return fail(io, printable(name) + " holds " + std::to_string(count) +
-                            (count == 1 ? " case" : " cases") + ": there is no case " +
-                            std::to_string(count < first ? first : count + 1));
+    ChosenCases chosen;
+    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
+        return fail(io, *error);
+    const std::optional<SetupData>& setup = chosen.setup;
+    const std::string& name = chosen.name;
+    const int count = chosen.count;
+    const int first = chosen.first;
+    const int last = chosen.last;
 
     // The columns: --columns, else those of the setup when it names this file, else the default.
     CellSet columns{kPdep, kDia, kEchi, kDil, kX};

@@ -1,32 +1,14 @@
 // Argument handling and the case loop of `difmix show`.
 #include "difmix/cli/show_command.h"
 
-#include <algorithm>
-#include <charconv>
-
+#include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/model/setup_file.h"
 #include "difmix/model/var_file.h"
 
 namespace difmix::cli {
 
-namespace {
-
-// A case number as the user counts cases: 1..kMaxCases, digits only.
-std::optional<int> caseNumber(std::string_view text) {
-    int n = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        text.front() == '-' || n < 1 || n > kMaxCases)
-        return std::nullopt;
-    return n;
-}
-
-std::string quoted(std::string_view s) {
-    return "\"" + printable(s) + "\"";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
     ShowOptions o;
@@ -74,23 +56,8 @@ std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
             chosen = true;
         }
         if (name == "--all") continue;
-        if (name == "--case") {
-            const auto n = caseNumber(*value);
-            if (!n)
-                return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
-                       quoted(*value);
-            o.firstCase = o.lastCase = *n;
-        } else if (name == "--cases") {
-            const auto dots = value->find("..");
-            const auto a =
-                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(0, dots));
-            const auto b =
-                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(dots + 2));
-            if (!a || !b)
-                return "--cases needs a range A..B of case numbers, not " + quoted(*value);
-            if (*b < *a) return "--cases " + std::string(*value) + " ends before it starts";
-            o.firstCase = *a;
-            o.lastCase = *b;
+        if (name == "--case" || name == "--cases") {
+            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
         } else if (name == "--format") {
             if (formatGiven) return "--format given twice";
             formatGiven = true;
@@ -126,37 +93,16 @@ int runShow(CommandArgs args, CommandIo& io) {
     }
 
     // The setup file is only read: the name of the VAR file in use and the current cell.
-    const std::optional<SetupData> setup = readSetup(io.dir);
-    const std::string name =
-        o.varFile ? *o.varFile : (setup ? setup->varFileName : std::string(kDefaultVarFileName));
-    const CellNo currentCell = setup ? setup->currentCell : kPdep;
-    std::filesystem::path path(name);
-    if (path.is_relative()) path = io.dir / path;
-
-    // Read-only: nothing done here can change the file, and a file on read-only media or
-    // without write permission can still be shown.
     VarFile file;
-    switch (file.openReadOnly(path, name)) {
-        case VarFile::OpenStatus::Missing:
-        case VarFile::OpenStatus::Failed:
-            return fail(io, file.error().message);
-        case VarFile::OpenStatus::NotVarFile:
-            return fail(io, printable(name) + ": probably not a VAR file (" +
-                                std::to_string(fileSize(path).value_or(0)) +
-                                " bytes is not a whole number of 1132-byte cases)");
-        case VarFile::OpenStatus::Opened:
-            break;
-    }
-
-    // Record indexes are 16-bit: records beyond the last index cannot be reached.
-    const int count = std::min(file.caseCount(), kMaxCases);
-    const int first = o.firstCase.value_or(1);
-    const int last = o.lastCase.value_or(count);
-    if (o.lastCase && last > count) {
-        return fail(io, printable(name) + " holds " + std::to_string(count) +
-                            (count == 1 ? " case" : " cases") + ": there is no case " +
-                            std::to_string(count < first ? first : count + 1));
-    }
+    ChosenCases chosen;
+    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
+        return fail(io, *error);
+    const std::optional<SetupData>& setup = chosen.setup;
+    const std::string& name = chosen.name;
+    const CellNo currentCell = setup ? setup->currentCell : kPdep;
+    const int count = chosen.count;
+    const int first = chosen.first;
+    const int last = chosen.last;
 
     AnswerDialogue dialogue(o.answers);
     const std::unique_ptr<ReportWriter> writer = makeReportWriter(o.format, io.out);

@@ -1,9 +1,7 @@
 // Argument handling and the case loop of `difmix udf`.
 #include "difmix/cli/udf_command.h"
 
-#include <algorithm>
-#include <charconv>
-
+#include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/model/setup_file.h"
@@ -11,23 +9,6 @@
 #include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {
-
-namespace {
-
-std::optional<int> caseNumber(std::string_view text) {
-    int n = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
-        text.front() == '-' || n < 1 || n > kMaxCases)
-        return std::nullopt;
-    return n;
-}
-
-std::string quoted(std::string_view s) {
-    return "\"" + printable(s) + "\"";
-}
-
-}  // namespace
 
 std::variant<UdfOptions, std::string> parseUdfOptions(CommandArgs args) {
     UdfOptions o;
@@ -74,23 +55,8 @@ std::variant<UdfOptions, std::string> parseUdfOptions(CommandArgs args) {
         if (chosen) return "give only one of --case, --cases and --all";
         chosen = true;
         if (name == "--all") continue;
-        if (name == "--case") {
-            const auto n = caseNumber(*value);
-            if (!n)
-                return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
-                       quoted(*value);
-            o.firstCase = o.lastCase = *n;
-        } else {
-            const auto dots = value->find("..");
-            const auto a =
-                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(0, dots));
-            const auto b =
-                dots == std::string_view::npos ? std::nullopt : caseNumber(value->substr(dots + 2));
-            if (!a || !b)
-                return "--cases needs a range A..B of case numbers, not " + quoted(*value);
-            if (*b < *a) return "--cases " + std::string(*value) + " ends before it starts";
-            o.firstCase = *a;
-            o.lastCase = *b;
+        if (name == "--case" || name == "--cases") {
+            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
         }
     }
     return o;
@@ -114,38 +80,15 @@ int runUdf(CommandArgs args, CommandIo& io) {
         return kSuccessExit;
     }
 
-    const std::optional<SetupData> setup = readSetup(io.dir);
-    const std::string name =
-        o.varFile ? *o.varFile : (setup ? setup->varFileName : std::string(kDefaultVarFileName));
-    const CellNo currentCell = setup ? setup->currentCell : kPdep;
-    std::filesystem::path path(name);
-    if (path.is_relative()) path = io.dir / path;
-
-    // Read-only: writing the UDF can never change the VAR file.
     VarFile file;
-    switch (file.openReadOnly(path, name)) {
-        case VarFile::OpenStatus::Missing:
-        case VarFile::OpenStatus::Failed:
-            return fail(io, file.error().message);
-        case VarFile::OpenStatus::NotVarFile: {
-            std::error_code ec;
-            const auto size = std::filesystem::file_size(path, ec);
-            return fail(io, printable(name) + ": probably not a VAR file (" +
-                                std::to_string(ec ? 0 : size) +
-                                " bytes is not a whole number of 1132-byte cases)");
-        }
-        case VarFile::OpenStatus::Opened:
-            break;
-    }
-    // Record indexes are 16-bit: records beyond the last index cannot be reached.
-    const int count = std::min(file.caseCount(), kMaxCases);
-    const int first = o.firstCase.value_or(1);
-    const int last = o.lastCase.value_or(count);
-    if (o.lastCase && last > count) {
-        return fail(io, printable(name) + " holds " + std::to_string(count) +
-                            (count == 1 ? " case" : " cases") + ": there is no case " +
-                            std::to_string(count < first ? first : count + 1));
-    }
+    ChosenCases chosen;
+    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
+        return fail(io, *error);
+    const std::optional<SetupData>& setup = chosen.setup;
+    const std::string& name = chosen.name;
+    const CellNo currentCell = setup ? setup->currentCell : kPdep;
+    const int first = chosen.first;
+    const int last = chosen.last;
 
     // Every case first, so that a case that cannot be read leaves no partial file behind.
     std::string text;

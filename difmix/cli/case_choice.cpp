@@ -1,0 +1,85 @@
+// Choosing the cases and the VAR file of a command over stored cases.
+#include "difmix/cli/case_choice.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "difmix/cli/show_report.h"
+
+namespace difmix::cli {
+
+std::optional<int> positiveNumber(std::string_view text, int most) {
+    int n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() ||
+        text.front() == '-' || n < 1 || n > most)
+        return std::nullopt;
+    return n;
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
+std::optional<std::string> readCaseChoice(std::string_view option, std::string_view value,
+                                          std::optional<int>& firstCase,
+                                          std::optional<int>& lastCase) {
+    if (option == "--case") {
+        const auto n = caseNumber(value);
+        if (!n)
+            return "--case needs a case number 1.." + std::to_string(kMaxCases) + ", not " +
+                   quoted(value);
+        firstCase = lastCase = *n;
+        return std::nullopt;
+    }
+    const auto dots = value.find("..");
+    const auto a =
+        dots == std::string_view::npos ? std::nullopt : caseNumber(value.substr(0, dots));
+    const auto b =
+        dots == std::string_view::npos ? std::nullopt : caseNumber(value.substr(dots + 2));
+    if (!a || !b) return "--cases needs a range A..B of case numbers, not " + quoted(value);
+    if (*b < *a) return "--cases " + std::string(value) + " ends before it starts";
+    firstCase = *a;
+    lastCase = *b;
+    return std::nullopt;
+}
+
+std::optional<std::string> openChosenCases(const std::filesystem::path& dir,
+                                           const std::optional<std::string>& varFile,
+                                           std::optional<int> firstCase,
+                                           std::optional<int> lastCase, VarFile& file,
+                                           ChosenCases& chosen) {
+    chosen.setup = readSetup(dir);
+    chosen.name =
+        varFile ? *varFile
+                : (chosen.setup ? chosen.setup->varFileName : std::string(kDefaultVarFileName));
+    std::filesystem::path path(chosen.name);
+    if (path.is_relative()) path = dir / path;
+
+    // Read-only: nothing a command over stored cases does can change the file, and a file on
+    // read-only media or without write permission can still be used.
+    switch (file.openReadOnly(path, chosen.name)) {
+        case VarFile::OpenStatus::Missing:
+        case VarFile::OpenStatus::Failed:
+            return file.error().message;
+        case VarFile::OpenStatus::NotVarFile:
+            return printable(chosen.name) + ": probably not a VAR file (" +
+                   std::to_string(fileSize(path).value_or(0)) +
+                   " bytes is not a whole number of 1132-byte cases)";
+        case VarFile::OpenStatus::Opened:
+            break;
+    }
+
+    // Record indexes are 16-bit: records beyond the last index cannot be reached.
+    const int count = std::min(file.caseCount(), kMaxCases);
+    chosen.count = count;
+    chosen.first = firstCase.value_or(1);
+    chosen.last = lastCase.value_or(count);
+    if (lastCase && chosen.last > count)
+        return printable(chosen.name) + " holds " + std::to_string(count) +
+               (count == 1 ? " case" : " cases") + ": there is no case " +
+               std::to_string(count < chosen.first ? chosen.first : count + 1);
+    return std::nullopt;
+}
+
+}  // namespace difmix::cli

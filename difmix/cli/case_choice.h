@@ -1,0 +1,47 @@
+// What every command over stored cases shares: which cases the user chose (--case N,
+// --cases A..B, --all) and which VAR file (the one named, else the one the setup names, else
+// kqzstuff.var), opened for reading only, with one set of messages for the same mistakes.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "difmix/model/setup_file.h"
+#include "difmix/model/var_file.h"
+
+namespace difmix::cli {
+
+// A whole number 1..most written with digits only (no sign, no blanks).
+std::optional<int> positiveNumber(std::string_view text, int most);
+
+// A case number as the user counts cases: 1..kMaxCases.
+inline std::optional<int> caseNumber(std::string_view text) {
+    return positiveNumber(text, kMaxCases);
+}
+
+// A user's text in quotes, as the messages show it (bytes that are not printable escaped).
+std::string quoted(std::string_view text);
+
+// The value of --case (N) or --cases (A..B) into the first and last case; the error text if it
+// is not one.
+std::optional<std::string> readCaseChoice(std::string_view option, std::string_view value,
+                                          std::optional<int>& firstCase,
+                                          std::optional<int>& lastCase);
+
+struct ChosenCases {
+    std::optional<SetupData> setup;  // the setup of the folder, only read
+    std::string name;                // the VAR file's name as the user gave it (or setup did)
+    int count = 0;                   // cases that can be reached
+    int first = 1, last = 1;         // the chosen range, 1-based
+};
+
+// Opens the chosen VAR file read-only into `file` and fills `chosen`; the error line otherwise.
+std::optional<std::string> openChosenCases(const std::filesystem::path& dir,
+                                           const std::optional<std::string>& varFile,
+                                           std::optional<int> firstCase,
+                                           std::optional<int> lastCase, VarFile& file,
+                                           ChosenCases& chosen);
+
+}  // namespace difmix::cli
