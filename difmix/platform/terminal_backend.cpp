@@ -326,10 +326,9 @@ void TerminalBackend::delay(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// On a terminal a message's pause and the wait at rest are the same blocking read.
 bool TerminalBackend::pauseForKey(int ms) {
-    Backend::refresh();
-    if (!pending_) pending_ = pollKey(std::max(ms, 0));
-    return pending_.has_value();
+    return waitForKey(ms);
 }
 
 // The terminal read blocks in poll(2) for up to `ms` (less while the bytes of an unfinished key
