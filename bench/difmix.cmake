@@ -1,7 +1,7 @@
 # DIFMIX: opening a VAR file of 32768 records, which copies it whole to the backup.
-if(TARGET difmix_model)
+if(TARGET difmix_cases)
   suite_add_bench(difmix_var_open SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_var_open.cpp
-    LIBS difmix_model)
+    LIBS difmix_cases)
 endif()
 # DIFMIX number text: the cell formatter and the Pascal conversions under it.
 if(TARGET difmix_base)

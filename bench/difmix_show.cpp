@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "difmix/cli/show_command.h"
-#include "difmix/model/case_record.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/cell_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"
 

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "difmix/model/workspace.h"
+#include "difmix/cases/workspace.h"
 
 namespace {
 

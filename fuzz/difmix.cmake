@@ -1,9 +1,9 @@
 # DIFMIX readers of outside input.
-if(TARGET difmix_model)
+if(TARGET difmix_cases)
   suite_add_fuzzer(difmix_case_record SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_case_record.cpp
-    LIBS difmix_model)
+    LIBS difmix_cases)
   suite_add_fuzzer(difmix_setup SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/difmix_setup.cpp
-    LIBS difmix_model)
+    LIBS difmix_cases)
 endif()
 # The bytes a terminal sends, decoded into keys.
 if(TARGET difmix_platform)

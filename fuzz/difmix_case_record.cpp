@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 
 using namespace difmix;
 

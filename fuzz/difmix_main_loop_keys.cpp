@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/platform/headless_backend.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/fill_new_file.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "difmix/model/setup_file.h"
+#include "difmix/cases/setup_file.h"
 
 using namespace difmix;
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 
 namespace difmix::cli {
 

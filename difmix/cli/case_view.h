@@ -12,9 +12,9 @@
 #include "difmix/base/keys.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/engine/engine.h"
-#include "difmix/model/case_record.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/vexlor/flow_category.h"
 
 namespace difmix::cli {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "difmix/cli/command_line.h"
-#include "difmix/model/case_record.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/cell_table.h"
 #include "testing/temp_dir.h"
 
 namespace difmix::cli::testing {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "difmix/cli/answer_dialogue.h"
-#include "difmix/model/case_record.h"
-#include "difmix/model/cell_set.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/cell_set.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
 #include "difmix/plot/plot_series.h"

@@ -14,8 +14,8 @@
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 #include "difmix/plot/figure_book.h"
 
 namespace difmix::cli {

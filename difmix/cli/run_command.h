@@ -11,7 +11,7 @@
 
 #include "difmix/cli/command_line.h"
 #include "difmix/cli/run_case.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix::cli {
 

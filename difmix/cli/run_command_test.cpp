@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "difmix/cli/cli_test_support.h"
-#include "difmix/model/setup_file.h"
+#include "difmix/cases/setup_file.h"
 #include "difmix/ui/run_test_cases.h"
 
 namespace difmix::cli {

@@ -3,8 +3,8 @@
 
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 
 namespace difmix::cli {
 

@@ -4,8 +4,8 @@
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 #include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "difmix/engine/alternative.h"
-#include "difmix/model/cell_set.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/cell_set.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "difmix/engine/alternative.h"
-#include "difmix/model/real48.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/real48.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix::alt {
 

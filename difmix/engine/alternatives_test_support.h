@@ -16,8 +16,8 @@
 #include "difmix/engine/guarded_power.h"
 #include "difmix/engine/recording_dialogue.h"
 #include "difmix/engine/seawater.h"
-#include "difmix/model/real48.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/real48.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix::test {
 

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "difmix/engine/alternative.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -13,10 +13,10 @@
 #include "difmix/engine/alternative_table.h"
 #include "difmix/engine/catalogue.h"
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/model/cell_set.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/previous_values.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/cell_set.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/previous_values.h"
+#include "difmix/cases/real48.h"
 
 namespace difmix {
 

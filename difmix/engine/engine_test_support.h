@@ -10,7 +10,7 @@
 #include "difmix/base/number_format.h"
 #include "difmix/engine/engine.h"
 #include "difmix/engine/recording_dialogue.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

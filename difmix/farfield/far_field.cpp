@@ -11,7 +11,7 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/engine/guarded_power.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -11,7 +11,7 @@
 #include "difmix/base/output_sink.h"
 #include "difmix/engine/guarded_power.h"
 #include "difmix/farfield/run_screen.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix::nkg {
 

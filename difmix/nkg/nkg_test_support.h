@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix::nkg {
 

@@ -2,7 +2,7 @@
 #include "difmix/plot/plot_series.h"
 
 #include "difmix/engine/seawater.h"
-#include "difmix/model/nonlinear_ambient.h"
+#include "difmix/cases/nonlinear_ambient.h"
 
 namespace difmix::plot {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "difmix/farfield/far_field.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/td/td_run.h"
 

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -14,8 +14,8 @@
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/farfield/far_field.h"
 #include "difmix/farfield/run_screen.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/td/td_element.h"
 
 namespace difmix {

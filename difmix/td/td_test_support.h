@@ -13,8 +13,8 @@
 #include "difmix/engine/recording_dialogue.h"
 #include "difmix/engine/seawater.h"
 #include "difmix/farfield/recording_run_screen.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix {

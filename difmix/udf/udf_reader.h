@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

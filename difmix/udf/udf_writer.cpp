@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "difmix/base/number_format.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "udflayout/udf_layout.h"
 
 namespace difmix {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "difmix/base/number_format.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "difmix/ui/main_loop.h"
 
 namespace difmix {

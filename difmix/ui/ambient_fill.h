@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/var_file.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"

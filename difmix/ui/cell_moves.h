@@ -4,7 +4,7 @@
 // table than the first row without a depth.
 #pragma once
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "difmix/model/config.h"
+#include "difmix/cases/config.h"
 
 namespace difmix {
 

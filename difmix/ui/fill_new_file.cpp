@@ -10,9 +10,9 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
-#include "difmix/model/workspace.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
+#include "difmix/cases/workspace.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"

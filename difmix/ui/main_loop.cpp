@@ -7,7 +7,7 @@
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"

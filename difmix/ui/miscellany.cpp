@@ -8,7 +8,7 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/engine/engine.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/case_navigation.h"

@@ -11,7 +11,7 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/sheet_screen.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/widgets/message_line.h"

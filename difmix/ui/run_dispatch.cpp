@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/td/td_run.h"

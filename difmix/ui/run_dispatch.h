@@ -12,8 +12,8 @@
 #include "difmix/base/run_control.h"
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/farfield/run_screen.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 
 namespace difmix {
 

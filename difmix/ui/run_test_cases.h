@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "difmix/base/number_format.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 
 namespace difmix {
 

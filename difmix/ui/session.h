@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "difmix/engine/engine.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
-#include "difmix/model/workspace.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
+#include "difmix/cases/workspace.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 #include "difmix/ui/output_destination.h"

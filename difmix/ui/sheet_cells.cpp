@@ -4,7 +4,7 @@
 #include <string>
 
 #include "difmix/base/text_util.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 namespace {

@@ -4,8 +4,8 @@
 // cell, and the redraw of a field that the cell table has just emptied.
 #pragma once
 
-#include "difmix/model/cell_set.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_set.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

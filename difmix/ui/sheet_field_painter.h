@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

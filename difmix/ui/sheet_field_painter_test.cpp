@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

@@ -6,7 +6,7 @@
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
-#include "difmix/model/nonlinear_ambient.h"
+#include "difmix/cases/nonlinear_ambient.h"
 #include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/units.h"
 #include "difmix/ui/widgets/screen_dump.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 

@@ -1,6 +1,6 @@
 #include "difmix/ui/startup.h"
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 #include "difmix/ui/quit_dialogue.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/widgets/console_test_fixture.h"

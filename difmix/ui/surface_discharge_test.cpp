@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 
 namespace difmix {

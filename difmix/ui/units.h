@@ -5,7 +5,7 @@
 #include <string>
 
 #include "difmix/base/unit_factors.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "difmix/base/keys.h"
-#include "difmix/model/workspace.h"
+#include "difmix/cases/workspace.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/fill_new_file.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "difmix/engine/guarded_power.h"
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 
 namespace difmix {
 

@@ -11,7 +11,7 @@
 
 #include "difmix/engine/engine.h"
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

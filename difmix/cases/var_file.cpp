@@ -1,6 +1,6 @@
 // VAR file access through POSIX descriptors: pread/pwrite at record offsets, so that a
 // record is written exactly where it belongs and nothing else in the file moves.
-#include "difmix/model/var_file.h"
+#include "difmix/cases/var_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 // answer on its title row and the TD model decides its mode by it.
 #pragma once
 
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "difmix/model/folder_lock.h"
+#include "difmix/cases/folder_lock.h"
 
 namespace difmix {
 

@@ -1,5 +1,5 @@
 // The nonlinear-mode rule over the cell states of a case.
-#include "difmix/model/nonlinear_ambient.h"
+#include "difmix/cases/nonlinear_ambient.h"
 
 namespace difmix {
 

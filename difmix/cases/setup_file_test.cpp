@@ -1,5 +1,5 @@
 // Reading the setup file from any bytes, and its two written forms.
-#include "difmix/model/setup_file.h"
+#include "difmix/cases/setup_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

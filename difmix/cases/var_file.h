@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 
 namespace difmix {
 

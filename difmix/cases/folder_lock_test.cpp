@@ -1,10 +1,10 @@
 // The folder lock between processes: a second process is refused and told who holds the
 // folder, and the folder is free again however the holder ended.
-#include "difmix/model/folder_lock.h"
+#include "difmix/cases/folder_lock.h"
 
 #include <gtest/gtest.h>
 
-#include "difmix/model/lock_holder_test_support.h"
+#include "difmix/cases/lock_holder_test_support.h"
 #include "testing/temp_dir.h"
 
 namespace difmix {

@@ -1,6 +1,6 @@
 // The case record: its byte layout, the configuration flags in the title, and reading any
 // bytes without damage.
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Building the cell table from the catalogue and keeping the cell sets in step with the states.
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Creating a file under a fixed name without following what is there.
-#include "difmix/model/fresh_file.h"
+#include "difmix/cases/fresh_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Conversion between double and the 6-byte Real, bit by bit so that no host layout matters.
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 
 #include <cmath>
 #include <cstdint>

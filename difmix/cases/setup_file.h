@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/cell_set.h"
-#include "difmix/model/var_file.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/cell_set.h"
+#include "difmix/cases/var_file.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

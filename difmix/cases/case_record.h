@@ -20,9 +20,9 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
-#include "difmix/model/previous_values.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
+#include "difmix/cases/previous_values.h"
 
 namespace difmix {
 

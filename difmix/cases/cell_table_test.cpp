@@ -1,5 +1,5 @@
 // Building the cell table, setting cell states and the halt condition.
-#include "difmix/model/cell_table.h"
+#include "difmix/cases/cell_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/model/config.h"
-#include "difmix/model/previous_values.h"
+#include "difmix/cases/config.h"
+#include "difmix/cases/previous_values.h"
 
 namespace difmix {
 namespace {

@@ -1,5 +1,5 @@
 // Look-ups over the fixed catalogue.
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "difmix/model/case_record.h"
-#include "difmix/model/cell_table.h"
-#include "difmix/model/config.h"
-#include "difmix/model/folder_lock.h"
-#include "difmix/model/previous_values.h"
-#include "difmix/model/setup_file.h"
-#include "difmix/model/var_file.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
+#include "difmix/cases/folder_lock.h"
+#include "difmix/cases/previous_values.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 
 namespace difmix {
 

@@ -1,5 +1,5 @@
 // Start-up, switching, Save and Discard on the files of the working folder.
-#include "difmix/model/workspace.h"
+#include "difmix/cases/workspace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/model/fresh_file.h"
+#include "difmix/cases/fresh_file.h"
 
 namespace difmix {
 

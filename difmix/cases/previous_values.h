@@ -7,8 +7,8 @@
 #include <array>
 #include <cstddef>
 
-#include "difmix/model/real48.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/real48.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "difmix/model/cell_set.h"
-#include "difmix/model/real48.h"
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/cell_set.h"
+#include "difmix/cases/real48.h"
+#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 

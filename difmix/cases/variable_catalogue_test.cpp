@@ -1,5 +1,5 @@
 // The catalogue walked as a whole, and the look-ups that hang on it.
-#include "difmix/model/variable_catalogue.h"
+#include "difmix/cases/variable_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The 6-byte Real: known byte patterns, exact round trips and the rounding to 40 bits.
-#include "difmix/model/real48.h"
+#include "difmix/cases/real48.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Building and reading the case record at its byte offsets.
-#include "difmix/model/case_record.h"
+#include "difmix/cases/case_record.h"
 
 #include <algorithm>
 #include <tuple>

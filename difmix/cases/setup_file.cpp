@@ -1,5 +1,5 @@
 // Reading and writing the setup file.
-#include "difmix/model/setup_file.h"
+#include "difmix/cases/setup_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "difmix/model/fresh_file.h"
+#include "difmix/cases/fresh_file.h"
 
 namespace difmix {
 

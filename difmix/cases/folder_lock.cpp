@@ -1,5 +1,5 @@
 // The folder lock: an fcntl write lock on the whole of an empty lock file.
-#include "difmix/model/folder_lock.h"
+#include "difmix/cases/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

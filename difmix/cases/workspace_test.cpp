@@ -1,6 +1,6 @@
 // The session's files in a scratch folder: start-up, switching, Save, Discard, and what
 // happens with damaged setup and VAR files.
-#include "difmix/model/workspace.h"
+#include "difmix/cases/workspace.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "difmix/model/lock_holder_test_support.h"
+#include "difmix/cases/lock_holder_test_support.h"
 #include "testing/temp_dir.h"
 
 namespace difmix {
@@ -45,7 +45,7 @@ class WorkspaceTest : public ::testing::Test {
 
     FileOutcome start() { return ws.startUp(table, config, previous); }
 
-    suite::TempDir scratch{"difmix_model"};
+    suite::TempDir scratch{"difmix_cases"};
     const fs::path& dir = scratch.path();
     Workspace ws{"."};
     CellTable table;
