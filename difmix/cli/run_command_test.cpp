@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "difmix/cli/cli_test_support.h"
 #include "difmix/cases/setup_file.h"
-#include "difmix/ui/run_test_cases.h"
+#include "difmix/cli/cli_test_support.h"
+#include "difmix/run/realistic_cases_test_support.h"
 
 namespace difmix::cli {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
-#include "difmix/engine/recording_dialogue.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix::cli {
 namespace {

@@ -49,7 +49,7 @@ FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config) 
     return settings;
 }
 
-NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, NkgRunIo& io) {
+NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, RunIo& io) {
     OutputSink& out = io.out;
     MessageSide& messages = io.messages;
     RunScreen& screen = io.screen;

@@ -71,10 +71,16 @@ bool relationHolds(int relation, double a, double b) {
     }
 }
 
+// The run's destination and dialogue with the caller's options beside them.
+struct TdIo : RunIo {
+    TdObserver* observer;
+    bool keepRows;
+};
+
 class TdRunner {
   public:
-    TdRunner(const CellTable& table, const Config& config, TdRunIo& io)
-        : table_(table), config_(config), io_(io) {
+    TdRunner(const CellTable& table, const Config& config, RunIo& io, const TdRunOptions& options)
+        : table_(table), config_(config), io_{io, options.observer, options.keepRows} {
         surfaceMode_ = table.title().starts_with("^Z");
         table.outputVariables().forEach([&](int v) {
             if ((v >= kFirstCell && v <= kLastCell) || (v >= kDil && v <= kX))
@@ -99,7 +105,7 @@ class TdRunner {
 
     const CellTable& table_;
     const Config& config_;
-    TdRunIo& io_;
+    TdIo io_;
     TdElement element_;
     AmbientProfile ambient_;
     TdRunResult result_;
@@ -364,8 +370,9 @@ void TdRunner::end(bool failed) {
 
 }  // namespace
 
-TdRunResult runTd(const CellTable& table, const Config& config, TdRunIo& io) {
-    TdRunner runner(table, config, io);
+TdRunResult runTd(const CellTable& table, const Config& config, RunIo& io,
+                  const TdRunOptions& options) {
+    TdRunner runner(table, config, io, options);
     return runner.run();
 }
 

@@ -4,13 +4,13 @@
 #include <optional>
 
 #include "difmix/base/keys.h"
+#include "difmix/base/whole_number.h"
 #include "difmix/cases/case_record.h"
 #include "difmix/platform/fatal.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
-#include "difmix/ui/whole_number.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"

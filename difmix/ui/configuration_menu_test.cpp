@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {

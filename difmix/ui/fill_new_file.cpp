@@ -14,9 +14,9 @@
 #include "difmix/cases/var_file.h"
 #include "difmix/cases/workspace.h"
 #include "difmix/platform/fatal.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 

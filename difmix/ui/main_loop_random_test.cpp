@@ -7,8 +7,8 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/case_record.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/console_test_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/base/text_util.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 namespace {

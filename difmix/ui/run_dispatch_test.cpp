@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "difmix/run/realistic_cases_test_support.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/run_test_cases.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -54,25 +54,6 @@ class RunDispatchTest : public LoopTest {
         return false;
     }
 };
-
-TEST(RunDispatch, RangeAnswers) {
-    struct Case {
-        const char* answer;
-        int current, count;
-        int last;
-        bool invalid;
-    };
-    const Case cases[] = {
-        {"5", 3, 5, 5, false},   {"3", 3, 5, 3, false},  {"9", 3, 5, 5, false},
-        {"2", 3, 5, 3, true},    {"abc", 3, 5, 3, true}, {"", 3, 5, 3, true},
-        {" 4 ", 3, 5, 4, false}, {"-1", 3, 5, 3, true},
-    };
-    for (const Case& c : cases) {
-        const RangeAnswer r = rangeOf(c.answer, c.current, c.count);
-        EXPECT_EQ(r.last, c.last) << c.answer;
-        EXPECT_EQ(r.invalid, c.invalid) << c.answer;
-    }
-}
 
 TEST(RunDispatch, DestinationNames) {
     struct Case {

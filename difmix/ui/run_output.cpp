@@ -3,7 +3,7 @@
 
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"

@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "difmix/engine/engine.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/cases/workspace.h"
+#include "difmix/engine/engine.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
+#include "difmix/sheetview/sheet_cells.h"
 #include "difmix/ui/output_destination.h"
-#include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_field_painter.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/message_dialogue.h"

@@ -7,8 +7,8 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/real48.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 

@@ -10,10 +10,6 @@
 
 namespace difmix {
 
-ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex) {
-    return conversionFactors(table.descriptor(cell).units[0], table.value(kDcay), unitIndex);
-}
-
 int nextUnit(TextScreen& screen, const CellTable& table, CellNo cell, int unitIndex) {
     const auto& units = table.descriptor(cell).units;
     int next = unitIndex + 1;

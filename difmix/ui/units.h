@@ -7,11 +7,9 @@
 #include "difmix/base/unit_factors.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/platform/text_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
 
 namespace difmix {
-
-// The factors of a cell from its unit-1 name (the decay rule reads the decay cell's value).
-ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex);
 
 // The unit after `unitIndex` for typing `cell` (back to unit 1 after unit 3 or where the cell
 // has no such unit); its name is written at column 1 of row 24, padded to 30 columns.

@@ -6,10 +6,10 @@
 
 #include "difmix/engine/equations_document.h"
 #include "difmix/platform/fatal.h"
+#include "difmix/sheetview/sheet_cells.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_cells.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/widgets/screen_dump.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "difmix/engine/equations_document.h"
+#include "difmix/sheetview/sheet_cells.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_cells.h"
 
 namespace difmix {
 namespace {

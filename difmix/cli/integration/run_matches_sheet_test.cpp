@@ -7,10 +7,10 @@
 #include <ctime>
 #include <sstream>
 
-#include "difmix/cli/command_line.h"
 #include "difmix/cases/setup_file.h"
+#include "difmix/cli/command_line.h"
+#include "difmix/run/realistic_cases_test_support.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/run_test_cases.h"
 
 namespace difmix {
 namespace {

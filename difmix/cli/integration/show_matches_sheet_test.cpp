@@ -17,7 +17,7 @@
 #include "difmix/cli/command_line.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 
 namespace difmix {
 namespace {

@@ -1,9 +1,9 @@
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "difmix/ui/sheet_cells.h"
+#include "difmix/sheetview/sheet_cells.h"
 
 namespace difmix {
 namespace {

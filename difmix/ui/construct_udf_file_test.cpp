@@ -1,13 +1,13 @@
 // The construct-Udf-file command on a started sheet: writing a range of cases, reading them
 // back in append and overwrite mode, and the failures that change nothing.
-#include "difmix/ui/udf_command.h"
+#include "difmix/ui/construct_udf_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 
 namespace difmix {
 namespace {

@@ -1,10 +1,10 @@
 // Showing a freshly loaded case.
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 
 #include "difmix/engine/show_case.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "difmix/farfield/run_screen.h"
+#include "difmix/base/run_screen.h"
 
 namespace difmix {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/base/unit_factors.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/platform/backend.h"
@@ -62,13 +63,8 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear);
 // column 71 of row 2, so the copy says how the ambient was treated.
 std::string screenDumpForOutput(TextScreen& screen, bool nonlinear);
 
-// What a model run records in a file destination before each case: the sheet of the shown case
-// drawn afresh from the cell table (header, title, cells, row 23), the status line of
-// `currentCell`, the help line and the nonlinear indicator. The sheet's run dispatch and
-// `difmix run --with-screens` both use it, so that their files agree.
-std::string sheetDumpForRun(const CellTable& table, const Config& config, const Date& date,
-                            const TimeOfDay& time, int caseNumber, int caseCount,
-                            CellNo currentCell, std::string_view varFileName);
+// The factors of a cell from its unit-1 name (the decay rule reads the decay cell's value).
+ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex);
 
 // The status line of the current cell on row 24 (its text and unit 1, its value in units 2
 // and 3, the diffuser length for np, spc and espc, its range ending at column 79), followed

@@ -1,15 +1,13 @@
 // The spreadsheet screen rows: header and clock, title row, cells, VEXLOR1 row, status line,
 // help line and the nonlinear indicator.
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
 
 #include <array>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/nonlinear_ambient.h"
-#include "difmix/ui/sheet_cells.h"
-#include "difmix/ui/units.h"
-#include "difmix/ui/widgets/screen_dump.h"
+#include "difmix/sheetview/sheet_cells.h"
 
 namespace difmix {
 namespace {
@@ -123,13 +121,8 @@ std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
     return screenDumpText(screen);
 }
 
-std::string sheetDumpForRun(const CellTable& table, const Config& config, const Date& date,
-                            const TimeOfDay& time, int caseNumber, int caseCount,
-                            CellNo currentCell, std::string_view varFileName) {
-    TextScreen screen;
-    redrawScreen(screen, table, date, time, caseNumber, caseCount);
-    writeStatusLine(screen, table, currentCell, 0, config, varFileName);
-    return screenDumpForOutput(screen, nonlinearFlag(table));
+ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex) {
+    return conversionFactors(table.descriptor(cell).units[0], table.value(kDcay), unitIndex);
 }
 
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,

@@ -1,21 +1,21 @@
 // Writing and reading "udf.in" from the sheet. A file that cannot be read or written is
 // reported on the message line and nothing changes; a read that stops half-way keeps the
 // cases read before it, each written whole.
-#include "difmix/ui/udf_command.h"
+#include "difmix/ui/construct_udf_file.h"
 
 #include <algorithm>
 #include <string>
 
 #include "difmix/base/keys.h"
 #include "difmix/platform/fatal.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/run_dispatch.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"

@@ -1,4 +1,4 @@
-#include "difmix/ui/sheet_cells.h"
+#include "difmix/sheetview/sheet_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Cell values and labels on the spreadsheet screen.
-#include "difmix/ui/sheet_cells.h"
+#include "difmix/sheetview/sheet_cells.h"
 
 #include <string>
 

@@ -1,0 +1,45 @@
+// The range and destination rules of a run.
+#include "difmix/run/dispatch_rules.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "difmix/base/whole_number.h"
+#include "difmix/cases/case_record.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/workspace.h"
+#include "difmix/sheetview/sheet_screen.h"
+
+namespace difmix {
+namespace {
+
+// An existing file of whole case records that no earlier run wrote to (those begin with the
+// dump of a sheet): a VAR file, which appended text would ruin.
+bool isVarFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0 || size % kRecordSize != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string head(200, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return head.find(kBanner) == std::string::npos;
+}
+
+}  // namespace
+
+RangeAnswer rangeOf(std::string_view answer, int current, int count) {
+    const std::optional<long> n = parseWholeNumber(answer);
+    if (!n || *n < current) return {current, true};
+    return {static_cast<int>(std::min<long>(*n, count)), false};
+}
+
+bool ruinedByAppending(std::string_view name, const std::filesystem::path& dir,
+                       std::string_view varFileName) {
+    return name == varFileName || name == kSetupFileName || name == kBackupFileName ||
+           (!name.empty() && name != "PRN" && isVarFile(dir / name));
+}
+
+}  // namespace difmix
