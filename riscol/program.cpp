@@ -31,13 +31,6 @@ constexpr const char* kUsage =
     "change-and-rerun dialogue are answered on standard input, one answer a line.\n"
     "\n";
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 enum class Flow { Next, InputEnded };
 
 enum class CheckOutcome { Passed, Skipped, InputEnded };
@@ -244,7 +237,7 @@ Flow Session::changeDialogue(CaseInputs& in) {
             const auto answer =
                 console_.ask(" ENTER THE NUMBER OF THE VARIABLE YOU WISH TO CHANGE. ");
             if (!answer) return Flow::InputEnded;
-            const auto number = fixedio::parseInteger(trimmed(*answer));
+            const auto number = fixedio::parseInteger(fixedio::trim(*answer, " \t"));
             if (number && *number >= 1 && *number <= count) {
                 which = *number;
                 break;
@@ -323,7 +316,7 @@ std::optional<std::string> askFileName(batch::Console& console, const char* prom
     for (;;) {
         const auto answer = console.ask(prompt);
         if (!answer) return std::nullopt;
-        std::string name = trimmed(*answer);
+        std::string name(fixedio::trim(*answer, " \t"));
         if (!name.empty()) return name;
     }
 }

@@ -164,9 +164,7 @@ std::string dottedLabel(std::string_view label) {
 }
 
 std::string printedId(const std::string& id) {
-    std::string text = id.substr(0, 80);
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return std::string(fixedio::trimRight(std::string_view(id).substr(0, 80)));
 }
 
 void writeCorrections(PrintFile& out, const std::string& id,

@@ -8,6 +8,7 @@
 
 #include "batchcommon/command_line.h"
 #include "batchcommon/files.h"
+#include "fixedio/fortran_format.h"
 #include "treva/case_reader.h"
 #include "treva/checks.h"
 #include "treva/line_plume.h"
@@ -28,14 +29,6 @@ constexpr std::size_t kMaxFileName = 20;
 std::string unpadded(std::string_view text) {
     const auto end = text.find_last_not_of(' ');
     return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
-}
-
-// A typed file name without blanks around it.
-std::string trimmed(std::string_view text) {
-    const auto begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos) return {};
-    const auto end = text.find_last_not_of(' ');
-    return std::string(text.substr(begin, end - begin + 1));
 }
 
 void showInputVariables(const TrevaCase& k, batch::Console& c) {
@@ -237,7 +230,7 @@ bool askFileName(batch::Console& c, std::string_view question, std::string& name
     for (;;) {
         const auto line = c.ask(question);
         if (!line) return false;
-        name = trimmed(*line);
+        name = fixedio::trim(*line);  // a typed file name without blanks around it
         if (name.size() > kMaxFileName) {
             c.say(" FILE NAMES HAVE AT MOST 20 CHARACTERS, TRY AGAIN");
             continue;

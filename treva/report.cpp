@@ -1,6 +1,8 @@
 // Report records: texts, fixed-width numbers and the layout of the input summary.
 #include "treva/report.h"
 
+#include "fixedio/fortran_format.h"
+
 namespace treva {
 namespace {
 
@@ -12,10 +14,7 @@ constexpr std::string_view kBlank = " ";
 constexpr std::string_view kNextDataSet = " GOING TO NEXT DATA SET IF THERE IS ONE.";
 
 // Identifications and titles are 80-column texts; their padding is not printed.
-std::string trimmed(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    return std::string(end == std::string_view::npos ? "" : text.substr(0, end + 1));
-}
+using fixedio::trimRight;
 
 std::string cat(std::string_view a, std::string_view b) {
     std::string s(a);
@@ -41,8 +40,8 @@ void append(Records& to, const Records& from) {
 
 Records ceaseHead(const TrevaCase& kase, const RunTitle& title) {
     Records r{std::string(kNewPage), " COMPUTATIONS CEASE FOR",
-              cat(" CASE I.D. ", trimmed(kase.id))};
-    if (title) r.push_back(cat(" RUN TITLE: ", trimmed(*title)));
+              cat(" CASE I.D. ", trimRight(kase.id))};
+    if (title) r.push_back(cat(" RUN TITLE: ", trimRight(*title)));
     return r;
 }
 
@@ -136,8 +135,8 @@ Records skippedRecords(const TrevaCase& kase, const RunTitle& title, const Check
 
 Records continueRecords(const TrevaCase& kase, const RunTitle& title, const CheckOutcome& checks) {
     Records r{std::string(kNewPage), " COMPUTATIONS CONTINUE FOR",
-              cat(" CASE I.D. ", trimmed(kase.id))};
-    if (title) r.push_back(cat(" RUN TITLE: ", trimmed(*title)));
+              cat(" CASE I.D. ", trimRight(kase.id))};
+    if (title) r.push_back(cat(" RUN TITLE: ", trimRight(*title)));
     r.emplace_back(" CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:");
     r.emplace_back(kBlank);
     if (checks.wasCorrected(CheckItem::PortDepth)) {
@@ -159,7 +158,7 @@ Records continueRecords(const TrevaCase& kase, const RunTitle& title, const Chec
 
 Records conversionErrorRecords(const TrevaCase& kase) {
     return {std::string(kNewPage),
-            " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimmed(kase.id)),
+            " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimRight(kase.id)),
             " INPUT CONVERSION ERROR, CHECK DATA FILE"};
 }
 
@@ -168,23 +167,23 @@ Records readProblemRecords(const ReadResult& result) {
     switch (result.status) {
         case ReadStatus::Truncated:
             return {std::string(kNewPage),
-                    " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimmed(k.id)),
+                    " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimRight(k.id)),
                     " INPUT DATA FILE ENDS INSIDE THIS CASE (AFTER" +
                         formatI(result.linesFound, 4) + " LINES), CHECK DATA FILE"};
         case ReadStatus::BadLineCount:
             return {
                 std::string(kNewPage),
-                " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimmed(k.id)),
+                " COMPUTATIONS CEASE FOR:", cat("  CASE I.D. ", trimRight(k.id)),
                 " NUMBER OF AMBIENT LINES (" + formatI(k.nl, 6) + ") IS NEGATIVE, CHECK DATA FILE"};
         case ReadStatus::TooManyLines:
             return {std::string(kNewPage), " COMPUTATIONS CEASE FOR",
-                    cat(" CASE I.D. ", trimmed(k.id)),
+                    cat(" CASE I.D. ", trimRight(k.id)),
                     " NUMBER OF AMBIENT LINES (" + formatI(k.nl, 6) + ") IS MORE THAN" +
                         formatI(kMaxAmbientLines, 3) + ".",
                     std::string(kNextDataSet)};
         case ReadStatus::NoAmbientLines:
             return {std::string(kNewPage), " COMPUTATIONS CEASE FOR",
-                    cat(" CASE I.D. ", trimmed(k.id)),
+                    cat(" CASE I.D. ", trimRight(k.id)),
                     " THE CASE HAS NO AMBIENT LINES (NUMBER OF LINES IS 0).",
                     std::string(kNextDataSet)};
         case ReadStatus::ConversionError:
@@ -219,8 +218,8 @@ Records headingRecords(const TrevaCase& kase, std::string_view udfName, const Ru
     for (int i = 0; i < 4; ++i) dots += "...............  ";
     Records r{std::string(kNewPage),
               " TREVA VERSION 2.0 AUGUST 1985     A LINE SOURCE OF BUOYANCY FLUX ONLY", dots,
-              cat(" UNIVERSAL DATA FILE: ", udfName), cat("  CASE I.D. ", trimmed(kase.id))};
-    if (title) r.push_back(cat("  RUN TITLE:  ", trimmed(*title)));
+              cat(" UNIVERSAL DATA FILE: ", udfName), cat("  CASE I.D. ", trimRight(kase.id))};
+    if (title) r.push_back(cat("  RUN TITLE:  ", trimRight(*title)));
     return r;
 }
 
@@ -247,7 +246,7 @@ Records summaryRecords(const TrevaCase& k, float rho0, const PlumeResult& result
 
 Records shortRerunRecords(const TrevaCase& kase, const RunTitle& title, const PlumeResult& result) {
     Records r{std::string(kBlank), "  " + std::string(66, 'X'), std::string(kBlank)};
-    r.push_back(cat("  RUN TITLE:  ", trimmed(title.value_or(""))));
+    r.push_back(cat("  RUN TITLE:  ", trimRight(title.value_or(""))));
     r.emplace_back(kBlank);
     r.push_back(froudeLine(result));
     r.emplace_back(kBlank);

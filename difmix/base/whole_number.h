@@ -4,11 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "difmix/base/text_util.h"
+
 namespace difmix {
 
 inline std::optional<long> parseWholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = trimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';

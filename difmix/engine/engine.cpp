@@ -13,8 +13,6 @@ namespace difmix {
 
 namespace {
 
-constexpr std::uint8_t kLastAlternative = 12;
-
 bool isTemperatureTarget(CellNo c) {
     return c == kT || kTempColumn.contains(c);
 }

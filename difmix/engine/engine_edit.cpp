@@ -11,8 +11,6 @@ namespace difmix {
 
 namespace {
 
-constexpr std::uint8_t kLastAlternative = 12;
-
 // Conflict choice keys: upper-cased; the Del key counts as "D".
 unsigned char choiceKey(DialogueKey key) {
     if (key == extendedKey(scan::kDel)) return 'D';

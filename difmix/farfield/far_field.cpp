@@ -9,6 +9,8 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/physical_constants.h"
+#include "difmix/base/screen_rows.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/variable_catalogue.h"
 #include "difmix/engine/guarded_power.h"
@@ -16,8 +18,6 @@
 namespace difmix {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // erf at 0.0, 0.1, ..., 2.0 to four decimals.
 constexpr std::array<double, 21> kErfTable = {
@@ -126,7 +126,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     out.line(kBanner);
 
     if (settings.askStart) {
-        if (screen.cursorRow() > 23) screen.screenWrite("\n\n");
+        if (screen.cursorRow() > kVexlorRow) screen.screenWrite("\n\n");
         std::string edited;
         result.width = askValue(screen, kWidthPrompt, true, result.width, edited);
         out.line("");

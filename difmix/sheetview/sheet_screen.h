@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/base/screen_rows.h"
 #include "difmix/base/unit_factors.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
@@ -17,13 +18,8 @@ namespace difmix {
 inline constexpr std::string_view kBanner = "QTM-K PROGRAM DIFMIX, Ed 3, 3/11/94";
 inline constexpr std::string_view kVexlorOffText = "VEXLOR1 flow category algorithm is turned off.";
 
-inline constexpr int kHeaderRow = 1;
-inline constexpr int kTitleRow = 2;
 inline constexpr int kTitleColumn = 10;
 inline constexpr int kIndicatorColumn = 71;
-inline constexpr int kVexlorRow = 23;
-inline constexpr int kStatusRow = 24;
-inline constexpr int kHelpRow = 25;
 
 // "Dec 22, 2026,   9: 5: 7": month, day (3), year (5), hour (4), minutes (2), seconds (2),
 // right-aligned with blanks.

@@ -12,10 +12,6 @@ namespace difmix {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDensityOffset = 1000;  // kg/m3 between sigma-t and density
-constexpr double kSecondsPerDay = 86400;
-
 double lerp(const std::array<double, kAmbientTableRows>& column, int j, int i, double f) {
     return column[static_cast<std::size_t>(j)] +
            f * (column[static_cast<std::size_t>(i)] - column[static_cast<std::size_t>(j)]);

@@ -8,14 +8,14 @@
 
 #include <array>
 
+#include "difmix/base/physical_constants.h"
 #include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 
-inline constexpr double kGravity = 9.807;         // m/s2
-inline constexpr double kMassGrowth = 0.0069555;  // 1.0069555^100 = 2
-inline constexpr double kFirstTimeStep = 0.01;    // s
-inline constexpr int kAmbientTableRows = 10;
+inline constexpr double kMassGrowth = 0.0069555;        // 1.0069555^100 = 2
+inline constexpr double kFirstTimeStep = 0.01;          // s
+inline constexpr int kAmbientTableRows = kAmbientRows;  // the rows of the sheet's table
 
 // The ambient table as a run reads it: rows 1..rows have a depth; an empty current or ambient
 // concentration reads 0.

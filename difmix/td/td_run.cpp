@@ -2,6 +2,7 @@
 #include "difmix/td/td_run.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "difmix/base/number_format.h"
@@ -377,10 +378,12 @@ TdRunResult runTd(const CellTable& table, const Config& config, RunIo& io,
 }
 
 bool tdCellsComplete(const CellTable& table) {
-    for (CellNo c = 1; c <= 10; ++c)
-        if (!table.isKnown(c)) return false;
-    for (CellNo c = 13; c <= 22; ++c)
-        if (!table.isKnown(c)) return false;
+    // The effluent from its velocity on (salinity and temperature are the nonlinear mode's)
+    // and the port's surroundings up to the current at the port.
+    constexpr CellRange kFlowAndSurroundings{kVel, kUw};
+    for (const CellRange range : {kDiffuserCells, kFlowAndSurroundings})
+        for (CellNo c = range.first; c <= range.last; ++c)
+            if (!table.isKnown(c)) return false;
     return table.isKnown(kA) && table.isKnown(kIfrq);
 }
 

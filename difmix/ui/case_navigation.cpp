@@ -5,6 +5,7 @@
 #include <string>
 
 #include "difmix/base/keys.h"
+#include "difmix/base/text_util.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/platform/fatal.h"
 #include "difmix/sheetview/sheet_screen.h"
@@ -41,8 +42,7 @@ CaseTarget caseTargetOf(char letter, int current, int count) {
 }
 
 int typedCaseNumber(std::string_view text, int count) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = trimBlanks(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';

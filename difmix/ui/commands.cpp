@@ -22,8 +22,6 @@ namespace difmix {
 
 namespace {
 
-constexpr std::uint8_t kLastAlternative = 12;
-
 void move(Session& s, CellMove m) {
     s.currentCell = moveCell(m, s.currentCell, s.cells);
 }

@@ -289,8 +289,7 @@ constexpr MiscCommand kMiscCommands[] = {
 }  // namespace
 
 std::optional<int> wholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = trimBlanks(text);
     if (text.empty() || text.size() > 9) return std::nullopt;
     int n = 0;
     for (char c : text) {

@@ -1,6 +1,7 @@
 // The screen side of a model run.
 #include "difmix/ui/run_output.h"
 
+#include "difmix/base/screen_rows.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 #include "difmix/sheetview/sheet_screen.h"
@@ -9,10 +10,6 @@
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
-
-namespace {
-constexpr int kLastTableRow = 22;
-}
 
 void ScreenLines::scrollStep() {
     if (screen_.cursorRow() <= kLastTableRow) return;

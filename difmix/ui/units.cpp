@@ -18,7 +18,7 @@ int nextUnit(TextScreen& screen, const CellTable& table, CellNo cell, int unitIn
     const std::string& name = units[static_cast<std::size_t>(next)];
     const std::uint8_t saved = screen.attr();
     screen.setColours(colour::kWhite, colour::kBlue);
-    screen.write(1, 24, name + pad(' ', 30 - static_cast<int>(name.size())));
+    screen.write(1, kStatusRow, name + pad(' ', 30 - static_cast<int>(name.size())));
     screen.setAttr(saved);
     return next;
 }
