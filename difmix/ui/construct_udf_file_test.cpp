@@ -14,7 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class UdfCommandTest : public LoopTest {
+class ConstructUdfFileTest : public LoopTest {
   protected:
     // The command with `keys` as the user's answers; a loaded case is shown as the loop would.
     After command(std::string_view keys) {
@@ -53,7 +53,7 @@ class UdfCommandTest : public LoopTest {
     std::string message;
 };
 
-TEST_F(UdfCommandTest, WritesARangeAndReadsItBackAfterTheLastCase) {
+TEST_F(ConstructUdfFileTest, WritesARangeAndReadsItBackAfterTheLastCase) {
     startWithCases(3);
     // Write (any key but R), the range up to case 3 (the prompt offers the current case).
     EXPECT_EQ(command("W3\r"), After::ShowCase);
@@ -71,7 +71,7 @@ TEST_F(UdfCommandTest, WritesARangeAndReadsItBackAfterTheLastCase) {
     EXPECT_EQ(cells().title(), "case 3");
 }
 
-TEST_F(UdfCommandTest, OverwriteReplacesFromTheCurrentCaseOn) {
+TEST_F(ConstructUdfFileTest, OverwriteReplacesFromTheCurrentCaseOn) {
     startWithCases(3);
     command("W2\r");  // cases 1 and 2
     goTo(2);
@@ -83,7 +83,7 @@ TEST_F(UdfCommandTest, OverwriteReplacesFromTheCurrentCaseOn) {
     EXPECT_EQ(session->files.caseIndex(), 3);
 }
 
-TEST_F(UdfCommandTest, FilesThatCannotBeUsedChangeNothing) {
+TEST_F(ConstructUdfFileTest, FilesThatCannotBeUsedChangeNothing) {
     startWithCases(2);
     const std::string var = bytes(kDefaultVarFileName);
 
@@ -108,7 +108,7 @@ TEST_F(UdfCommandTest, FilesThatCannotBeUsedChangeNothing) {
 
 // A named pipe called "udf.in" with nobody at its other end: opening it to read or to write
 // would wait for ever, and the sheet with it. Both directions are refused with a message.
-TEST_F(UdfCommandTest, APipeNamedUdfInNeverHoldsTheSheet) {
+TEST_F(ConstructUdfFileTest, APipeNamedUdfInNeverHoldsTheSheet) {
     startWithCases(2);
     ASSERT_EQ(::mkfifo(file("udf.in").c_str(), 0600), 0);
     EXPECT_EQ(command("RA "), After::Nothing);
@@ -118,7 +118,7 @@ TEST_F(UdfCommandTest, APipeNamedUdfInNeverHoldsTheSheet) {
     EXPECT_EQ(records(kDefaultVarFileName), 2);
 }
 
-TEST_F(UdfCommandTest, AReadThatStopsHalfWayKeepsTheCasesBeforeIt) {
+TEST_F(ConstructUdfFileTest, AReadThatStopsHalfWayKeepsTheCasesBeforeIt) {
     startWithCases(2);
     command("W2\r");
     const std::string two = bytes("udf.in");
@@ -133,7 +133,7 @@ TEST_F(UdfCommandTest, AReadThatStopsHalfWayKeepsTheCasesBeforeIt) {
     EXPECT_EQ(titleOf(3), "case 2");
 }
 
-TEST_F(UdfCommandTest, ARangeBelowTheCurrentCaseIsTheCurrentCaseAlone) {
+TEST_F(ConstructUdfFileTest, ARangeBelowTheCurrentCaseIsTheCurrentCaseAlone) {
     startWithCases(3);
     goTo(1);
     command("W1\r ");  // the invalid-range message waits for a key
@@ -148,7 +148,7 @@ TEST_F(UdfCommandTest, ARangeBelowTheCurrentCaseIsTheCurrentCaseAlone) {
 // The range answer is judged as the model runs judge theirs: a signed number counts, a number
 // beyond the last case is cut to it, whatever its length; anything else is the current case
 // alone.
-TEST_F(UdfCommandTest, TheRangeAnswerIsJudgedAsForTheModelRuns) {
+TEST_F(ConstructUdfFileTest, TheRangeAnswerIsJudgedAsForTheModelRuns) {
     const struct {
         const char* keys;  // after W, the answer and its Enter (and a key for a message)
         int cases;         // cases written, from case 1
