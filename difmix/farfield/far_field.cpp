@@ -10,8 +10,8 @@
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
-#include "difmix/engine/guarded_power.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/guarded_power.h"
 
 namespace difmix {
 
