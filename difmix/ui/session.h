@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "difmix/engine/engine.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/cases/workspace.h"
+#include "difmix/engine/engine.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 #include "difmix/ui/output_destination.h"
@@ -36,6 +36,9 @@ class Session {
     Engine engine;
     CellNo currentCell = kPdep;
     OutputDestination destination;  // of model runs; the screen until the user names another
+    // The installed equations document, which the variable help lists when the working folder
+    // has no "eqns" of its own; empty when the program has none.
+    std::filesystem::path installedEqns;
 };
 
 }  // namespace difmix
