@@ -39,6 +39,8 @@ void writeHelp(std::ostream& out) {
     out << "\n";
     for (const Command& c : kCommands) out << usageLine(c) << '\n';
     out << "\n`difmix COMMAND --help` describes a command.\n";
+    out << "User's guide: share/doc/difmix/guide.md under the install prefix; see also "
+           "difmix(1).\n";
 }
 
 int usageError(CommandIo& io, std::string_view text) {
