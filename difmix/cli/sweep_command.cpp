@@ -201,12 +201,12 @@ int runSweep(CommandArgs args, CommandIo& io) {
             a.cell = varied[k].cell;
             a.text = removeBlanks(varied[k].values[at[k]]);
             a.unit = varied[k].unit;
-            a.where = columnNameOf(a.cell) + "=" + varied[k].values[at[k]];
-            combination += (combination.empty() ? "" : " ") + a.where;
+            combination += (combination.empty() ? "" : " ") + columnNameOf(a.cell) + "=" +
+                           varied[k].values[at[k]];
             edits.cells.push_back(std::move(a));
         }
-        if (auto message = editor.apply(edits, currentCell))
-            return fail(io, where + " with " + combination + ": " + *message);
+        for (CellAssignment& a : edits.cells) a.where = where + " with " + combination;
+        if (auto message = editor.apply(edits, currentCell)) return fail(io, *message);
         std::string names;
         for (const VariedCell& v : varied)
             names += (names.empty() ? "" : " ") + columnNameOf(v.cell) + "=" +
