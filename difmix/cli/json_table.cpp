@@ -183,7 +183,7 @@ class Parser {
                 std::string key;
                 if (!string(key)) return false;
                 if (!eat(':')) return fail("a ':' was expected after a key");
-                v.members.emplace_back(std::move(key), JsonValue{});
+                v.members.push_back(JsonMember{std::move(key), JsonValue{}});
                 if (!value(v.members.back().second, depth + 1)) return false;
             } while (eat(','));
             return eat('}') || fail("a ',' or '}' was expected");

@@ -6,18 +6,24 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
 namespace difmix::cli {
+
+struct JsonMember;
 
 struct JsonValue {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
     std::string text;              // a number as written, a string's characters, "true" or "false"
     std::vector<JsonValue> items;  // an array's
-    std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in order
+    std::vector<JsonMember> members;  // an object's, in order
+};
+
+struct JsonMember {
+    std::string first;  // the key
+    JsonValue second;
 };
 
 // The kind as the messages name it ("a number", "an object", ...).
