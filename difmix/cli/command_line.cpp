@@ -5,8 +5,12 @@
 #include <string>
 
 #include "difmix/cli/eqns_command.h"
+#include "difmix/cli/export_command.h"
+#include "difmix/cli/import_command.h"
 #include "difmix/cli/run_command.h"
+#include "difmix/cli/set_command.h"
 #include "difmix/cli/show_command.h"
+#include "difmix/cli/sweep_command.h"
 #include "difmix/cli/udf_command.h"
 
 #ifndef DIFMIX_VERSION
@@ -22,6 +26,12 @@ constexpr std::array kCommands = {
     Command{"run", kRunUsage, "run the TD or NKG model on stored cases", runRun},
     Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
     Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
+    Command{"import", kImportUsage, "type the cases of a CSV or JSON table into a VAR file",
+            runImport},
+    Command{"set", kSetUsage, "change typed cells, title or configuration of stored cases", runSet},
+    Command{"sweep", kSweepUsage, "add a case for every combination of varied cells", runSweep},
+    Command{"export", kExportUsage, "write the typed cells of stored cases as CSV or JSON",
+            runExport},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
@@ -39,6 +49,8 @@ void writeHelp(std::ostream& out) {
     out << "\n";
     for (const Command& c : kCommands) out << usageLine(c) << '\n';
     out << "\n`difmix COMMAND --help` describes a command.\n";
+    out << "User's guide: share/doc/difmix/guide.md under the install prefix; see also "
+           "difmix(1).\n";
 }
 
 int usageError(CommandIo& io, std::string_view text) {

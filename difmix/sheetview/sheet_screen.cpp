@@ -7,6 +7,7 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/nonlinear_ambient.h"
+#include "difmix/engine/cell_edit.h"
 #include "difmix/sheetview/sheet_cells.h"
 
 namespace difmix {
@@ -119,10 +120,6 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear) {
 std::string screenDumpForOutput(TextScreen& screen, bool nonlinear) {
     writeNonlinearIndicator(screen, nonlinear);
     return screenDumpText(screen);
-}
-
-ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex) {
-    return conversionFactors(table.descriptor(cell).units[0], table.value(kDcay), unitIndex);
 }
 
 void writeStatusLine(TextScreen& screen, const CellTable& table, CellNo cell, int /*unitIndex*/,

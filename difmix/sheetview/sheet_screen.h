@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "difmix/base/screen_rows.h"
-#include "difmix/base/unit_factors.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/platform/backend.h"
@@ -58,9 +57,6 @@ void writeNonlinearIndicator(TextScreen& screen, bool nonlinear);
 // (and from the variable help): "nonlinear" or "  linear  " is first written at
 // column 71 of row 2, so the copy says how the ambient was treated.
 std::string screenDumpForOutput(TextScreen& screen, bool nonlinear);
-
-// The factors of a cell from its unit-1 name (the decay rule reads the decay cell's value).
-ConversionFactors cellFactors(const CellTable& table, CellNo cell, int unitIndex);
 
 // The status line of the current cell on row 24 (its text and unit 1, its value in units 2
 // and 3, the diffuser length for np, spc and espc, its range ending at column 79), followed

@@ -25,42 +25,12 @@ namespace difmix {
 namespace {
 
 constexpr double kLargestDecay = 1e19;
-constexpr double kZeroGuardValue = 1e-5;
-
-// Cells that must never hold exactly 0 (the models divide by them): the pollutant
-// concentration, the current at the port and the ambient currents.
-bool needsZeroGuard(CellNo c) {
-    return c == kEchi || c == kUw || kCurrentColumn.contains(c);
-}
-
 // The ambient columns that a new row starts from the row above: depth, current, salinity,
 // temperature and ambient concentration (a density is worked out, not copied).
 bool copiesCellAbove(CellNo c) {
     const int row = ambientRow(c);
     if (row < 2) return false;
     return !kDensityColumn.contains(c);
-}
-
-// What the number reader accepts; the rest goes when a text does not convert.
-bool isNumberCharacter(char ch) {
-    return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == 'E' ||
-           ch == 'e';
-}
-
-std::string numberCharacters(std::string_view text) {
-    std::string out;
-    for (char ch : text)
-        if (isNumberCharacter(ch)) out.push_back(ch);
-    return out;
-}
-
-// "5" for ".5" and "-0.5" for "-.5": the number reader wants a digit before the point.
-std::string withLeadingZero(std::string text) {
-    if (text.starts_with('.'))
-        text.insert(0, "0");
-    else if (text.starts_with("-."))
-        text.insert(1, "0");
-    return text;
 }
 
 }  // namespace
@@ -164,7 +134,7 @@ void MainLoop::ambientStep(CellEdit& edit) {
     }
 }
 
-MainLoop::CellEdit MainLoop::beginCellEdit() {
+CellEdit MainLoop::beginCellEdit() {
     CellTable& cells = session_.cells;
     TextScreen& screen = session_.screen;
     const CellNo cell = session_.currentCell;
@@ -233,46 +203,13 @@ bool MainLoop::readCellText(CellEdit& edit) {
 }
 
 void MainLoop::storeCellEdit(const CellEdit& edit) {
-    CellTable& cells = session_.cells;
-    const CellNo cell = session_.currentCell;
-    // ^K started an empty field: leaving it without typing keeps the value. So does ^K again
-    // while typing in unit 2 or 3: that text was in a unit the user is leaving, and taken as it
-    // stands it would be read in unit 1 (10 ft kept as 10 m).
-    if (edit.startedWithUnits &&
-        (edit.buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == keycode::kUnits)))
-        return;
-
-    std::string buffer = edit.buffer;
-    const double before = cells.value(cell);
-    bool converted = false;
-    if (edit.typed && state_.unitIndex != 0 && state_.keyCode != keycode::kUnits) {
-        cells.setValue(cell, edit.typedValue);
-        buffer = convertTypedValue(cells, cell, state_.unitIndex);
-        converted = true;
-    }
-    // While editing the field shows 9 characters: a 10-character text that was only looked at
-    // stays as it was.
-    const std::string& text = edit.before;
-    const bool onlyLookedAt = text.size() == kMaxCellText && buffer == text.substr(0, 9);
-    if (!onlyLookedAt && buffer != text) {
-        if (edit.typed && !converted) cells.setValue(cell, edit.typedValue);
-        cells.setText(cell, buffer);
+    if (difmix::storeCellEdit(session_.cells, session_.currentCell, edit, state_.unitIndex,
+                              state_.keyCode))
         state_.valueEdited = true;
-    } else if (converted) {
-        // The converted text is the one the cell had: the value goes back to what it was.
-        if (before == kSentinel)
-            cells.clearValue(cell);
-        else
-            cells.setValue(cell, before);
-    }
 }
 
 void MainLoop::zeroGuard() {
-    CellTable& cells = session_.cells;
-    const CellNo cell = session_.currentCell;
-    if (!needsZeroGuard(cell) || cells.text(cell).empty() || cells.value(cell) != 0.0) return;
-    cells.setText(cell, "1e-5");
-    cells.setValue(cell, kZeroGuardValue);
+    applyZeroGuard(session_.cells, session_.currentCell);
 }
 
 void MainLoop::decayWarning() {

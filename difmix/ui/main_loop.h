@@ -9,6 +9,7 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/cell_edit.h"
 
 namespace difmix {
 
@@ -57,14 +58,6 @@ class MainLoop {
     void characterMoves();
     void pauseAndFillFlags();
     void showCellInfo();
-    // An edit of the current cell: what it starts from and what the user typed.
-    struct CellEdit {
-        std::string before;  // the cell's text, blanks removed
-        std::string buffer;  // the text in the line editor
-        bool startedWithUnits = false;
-        bool typed = false;  // the buffer converts to a number a Real can hold
-        double typedValue = 0.0;
-    };
     // Edits the current cell; false when the key goes straight to the dispatch (^P).
     bool editCell();
     // Tidies the text, steps the unit for ^K, marks the field and prefills a new ambient row.

@@ -36,6 +36,9 @@ class Session {
     Engine engine;
     CellNo currentCell = kPdep;
     OutputDestination destination;  // of model runs; the screen until the user names another
+    // The installed equations document, which the variable help lists when the working folder
+    // has no "eqns" of its own; empty when the program has none.
+    std::filesystem::path installedEqns;
 };
 
 }  // namespace difmix

@@ -173,10 +173,10 @@ void writeHeader(TextScreen& screen, const CellTable& cells, CellNo cell) {
 // Writes the block of `cell` from the equations document, pausing every page. False when the
 // document is not there.
 bool listEquations(Session& s, CellNo cell, int& rows) {
-    const std::filesystem::path path = s.console.workDir() / kEqnsFileName;
+    const std::filesystem::path path = equationsDocumentPath(s.console.workDir(), s.installedEqns);
     // Only a regular file is a document: opening a FIFO would wait for a writer for ever.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string key = searchKey(cell);
@@ -233,6 +233,20 @@ void copyToOutput(Session& s) {
 }
 
 }  // namespace
+
+std::filesystem::path equationsDocumentPath(const std::filesystem::path& workDir,
+                                            const std::filesystem::path& installed) {
+    const std::filesystem::path local = workDir / kEqnsFileName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(local, ec)) return local;
+    return installed;
+}
+
+std::filesystem::path installedEqnsPath(const std::filesystem::path& executable,
+                                        std::string_view fromBin) {
+    if (executable.empty() || fromBin.empty()) return {};
+    return (executable.parent_path() / fromBin).lexically_normal();
+}
 
 std::string_view helpText(CellNo cell, VarNo haltVariable) {
     if (cell == kHalt)

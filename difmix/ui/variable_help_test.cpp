@@ -113,6 +113,38 @@ TEST_F(HelpTest, AnEqnsThatIsNoFileCountsAsMissing) {
     EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
 }
 
+TEST_F(HelpTest, TheInstalledDocumentServesWhenTheFolderHasNone) {
+    start();
+    const std::filesystem::path installed = file("share") / "eqns";
+    std::filesystem::create_directory(file("share"));
+    writeFileBytes(installed, "qt  = from the installed copy\n  end;\n");
+    session->installedEqns = installed;
+    EXPECT_THAT(helpOn(kQt).rowText(6), StartsWith("qt  = from the installed copy"));
+    // A document in the working folder is the user's own and comes first.
+    writeFileBytes(file("eqns"), "qt  = from the working folder\n  end;\n");
+    EXPECT_THAT(helpOn(kQt).rowText(6), StartsWith("qt  = from the working folder"));
+    // An installed path that is not there is no document either.
+    std::filesystem::remove(file("eqns"));
+    session->installedEqns = file("share") / "missing";
+    EXPECT_THAT(helpOn(kQt).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+}
+
+TEST(InstalledEqns, IsFoundFromTheProgramsFolder) {
+    struct Case {
+        const char* executable;
+        const char* fromBin;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin/difmix", "../share/difmix/eqns", "/usr/local/share/difmix/eqns"},
+        {"/opt/suite/bin/difmix", "../lib/../share/difmix/eqns", "/opt/suite/share/difmix/eqns"},
+        {"", "../share/difmix/eqns", ""},  // the program's own path unknown
+        {"/usr/bin/difmix", "", ""},       // a build without an installed document
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(installedEqnsPath(c.executable, c.fromBin).string(), c.expected) << c.executable;
+}
+
 TEST_F(HelpTest, TheBlockEndsAtItsMarkerAndPagesEveryTwentyRows) {
     // qt has one help row: the counter starts at 3, so 17 block lines fill the first page.
     std::string eqns = "preface\nqt  = block start\n";
