@@ -10,11 +10,11 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/output_sink.h"
 #include "difmix/base/run_control.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/engine/recording_dialogue.h"
 #include "difmix/engine/seawater.h"
 #include "difmix/farfield/recording_run_screen.h"
-#include "difmix/cases/cell_table.h"
-#include "difmix/cases/config.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix {
