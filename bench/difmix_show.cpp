@@ -12,9 +12,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "difmix/cli/show_command.h"
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/cli/show_command.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "difmix/base/keys.h"
-#include "difmix/cli/answer_dialogue.h"
-#include "difmix/engine/engine.h"
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
+#include "difmix/cli/answer_dialogue.h"
+#include "difmix/engine/engine.h"
 #include "difmix/vexlor/flow_category.h"
 
 namespace difmix::cli {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/cli/command_line.h"
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/cli/command_line.h"
 #include "testing/temp_dir.h"
 
 namespace difmix::cli::testing {

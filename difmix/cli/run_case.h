@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "difmix/cli/answer_dialogue.h"
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_set.h"
+#include "difmix/cli/answer_dialogue.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
 #include "difmix/plot/plot_series.h"

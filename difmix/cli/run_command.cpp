@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "difmix/base/text_util.h"
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/cases/setup_file.h"
-#include "difmix/cases/var_file.h"
 #include "difmix/plot/figure_book.h"
 
 namespace difmix::cli {

@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "difmix/cases/variable_catalogue.h"
 #include "difmix/cli/command_line.h"
 #include "difmix/cli/run_case.h"
-#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix::cli {
 

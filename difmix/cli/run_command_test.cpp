@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "difmix/cli/cli_test_support.h"
 #include "difmix/cases/setup_file.h"
+#include "difmix/cli/cli_test_support.h"
 #include "difmix/ui/run_test_cases.h"
 
 namespace difmix::cli {

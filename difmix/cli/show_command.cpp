@@ -1,10 +1,10 @@
 // Argument handling and the case loop of `difmix show`.
 #include "difmix/cli/show_command.h"
 
-#include "difmix/cli/case_choice.h"
-#include "difmix/cli/case_view.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
+#include "difmix/cli/case_choice.h"
+#include "difmix/cli/case_view.h"
 
 namespace difmix::cli {
 

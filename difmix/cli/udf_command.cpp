@@ -1,11 +1,11 @@
 // Argument handling and the case loop of `difmix udf`.
 #include "difmix/cli/udf_command.h"
 
+#include "difmix/cases/setup_file.h"
+#include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/show_report.h"
-#include "difmix/cases/setup_file.h"
-#include "difmix/cases/var_file.h"
 #include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {

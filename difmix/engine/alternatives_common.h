@@ -8,9 +8,9 @@
 #include <cmath>
 #include <optional>
 
-#include "difmix/engine/alternative.h"
 #include "difmix/cases/real48.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/alternative.h"
 
 namespace difmix::alt {
 

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "difmix/engine/alternative.h"
-#include "difmix/engine/alternative_table.h"
-#include "difmix/engine/catalogue.h"
-#include "difmix/engine/engine_dialogue.h"
 #include "difmix/cases/cell_set.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/previous_values.h"
 #include "difmix/cases/real48.h"
+#include "difmix/engine/alternative.h"
+#include "difmix/engine/alternative_table.h"
+#include "difmix/engine/catalogue.h"
+#include "difmix/engine/engine_dialogue.h"
 
 namespace difmix {
 

@@ -1,8 +1,8 @@
 // Collecting the series of a figure from a TD run, an NKG report and the case's cells.
 #include "difmix/plot/plot_series.h"
 
-#include "difmix/engine/seawater.h"
 #include "difmix/cases/nonlinear_ambient.h"
+#include "difmix/engine/seawater.h"
 
 namespace difmix::plot {
 

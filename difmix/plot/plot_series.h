@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "difmix/farfield/far_field.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/farfield/far_field.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/td/td_run.h"
 

@@ -10,10 +10,10 @@
 
 #include "difmix/base/output_sink.h"
 #include "difmix/base/run_control.h"
-#include "difmix/engine/engine_dialogue.h"
-#include "difmix/farfield/run_screen.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
+#include "difmix/engine/engine_dialogue.h"
+#include "difmix/farfield/run_screen.h"
 
 namespace difmix {
 

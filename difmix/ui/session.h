@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "difmix/engine/engine.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/cases/workspace.h"
+#include "difmix/engine/engine.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 #include "difmix/ui/output_destination.h"

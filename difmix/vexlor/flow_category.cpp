@@ -7,8 +7,8 @@
 #include <numbers>
 #include <optional>
 
-#include "difmix/engine/guarded_power.h"
 #include "difmix/cases/real48.h"
+#include "difmix/engine/guarded_power.h"
 
 namespace difmix {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/cases/cell_table.h"
 #include "difmix/engine/engine.h"
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <sstream>
 
-#include "difmix/cli/command_line.h"
 #include "difmix/cases/setup_file.h"
+#include "difmix/cli/command_line.h"
 #include "difmix/ui/main_loop_test_fixture.h"
 #include "difmix/ui/run_test_cases.h"
 
