@@ -248,14 +248,14 @@ unsigned char mainMenuCode(int answer) {
     if (answer == kEnter || answer == kSpace) return static_cast<unsigned char>(answer);
     const unsigned char letter = letterCode(answer);
     for (const CommandEntry& e : kCommands)
-        if (letter != 0 && e.mainLetter == letter) return e.code;
+        if (letter != 0 && static_cast<unsigned char>(e.mainLetter) == letter) return e.code;
     return 0;
 }
 
 unsigned char movementMenuCode(int answer) {
     const unsigned char letter = letterCode(answer);
     for (const CommandEntry& e : kCommands)
-        if (letter != 0 && e.movementLetter == letter) return e.code;
+        if (letter != 0 && static_cast<unsigned char>(e.movementLetter) == letter) return e.code;
     return 0;
 }
 
