@@ -182,9 +182,9 @@ TEST_F(AfterEditTest, TabKeepsTheLastUsedAlternative) {
         int lastUsed;
     };
     for (const Case& c : {Case{keych::kTab, 12}, Case{13, 0}}) {
-        engine.lastUsed = 5;  // q has no alternative 5: the trace falls back to 12
+        engine.setLastUsed(5);  // q has no alternative 5: the trace falls back to 12
         engine.afterEdit(kQ, false, false, c.key);
-        EXPECT_EQ(engine.lastUsed, c.lastUsed) << "key " << c.key;
+        EXPECT_EQ(engine.lastUsed(), c.lastUsed) << "key " << c.key;
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(AfterEditTest, DependentWithOnlyAlternativeTwelveIsEvaluatedOnce) {
     derived(kVel, 7.0);  // disagrees with 2 * dia, but a dependent is compared with itself
     engine.checkConsistency();
     EXPECT_THAT(dialogue.questions, IsEmpty());
-    EXPECT_EQ(engine.lastUsed, 12);
+    EXPECT_EQ(engine.lastUsed(), 12);
 }
 
 TEST_F(AfterEditTest, FailedCheckAfterConsistencyCheckKeepsTypedPortDepth) {

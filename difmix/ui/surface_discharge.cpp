@@ -40,7 +40,7 @@ bool readyForSurfaceMode(Session& s) {
     const CellTable& cells = s.cells;
     for (CellNo c : {kQt, kSpc, kPdep, kRdia, kHo})
         if (cells.state(c) != CellState::Independent) return false;
-    const CellNo above = s.engine.bracket.depthAbove;
+    const CellNo above = s.engine.bracket().depthAbove;
     return above >= depthCell(2) && above <= depthCell(kAmbientRows);
 }
 
@@ -109,7 +109,7 @@ void surfaceDischarge(Session& s) {
     // Only a number can stand for the channel: anything else leaves the depths alone.
     const std::optional<double> w = parseReal(width);
     if (!w || !std::isfinite(*w) || std::fabs(*w) > kReal48Max) return;
-    const CellNo above = s.engine.bracket.depthAbove;
+    const CellNo above = s.engine.bracket().depthAbove;
     cells.setText(above, width);
     cells.setValue(above, *w);
     setNumber(cells, kPdep, *w / 2.0);
