@@ -4,6 +4,7 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
 #include "difmix/base/tones.h"
 #include "difmix/engine/engine.h"
 
@@ -61,7 +62,11 @@ void Engine::highlightIndependents(CellNo cell, bool on) {
 std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
     const std::string typedText = cells_.text(cell);
     const double typedValue = cells_.value(cell);
-    const std::string name = label(cell);
+    // The ambient rows below the first have no label of their own on the sheet: the question
+    // names them by their short name ("d3") rather than by nothing.
+    std::string name = label(cell);
+    if (name.find_first_not_of(' ') == std::string::npos)
+        name = removeBlanks(kCatalogue[cell].shortName);
     std::optional<CellNo> deleted;
 
     for (;;) {

@@ -26,6 +26,13 @@ std::optional<double> qFromVelocity(FormulaContext& x) {
     return x[kDia] * x[kVel];
 }
 
+// A cell of the ambient table below its first row, where the sheet shows no label.
+std::optional<double> salinityFromTemperature(FormulaContext& x) {
+    return 2.0 * x[tempCell(2)];
+}
+constexpr Alternative kSa2Alts[] = {
+    {.number = 12, .inputs = {tempCell(2)}, .formula = salinityFromTemperature}};
+
 constexpr Alternative kQtAlts[] = {{.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts}};
 constexpr Alternative kNpAlts[] = {{.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows}};
 constexpr Alternative kQAlts[] = {
@@ -47,6 +54,8 @@ std::span<const Alternative> flowCatalogue(std::uint8_t cell) {
             return kPdepAlts;
         case kVel:
             return kVelAlts;
+        case salinityCell(2):
+            return kSa2Alts;
         default:
             return {};
     }
@@ -113,6 +122,17 @@ TEST_F(AfterEditTest, ConflictDeletesTheChosenIndependent) {
     EXPECT_THAT(dialogue.draws, Contains(Draw{kQ, FieldLook::Independent}));
     EXPECT_EQ(state(kQt), CellState::Dependent);
     EXPECT_EQ(value(kQt), 2.0);
+}
+
+TEST_F(AfterEditTest, ConflictOnACellWithoutALabelNamesItByItsShortName) {
+    edit(tempCell(2), "10", 10.0);
+    ASSERT_EQ(state(salinityCell(2)), CellState::Dependent);
+    dialogue = RecordingDialogue{};
+    dialogue.pressKeys("xd");  // sa2 itself is offered first; ta2 goes
+    edit(salinityCell(2), "5", 5.0);
+    EXPECT_THAT(dialogue.shown,
+                ElementsAre("With regard to sa2, resolve conflicts: ~Delete, ~<key~>"));
+    EXPECT_EQ(state(salinityCell(2)), CellState::Independent);
 }
 
 TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
