@@ -142,6 +142,7 @@ After fillNewFile(const CaseFiles& cases, Console& console) {
     Workspace& files = cases.files;
     VarFile& from = files.varFile();
     VarFile to;
+    to.setFaults(files.faults());
     if (to.open(dir / name, true) != VarFile::OpenStatus::Opened) {
         waitMessage(console, false,
                     "File " + name + " exists or name illegal, must be new ~<key~>");
