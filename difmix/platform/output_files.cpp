@@ -167,6 +167,18 @@ std::optional<std::string> PrintJobs::start(const std::string& command, std::str
            " ~<key~>";
 }
 
+std::size_t PrintJobs::running() const {
+    std::size_t n = 0;
+    for (const Job& job : jobs_) {
+        siginfo_t info{};
+        // A look that leaves the ended command to be collected by ended().
+        if (::waitid(P_PID, static_cast<id_t>(job.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            info.si_pid == 0)
+            ++n;
+    }
+    return n;
+}
+
 std::vector<std::string> PrintJobs::ended() {
     std::vector<std::string> messages;
     for (auto it = jobs_.begin(); it != jobs_.end();) {

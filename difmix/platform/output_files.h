@@ -67,8 +67,8 @@ class PrintJobs {
     // The messages of the jobs that ended without printing since the last call, in the order
     // they were started.
     std::vector<std::string> ended();
-    // How many commands are still running.
-    std::size_t running() const { return jobs_.size(); }
+    // How many commands are still running (those that have ended wait for ended()).
+    std::size_t running() const;
 
   private:
     struct Job {
