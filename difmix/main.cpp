@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             session.installedEqns = difmix::installedEqnsPath(
                 std::filesystem::read_symlink("/proc/self/exe", ec), DIFMIX_EQNS_FROM_BIN);
             end = difmix::runDifmix(session);
-        }  // the session's files are closed and the folder unlocked
+        }                  // the session's files are closed and the folder unlocked
         terminal.reset();  // gives the terminal back
         if (!end.message.empty()) std::fprintf(stderr, "difmix: %s\n", end.message.c_str());
         return end.exitStatus;
