@@ -14,6 +14,7 @@
 #include "difmix/cases/config.h"
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/farfield/run_screen.h"
+#include "difmix/ui/commands.h"
 
 namespace difmix {
 
@@ -63,7 +64,9 @@ struct RangeAnswer {
 };
 RangeAnswer rangeOf(std::string_view answer, int current, int count);
 
-// The run command of `model` on the session (^U, ^B and the main menu).
-void runModels(Session& session, LoopState& state, const RunModel& model);
+// The run command of `model` on the session (^U, ^B and the main menu). ShowCase afterwards
+// (the first case of the range is in the table again), or a stop when a case file cannot be
+// read.
+After runModels(Session& session, LoopState& state, const RunModel& model);
 
 }  // namespace difmix

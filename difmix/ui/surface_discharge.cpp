@@ -40,7 +40,7 @@ bool readyForSurfaceMode(Session& s) {
     const CellTable& cells = s.cells;
     for (CellNo c : {kQt, kSpc, kPdep, kRdia, kHo})
         if (cells.state(c) != CellState::Independent) return false;
-    const CellNo above = s.engine.bracket.depthAbove;
+    const CellNo above = s.engine.bracket().depthAbove;
     return above >= depthCell(2) && above <= depthCell(kAmbientRows);
 }
 
@@ -135,7 +135,7 @@ void surfaceDischarge(Session& s) {
         return;
     }
     const std::string width = askChannelWidth(s);
-    setChannelWidth(s.cells, s.engine.bracket.depthAbove, width);
+    setChannelWidth(s.cells, s.engine.bracket().depthAbove, width);
 }
 
 }  // namespace difmix
