@@ -48,14 +48,18 @@ int main(int argc, char** argv) {
         return difmix::kFatalExitCode;
     }
     try {
-        difmix::Session session(*terminal);
-        session.screen.setDisplayKind(terminal->displayKind());
-        std::error_code ec;
-        session.installedEqns = difmix::installedEqnsPath(
-            std::filesystem::read_symlink("/proc/self/exe", ec), DIFMIX_EQNS_FROM_BIN);
-        const int status = difmix::runDifmix(session);
+        difmix::Stop end;
+        {
+            difmix::Session session(*terminal);
+            session.screen.setDisplayKind(terminal->displayKind());
+            std::error_code ec;
+            session.installedEqns = difmix::installedEqnsPath(
+                std::filesystem::read_symlink("/proc/self/exe", ec), DIFMIX_EQNS_FROM_BIN);
+            end = difmix::runDifmix(session);
+        }                  // the session's files are closed and the folder unlocked
         terminal.reset();  // gives the terminal back
-        return status;
+        if (!end.message.empty()) std::fprintf(stderr, "difmix: %s\n", end.message.c_str());
+        return end.exitStatus;
     } catch (const std::exception& e) {
         // Never expected: a bug, reported on one line after the terminal is restored.
         difmix::fatalExit(std::string("internal error: ") + e.what());

@@ -1,6 +1,8 @@
 // The range and destination rules of a run.
 #include "difmix/run/dispatch_rules.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -15,9 +17,17 @@
 namespace difmix {
 namespace {
 
+// Whether two names lead to the same file (device and inode), through links or other spellings.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 // An existing file of whole case records that no earlier run wrote to (those begin with the
 // dump of a sheet): a VAR file, which appended text would ruin.
-bool isVarFile(const std::filesystem::path& path) {
+bool holdsWholeRecords(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -38,8 +48,11 @@ RangeAnswer rangeOf(std::string_view answer, int current, int count) {
 
 bool ruinedByAppending(std::string_view name, const std::filesystem::path& dir,
                        std::string_view varFileName) {
-    return name == varFileName || name == kSetupFileName || name == kBackupFileName ||
-           (!name.empty() && name != "PRN" && isVarFile(dir / name));
+    if (name.empty() || name == "PRN") return false;  // the screen and the printer
+    const std::filesystem::path path = dir / name;
+    for (std::string_view own : {varFileName, kSetupFileName, kBackupFileName})
+        if (name == own || sameFile(path, dir / own)) return true;
+    return holdsWholeRecords(path);
 }
 
 }  // namespace difmix

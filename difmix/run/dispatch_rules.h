@@ -20,9 +20,10 @@ struct RangeAnswer {
 RangeAnswer rangeOf(std::string_view answer, int current, int count);
 
 // Whether the destination `name` (as the destination question turns an answer into a name:
-// "PRN", "" for the screen, or an upper-case file name in `dir`) is one of the files a run must
-// not append to: the VAR file in use, the setup, the backup, or any other VAR file (a file of
-// whole case records that does not begin with the sheet an earlier run recorded).
+// "PRN", "" for the screen, or a file name in `dir`) is one of the files a run must not append
+// to, whatever name or link it is reached by: the VAR file in use, the setup, the backup, or any
+// other VAR file (a file of whole case records that does not begin with the sheet an earlier run
+// recorded).
 bool ruinedByAppending(std::string_view name, const std::filesystem::path& dir,
                        std::string_view varFileName);
 

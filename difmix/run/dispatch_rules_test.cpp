@@ -42,13 +42,16 @@ TEST(DispatchRules, DestinationsThatAppendingWouldRuin) {
     suite::writeFileBytes(dir / "HALF.BIN", record.substr(0, 500));
     suite::writeFileBytes(dir / "EMPTY.TXT", "");
     std::filesystem::create_directory(dir / "SUB");
+    // A link reaches the file it leads to: the setup by another name is still the setup.
+    suite::writeFileBytes(dir / "setup", "kqzstuff.var\n");
+    std::filesystem::create_symlink("setup", dir / "NOTES.TXT");
     struct Case {
         const char* name;
         bool ruined;
     };
     const Case cases[] = {
         {"KQZSTUFF.VAR", true},  // the VAR file in use, even before it exists
-        {"setup", true},        {"oldexn.va", true},
+        {"setup", true},        {"NOTES.TXT", true}, {"oldexn.va", true},
         {"OTHER.VAR", true},  // whole records and no banner: another VAR file
         {"RUN.TXT", false},   // whole records' size but a run's text
         {"HALF.BIN", false},  // not whole records

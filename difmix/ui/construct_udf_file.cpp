@@ -7,7 +7,6 @@
 #include <string>
 
 #include "difmix/base/keys.h"
-#include "difmix/platform/fatal.h"
 #include "difmix/sheetview/sheet_screen.h"
 #include "difmix/udf/udf_reader.h"
 #include "difmix/udf/udf_writer.h"
@@ -40,21 +39,6 @@ std::optional<int> askLastCase(Session& session) {
     return std::max(range.last, current) - 1;
 }
 
-// Loads case `index` into the table; a damaged record ends the program as anywhere else.
-bool loadCase(Session& session, LoopState& state, int index) {
-    const FileOutcome out =
-        session.files.readCase(index, session.cells, session.config, session.engine.previous);
-    if (out.kind == FileOutcome::Kind::Failed) fatalExit(out.messages.front());
-    if (out.kind != FileOutcome::Kind::Ok) {
-        for (const std::string& m : out.messages) waitMessage(session.console, false, m);
-        state.quit = true;
-        state.exitStatus = kStoppedExitCode;
-        return false;
-    }
-    session.files.setCaseIndex(index);
-    return true;
-}
-
 std::filesystem::path udfPath(const Session& session) {
     return session.files.dir() / kUdfFileName;
 }
@@ -62,22 +46,22 @@ std::filesystem::path udfPath(const Session& session) {
 After writeUdf(Session& session, LoopState& state) {
     const std::optional<int> last = askLastCase(session);
     if (!last) return After::Nothing;
-    writeCurrentCase(session);
+    if (auto stop = writeCurrentCase(session.caseFiles(), session.console)) return *stop;
     const int first = session.files.caseIndex();
     // The whole range first: a file error then leaves no part of it in "udf.in".
     std::string text;
     for (int index = first; index <= *last; ++index) {
-        if (!loadCase(session, state, index)) return After::Nothing;
+        if (auto stop = loadCase(session.caseFiles(), session.console, index)) return *stop;
         showCase(session, state);
         text += udfCaseText(session.cells, session.config);
     }
     if (auto error = appendToFile(udfPath(session), text))
         waitMessage(session.console, true, *error + " ~<key~>");
-    if (!loadCase(session, state, first)) return After::Nothing;
+    if (auto stop = loadCase(session.caseFiles(), session.console, first)) return *stop;
     return After::ShowCase;
 }
 
-After readUdf(Session& session, LoopState& state) {
+After readUdf(Session& session, LoopState&) {
     const DialogueKey answer = session.dialogue.askKey(kUdfOverwritePrompt, false);
     if (answer.ch == keych::kEsc) return After::Nothing;
     const bool overwrite = answerKey(answer) == 'O';
@@ -90,7 +74,7 @@ After readUdf(Session& session, LoopState& state) {
     }
     // The case on screen is kept in its record either way, so that a file without a case
     // changes nothing.
-    writeCurrentCase(session);
+    if (auto stop = writeCurrentCase(session.caseFiles(), session.console)) return *stop;
     Workspace& files = session.files;
     const int shown = files.caseIndex();
     const int start = overwrite ? shown : files.caseCount();
@@ -100,8 +84,8 @@ After readUdf(Session& session, LoopState& state) {
         importUdfCases(input, session.cells, [&](int ordinal) -> std::optional<std::string> {
             const int index = start + ordinal;
             if (index >= kMaxCases) return "the VAR file holds no more cases";
-            if (auto e =
-                    files.writeCase(index, session.cells, session.config, session.engine.previous))
+            if (auto e = files.writeCase(index, session.cells, session.config,
+                                         session.engine.previous()))
                 return e->message;
             files.setCaseIndex(index);
             return std::nullopt;
@@ -114,7 +98,7 @@ After readUdf(Session& session, LoopState& state) {
         waitMessage(session.console, true, std::string(kUdfFileName) + " holds no case ~<key~>");
     }
     if (result.casesRead == 0) files.setCaseIndex(shown);
-    if (!loadCase(session, state, files.caseIndex())) return After::Nothing;
+    if (auto stop = loadCase(session.caseFiles(), session.console, files.caseIndex())) return *stop;
     return After::ShowCase;
 }
 

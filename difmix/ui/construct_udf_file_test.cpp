@@ -42,7 +42,7 @@ class ConstructUdfFileTest : public LoopTest {
     // Goes to case `index` as the sheet does.
     void goTo(int index) {
         ASSERT_TRUE(
-            session->files.readCase(index, cells(), session->config, session->engine.previous)
+            session->files.readCase(index, cells(), session->config, session->engine.previous())
                 .ok());
         session->files.setCaseIndex(index);
         showCase(*session, state);

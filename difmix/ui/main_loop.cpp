@@ -96,9 +96,8 @@ void MainLoop::editTitle() {
     p.terminators = titleTerminators();
     TextScreen& screen = session_.screen;
     Backend& backend = session_.console.backend();
-    const EditResult r =
-        editLine(screen, backend, session_.cells.title(), std::max(state_.textPosition, 0), p,
-                 [&] { writeClock(screen, backend); });
+    const EditResult r = editLine(screen, backend, session_.cells.title(),
+                                  std::max(state_.textPosition, 0), p, [&] { idle(); });
     state_.keyCode = r.keyCode;
     state_.caseMove = r.caseMove;
     state_.textPosition = r.position;
@@ -174,9 +173,8 @@ bool MainLoop::readCellText(CellEdit& edit) {
     p.row = d.row;
     p.terminators = cellTerminators();
     for (;;) {
-        const EditResult r =
-            editLine(screen, backend, edit.buffer, std::max(state_.textPosition, 0), p,
-                     [&] { writeClock(screen, backend); });
+        const EditResult r = editLine(screen, backend, edit.buffer,
+                                      std::max(state_.textPosition, 0), p, [&] { idle(); });
         state_.keyCode = r.keyCode;
         state_.caseMove = r.caseMove;
         state_.textPosition = r.position;
@@ -248,45 +246,57 @@ void MainLoop::pass() {
         redrawCurrent();
     }
 
-    switch (dispatch(session_, state_, state_.keyCode)) {
-        case After::Nothing:
-            break;
-        case After::Redraw:
-            redrawSheet(session_);
-            break;
-        case After::Rederive: {
-            redrawSheet(session_);
-            Engine& engine = session_.engine;
-            engine.clearDependents();
-            const CellNo cell = session_.currentCell;
-            if (cell == kOn) {
-                engine.deriveAll();
-            } else if (auto cursor = engine.afterEdit(
-                           cell, true, !session_.cells.text(cell).empty(), state_.keyCode)) {
-                session_.currentCell = *cursor;
-            }
-            break;
-        }
-        case After::ShowCase:
-            showCase(session_, state_);
-            break;
-        case After::Quit:
-            state_.quit = true;
-            break;
-    }
+    carryOut(dispatch(session_, state_, state_.keyCode));
     // With the V switch on, every command ends with the flow category on row 23.
     if (!state_.quit && session_.config.vexlor == 'V') showFlowCategory(session_);
 }
 
-int MainLoop::run() {
-    start();
-    while (!state_.quit) pass();
-    return state_.exitStatus;
+void MainLoop::carryOut(const After& after) {
+    if (after.stop()) {
+        state_.stop = after.stop();
+        state_.quit = true;
+        return;
+    }
+    if (after.has(After::Quit)) {
+        state_.quit = true;
+        return;
+    }
+    if (after.has(After::ShowCase)) {
+        showCase(session_, state_);
+        return;
+    }
+    if (after.has(After::Redraw) || after.has(After::Rederive)) redrawSheet(session_);
+    if (!after.has(After::Rederive)) return;
+    Engine& engine = session_.engine;
+    engine.clearDependents();
+    const CellNo cell = session_.currentCell;
+    if (cell == kOn) {
+        engine.deriveAll();
+    } else if (auto cursor = engine.afterEdit(cell, true, !session_.cells.text(cell).empty(),
+                                              state_.keyCode)) {
+        session_.currentCell = *cursor;
+    }
 }
 
-int mainLoop(Session& session) {
+void MainLoop::idle() {
+    writeClock(session_.screen, session_.console.backend());
+    reportPrintJobs(session_);
+}
+
+std::optional<Stop> MainLoop::run() {
+    start();
+    while (!state_.quit) pass();
+    return state_.stop;
+}
+
+std::optional<Stop> mainLoop(Session& session) {
     MainLoop loop(session);
     return loop.run();
+}
+
+void reportPrintJobs(Session& session) {
+    for (const std::string& m : session.destination.endedPrintJobs())
+        waitMessage(session.console, true, m);
 }
 
 }  // namespace difmix

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/variable_catalogue.h"
 #include "difmix/engine/cell_edit.h"
+#include "difmix/ui/stop.h"
 
 namespace difmix {
 
+class After;
 class Session;
 
 // What the loop keeps from one pass to the next (the current cell itself lives in the
@@ -34,7 +37,8 @@ struct LoopState {
     CellNo pauseCell = 0;
     bool nonlinear = false;
     bool quit = false;
-    int exitStatus = 0;  // the program's exit status once quit is set
+    // Why the loop ended, when it was not Save or Discard.
+    std::optional<Stop> stop;
 };
 
 class MainLoop {
@@ -47,9 +51,9 @@ class MainLoop {
     void start();
     // One pass: edit the current cell, take the value, re-derive, dispatch the key.
     void pass();
-    // start(), then passes until Save or Discard (or a corrupted case) ends the loop.
-    // Returns the exit status.
-    int run();
+    // start(), then passes until Save or Discard (or a stop) ends the loop. Returns the stop,
+    // nothing after Save or Discard.
+    std::optional<Stop> run();
 
     LoopState& state() { return state_; }
     bool finished() const { return state_.quit; }
@@ -73,13 +77,20 @@ class MainLoop {
     void zeroGuard();
     void decayWarning();
     void redrawCurrent();
+    // While the editor waits for a key: the header clock, and print jobs that failed.
+    void idle();
+    // The steps a command asked for.
+    void carryOut(const After& after);
 
     Session& session_;
     LoopState state_;
 };
 
-// Runs the main loop on a session whose first case start-up has loaded. Returns the exit
-// status: 0 after Save or Discard.
-int mainLoop(Session& session);
+// Runs the main loop on a session whose first case start-up has loaded. Returns the stop that
+// ended it, nothing after Save or Discard.
+std::optional<Stop> mainLoop(Session& session);
+
+// Tells the user, each waiting for a key, of the print jobs that ended without printing.
+void reportPrintJobs(Session& session);
 
 }  // namespace difmix

@@ -121,7 +121,7 @@ TEST(RandomKeys, TypedAheadKeysAreNotHeldUpByThePausesOfNotes) {
         for (int i = 0; i < 2000; ++i) backend.pushKey(editingKey(rng));
         backend.pushKey(charKey(keych::kEsc));
         backend.pushChar('S');
-        EXPECT_EQ(runDifmix(session), 0) << seed;
+        EXPECT_EQ(runDifmix(session), (Stop{0, ""})) << seed;
         EXPECT_LT(backend.elapsedMs(), 1000) << seed;
         EXPECT_EQ(backend.keysLeft(), 0u) << seed;
     }

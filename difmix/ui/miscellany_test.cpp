@@ -59,9 +59,9 @@ class MiscTest : public LoopTest {
     }
 
     void goToCase(int number) {
-        ASSERT_TRUE(
-            session->files.readCase(number - 1, cells(), session->config, session->engine.previous)
-                .ok());
+        ASSERT_TRUE(session->files
+                        .readCase(number - 1, cells(), session->config, session->engine.previous())
+                        .ok());
         session->files.setCaseIndex(number - 1);
         loop->start();
     }

@@ -2,9 +2,9 @@
 #include "difmix/ui/run_dispatch.h"
 
 #include "difmix/base/keys.h"
-#include "difmix/platform/fatal.h"
 #include "difmix/run/sheet_dump.h"
 #include "difmix/sheetview/sheet_screen.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/run_output.h"
@@ -27,15 +27,12 @@ std::string ask(Session& s, std::string_view prompt, std::string text, bool& esc
     return r.text;
 }
 
-// Reads case `index` into the session; false (after the messages) when it cannot be shown.
-bool readCase(Session& s, int index) {
-    const FileOutcome out = s.files.readCase(index, s.cells, s.config, s.engine.previous);
-    if (out.kind == FileOutcome::Kind::Failed) fatalExit(out.messages.front());
-    if (out.kind != FileOutcome::Kind::Ok) {
-        for (const std::string& m : out.messages) waitMessage(s.console, false, m);
-        return false;
-    }
-    s.files.setCaseIndex(index);
+// A failed write to the destination stops the run: the message waits on the message line and
+// the sheet goes on. True when it did.
+bool outputFailed(OutputDestination& destination, Console& console) {
+    const std::optional<std::string> e = destination.takeWriteError();
+    if (!e) return false;
+    waitMessage(console, true, *e + " ~<key~>");
     return true;
 }
 
@@ -57,24 +54,26 @@ bool chooseDestination(Session& s) {
 
 }  // namespace
 
-void runModels(Session& s, LoopState& state, const RunModel& model) {
+After runModels(Session& s, LoopState& state, const RunModel& model) {
     Console& console = s.console;
-    writeCurrentCase(s);
+    const CaseFiles cases = s.caseFiles();
+    if (auto stop = writeCurrentCase(cases, console)) return *stop;
     const int first = s.files.caseIndex();
     bool escaped = false;
     const std::string answer = ask(s, kGoToCasePrompt, std::to_string(first + 1), escaped);
-    if (escaped) return;
+    if (escaped) return After::ShowCase;
     const RangeAnswer range = rangeOf(answer, first + 1, s.files.caseCount());
     if (range.invalid) waitMessage(console, false, kRangeInvalid);
-    if (!chooseDestination(s)) return;
+    if (!chooseDestination(s)) return After::ShowCase;
 
     OutputDestination& destination = s.destination;
     OutputSink& out = destination.sink();
     SheetRunScreen screen(console, destination.screenLines());
     KeyboardRunControl control(console.backend());
     RunIo io{out, s.dialogue, screen, control};
+    bool failed = false;
     for (int index = first; index < range.last; ++index) {
-        if (!readCase(s, index)) break;
+        if (auto stop = loadCase(cases, console, index)) return *stop;
         showCase(s, state);
         writeStatusLine(s.screen, s.cells, s.currentCell, state.unitIndex, s.config,
                         s.files.varFileName());
@@ -84,6 +83,7 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             out.write(sheetDumpForRun(s.cells, s.config, backend.date(), backend.timeOfDay(),
                                       index + 1, s.files.caseCount(), s.currentCell,
                                       s.files.varFileName()));
+            if ((failed = outputFailed(destination, console))) break;
         }
         if (const std::optional<std::string_view> refused = model.cannotRun(s.cells)) {
             waitMessage(console, false, *refused);
@@ -97,15 +97,16 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             const std::string_view wait = model.screenWait(s.cells);
             if (!wait.empty()) waitMessageOnRow(console, kHelpRow, false, wait);
         }
-        if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+        if ((failed = outputFailed(destination, console))) break;
         console.setColours(colour::kYellow, colour::kBlack);
         s.screen.fullWindow();
         s.screen.clrScr();
     }
-    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    if (!failed) outputFailed(destination, console);
     if (const std::optional<std::string> m = destination.finishRun())
         waitMessage(console, true, *m);
-    readCase(s, first);
+    if (auto stop = loadCase(cases, console, first)) return *stop;
+    return After::ShowCase;
 }
 
 }  // namespace difmix

@@ -9,6 +9,7 @@
 
 #include "difmix/run/dispatch_rules.h"
 #include "difmix/run/run_models.h"
+#include "difmix/ui/commands.h"
 
 namespace difmix {
 
@@ -18,7 +19,9 @@ struct LoopState;
 inline constexpr std::string_view kDestinationPrompt =
     "Write to (\"prn\" for printer, \"console\", or disk file name): ";
 
-// The run command of `model` on the session (^U, ^B and the main menu).
-void runModels(Session& session, LoopState& state, const RunModel& model);
+// The run command of `model` on the session (^U, ^B and the main menu). ShowCase afterwards
+// (the first case of the range is in the table again), or a stop when a case file cannot be
+// read.
+After runModels(Session& session, LoopState& state, const RunModel& model);
 
 }  // namespace difmix

@@ -12,6 +12,7 @@
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
 #include "difmix/sheetview/sheet_cells.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/output_destination.h"
 #include "difmix/ui/sheet_field_painter.h"
 #include "difmix/ui/widgets/console.h"
@@ -39,6 +40,9 @@ class Session {
     // The installed equations document, which the variable help lists when the working folder
     // has no "eqns" of its own; empty when the program has none.
     std::filesystem::path installedEqns;
+
+    // The narrow parts that command families take instead of the whole session.
+    CaseFiles caseFiles() { return {files, cells, config, engine.previous()}; }
 };
 
 }  // namespace difmix

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "difmix/engine/equations_document.h"
-#include "difmix/platform/fatal.h"
 #include "difmix/sheetview/sheet_cells.h"
 #include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/commands.h"
@@ -227,7 +226,11 @@ void copyToOutput(Session& s) {
         return;
     }
     destination.sink().write(dump);
-    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    // A file that cannot take the screen is the user's to sort out, not the end of the session.
+    if (const std::optional<std::string> e = destination.takeWriteError()) {
+        waitMessage(s.console, true, *e + " ~<key~>");
+        return;
+    }
     if (const std::optional<std::string> m = destination.finishRun())
         waitMessage(s.console, true, *m);
 }
