@@ -394,7 +394,12 @@ int runRun(CommandArgs args, CommandIo& io) {
     if (o.plotFile) {
         plotPath = *o.plotFile;
         if (plotPath.is_relative()) plotPath = io.dir / plotPath;
-        auto opened = plot::FigureBook::open(plotPath);
+        // One case goes to exactly the file named; several carry their numbers.
+        plot::FigureRequest request;
+        request.file = plotPath;
+        request.shown = *o.plotFile;
+        request.numbered = records.size() > 1;
+        auto opened = plot::FigureBook::open(std::move(request));
         if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
         book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
     }
