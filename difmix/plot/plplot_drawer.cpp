@@ -4,6 +4,7 @@
 // file nor reads a pattern in a name. PLplot ends the program or prompts on standard input when
 // it cannot find a driver; the program asks `hasDriver` before a stream is started.
 #include <plstream.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ const char* deviceOf(FigureFormat f) {
         case FigureFormat::Svg:
             return "svg";
         case FigureFormat::Png:
-            return "pngcairo";
+            return "memcairo";
         case FigureFormat::Pdf:
             return "pdfcairo";
     }
@@ -536,7 +537,15 @@ void PageDrawer::draw() {
     legend();
 }
 
-// A PLplot stream drawing pages into `out`.
+// Sets up a started PLplot stream's colours and text size.
+void setUpStream(plstream& pls) {
+    pls.scmap0n(kColours);
+    for (int c = 0; c < kColours; ++c)
+        pls.scol0(c, kColourTable[c][0], kColourTable[c][1], kColourTable[c][2]);
+    pls.schr(0, kTextSize);
+}
+
+// A PLplot stream drawing pages into `out` with the format's own driver (SVG, PDF).
 class PlplotStream final : public FigureStream {
   public:
     PlplotStream(FigureFormat format, std::FILE* out) {
@@ -546,10 +555,7 @@ class PlplotStream final : public FigureStream {
         pls_.spage(0, 0, page.width, page.height, 0, 0);
         pls_.scolbg(255, 255, 255);
         pls_.init();
-        pls_.scmap0n(kColours);
-        for (int c = 0; c < kColours; ++c)
-            pls_.scol0(c, kColourTable[c][0], kColourTable[c][1], kColourTable[c][2]);
-        pls_.schr(0, kTextSize);
+        setUpStream(pls_);
     }
     void page(const CaseSeries& series) override { PageDrawer(pls_, series).draw(); }
 
@@ -557,11 +563,68 @@ class PlplotStream final : public FigureStream {
     plstream pls_;  // its end writes the end of the file
 };
 
+// Writes an RGB image as PNG to `out`. PLplot's own PNG driver compresses at libpng's default
+// (zlib level 6, every row tried with each filter), which took most of a figure's time; zlib's
+// fastest level on unfiltered rows (the page is mostly long runs of one colour) takes a third
+// of the time for a file a tenth larger. False when libpng fails (a write error is the file's
+// to report).
+bool writePng(std::FILE* out, const unsigned char* rgb, int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// A PNG page: PLplot's cairo driver draws into memory, the stream's end encodes it.
+class PngStream final : public FigureStream {
+  public:
+    explicit PngStream(std::FILE* out)
+        : out_(out),
+          rgb_(static_cast<std::size_t>(kWidth) * kHeight * 3, 255),
+          pls_(std::make_unique<plstream>()) {
+        pls_->sdev("memcairo");
+        pls_->smem(kWidth, kHeight, rgb_.data());
+        pls_->init();
+        setUpStream(*pls_);
+    }
+    ~PngStream() override {
+        pls_.reset();  // ends the drawing into memory
+        if (drawn_) writePng(out_, rgb_.data(), kWidth, kHeight);
+    }
+    void page(const CaseSeries& series) override {
+        PageDrawer(*pls_, series).draw();
+        drawn_ = true;
+    }
+
+  private:
+    static constexpr int kWidth = 1200, kHeight = 850;  // as PageSize of a PNG
+    std::FILE* out_;
+    std::vector<unsigned char> rgb_;
+    std::unique_ptr<plstream> pls_;
+    bool drawn_ = false;
+};
+
 class PlplotDrawer final : public FigureDrawer {
   public:
     std::string_view driverName(FigureFormat format) const override { return deviceOf(format); }
     bool hasDriver(FigureFormat format) const override { return driverAvailable(deviceOf(format)); }
     std::unique_ptr<FigureStream> start(FigureFormat format, std::FILE* out) const override {
+        if (format == FigureFormat::Png) return std::make_unique<PngStream>(out);
         return std::make_unique<PlplotStream>(format, out);
     }
 };
