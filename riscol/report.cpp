@@ -2,6 +2,7 @@
 // carriage-control character in front: the texts here are what appears on paper.
 #include "riscol/report.h"
 
+#include "batchcommon/summary.h"
 #include "fixedio/fortran_format.h"
 
 namespace riscol {
@@ -45,10 +46,16 @@ void startRowOf(PrintFile& out, const PlumePoint& p) {
     out.line(row);
 }
 
+// A line that says something of the case in words; `notes`, when given, collects it.
+void note(PrintFile& out, Notes* notes, std::string_view text) {
+    out.line(text);
+    if (notes) notes->push_back(batch::messageText(text));
+}
+
 const char* const kSingleAssumed =
     " FOLLOWING CALCULATIONS DO NOT ACCOUNT FOR MERGING, A SINGLE PLUME IS ASSUMED.";
 
-void eventRows(PrintFile& out, const PlumeRun& run, bool shortForm) {
+void eventRows(PrintFile& out, const PlumeRun& run, bool shortForm, Notes* notes) {
     for (const auto& row : run.rows) {
         switch (row.kind) {
             case RowKind::Start:
@@ -60,25 +67,27 @@ void eventRows(PrintFile& out, const PlumeRun& run, bool shortForm) {
                 rowOf(out, row.point);
                 break;
             case RowKind::Merged:
-                out.line(shortForm ? " PLUMES MERGED"
-                                   : " PLUMES MERGED, PARAMETERS AT THAT TIME WERE:");
+                note(
+                    out, notes,
+                    shortForm ? " PLUMES MERGED" : " PLUMES MERGED, PARAMETERS AT THAT TIME WERE:");
                 rowOf(out, row.point);
-                out.line(kSingleAssumed);
+                note(out, notes, kSingleAssumed);
                 break;
             case RowKind::MergedAndTrapped:
-                out.line(" PLUMES MERGED AND TRAPPED AT THE SAME TIME.");
+                note(out, notes, " PLUMES MERGED AND TRAPPED AT THE SAME TIME.");
                 rowOf(out, row.point);
-                out.line(kSingleAssumed);
+                note(out, notes, kSingleAssumed);
                 break;
             case RowKind::Blocked:
-                out.line(shortForm ? " BLOCKING HAS BEGUN"
-                                   : " BLOCKING ZONE REACHED, PARAMETERS AT THAT TIME WERE:");
+                note(out, notes,
+                     shortForm ? " BLOCKING HAS BEGUN"
+                               : " BLOCKING ZONE REACHED, PARAMETERS AT THAT TIME WERE:");
                 rowOf(out, row.point);
                 break;
             case RowKind::BlockedAndMerged:
-                out.line(" BLOCKING ZONE REACHED AND PLUMES MERGED AT THE SAME TIME.");
+                note(out, notes, " BLOCKING ZONE REACHED AND PLUMES MERGED AT THE SAME TIME.");
                 rowOf(out, row.point);
-                out.line(kSingleAssumed);
+                note(out, notes, kSingleAssumed);
                 break;
         }
     }
@@ -100,29 +109,32 @@ const char* stopMessage(StopCode code) {
     return "";
 }
 
-void mergeSummary(PrintFile& out, const PlumeRun& run) {
+void mergeSummary(PrintFile& out, const PlumeRun& run, Notes* notes) {
     if (!run.merge) return;
     switch (run.mergeTiming) {
         case MergeTiming::SameStep:
-            out.line(" MERGING AND TRAPPING LEVEL IS: " + formatF(run.trap->depth, 8, 2) +
+            note(out, notes,
+                 " MERGING AND TRAPPING LEVEL IS: " + formatF(run.trap->depth, 8, 2) +
                      " M BELOW WATER SURFACE");
             break;
         case MergeTiming::AfterTrapping:
-            out.line(" PLUMES MERGED AT DEPTH" + formatF(run.merge->depth, 8, 2) +
+            note(out, notes,
+                 " PLUMES MERGED AT DEPTH" + formatF(run.merge->depth, 8, 2) +
                      " M, AFTER TRAPPING LEVEL REACHED.");
             break;
         case MergeTiming::BeforeTrapping:
-            out.line(" NOTE:  AVERAGE DILUTION WAS" + formatF(run.merge->dilutionAve, 8, 1) +
+            note(out, notes,
+                 " NOTE:  AVERAGE DILUTION WAS" + formatF(run.merge->dilutionAve, 8, 1) +
                      " WHEN PLUMES MERGED AT" + formatF(run.merge->depth, 8, 2) +
                      " M BELOW THE WATER SURFACE.");
-            out.line(
-                " TRAPPING LEVEL NOT YET REACHED.  AVE. DILUTION SHOWN BELOW DOES NOT ACCOUNT FOR "
-                "MERGING.");
+            note(out, notes,
+                 " TRAPPING LEVEL NOT YET REACHED.  AVE. DILUTION SHOWN BELOW DOES NOT ACCOUNT FOR "
+                 "MERGING.");
             break;
     }
 }
 
-void summary(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
+void summary(PrintFile& out, const ReportCase& rc, const PlumeRun& run, Notes* notes) {
     const float depth = rc.inputs.depth;
     out.line("");
     if (run.trap) {
@@ -133,7 +145,7 @@ void summary(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
         out.line(" TIME TO TRAP:" + formatF(t.time, 8, 1) +
                  " SEC.  PLUME DIA AT THE TRAPPING LEVEL:" + formatF(t.diameter, 8, 2) + " M");
     } else {
-        out.line(" TRAPPING LEVEL IS NOT REACHED");
+        note(out, notes, " TRAPPING LEVEL IS NOT REACHED");
     }
     const bool surfaced = run.stop == StopCode::Surfaces;
     // A plume trapped on its way up keeps its trapping level's height of rise even when its
@@ -142,13 +154,13 @@ void summary(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
         const float percent = run.trap ? 100.0f - 100.0f * (run.trap->depth / depth)
                                        : 100.0f * run.last.elevation / depth;
         out.line(" HEIGHT OF RISE=" + formatF(percent, 5, 1) + " PERCENT OF DEPTH");
-        if (!surfaced) out.line(" LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE.");
+        if (!surfaced) note(out, notes, " LAST LINE ABOVE IS FOR MAXIMUM HEIGHT OF RISE.");
     }
-    mergeSummary(out, run);
+    mergeSummary(out, run, notes);
     const float average = run.trap ? run.trap->dilutionAve : run.last.dilutionAve;
     out.line(" AVERAGE DILUTION =" + formatF(average, 7, 1));
     if (surfaced) {
-        out.line(" PLUME HITS SURFACE");
+        note(out, notes, " PLUME HITS SURFACE");
         out.line(" HEIGHT OF RISE=100.0 PERCENT OF DEPTH");
     }
 }
@@ -249,7 +261,7 @@ void writeHeading(PrintFile& out, const ReportCase& rc, const InitialConditions&
     }
 }
 
-void writeModelReport(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
+void writeModelReport(PrintFile& out, const ReportCase& rc, const PlumeRun& run, Notes* notes) {
     const CaseInputs& in = rc.inputs;
     const InitialConditions& init = run.init;
     const float dia = in.dia;
@@ -286,14 +298,14 @@ void writeModelReport(PrintFile& out, const ReportCase& rc, const PlumeRun& run)
         "         T         S         X         Z         D      ELEV     THETA  DILN(CL) "
         "DILN(AVE)");
     out.line("     (SEC)       (M)       (M)       (M)       (M)       (M)     (DEG)");
-    eventRows(out, run, rc.udf->flags[3] == kModelReportOnly);
-    out.line(stopMessage(run.stop));
-    summary(out, rc, run);
+    eventRows(out, run, rc.udf->flags[3] == kModelReportOnly, notes);
+    note(out, notes, stopMessage(run.stop));
+    summary(out, rc, run, notes);
 }
 
-void writeCaseReport(PrintFile& out, const ReportCase& rc, const PlumeRun& run) {
+void writeCaseReport(PrintFile& out, const ReportCase& rc, const PlumeRun& run, Notes* notes) {
     if (rc.udf->flags[3] != kModelReportOnly) writeHeading(out, rc, run.init);
-    writeModelReport(out, rc, run);
+    writeModelReport(out, rc, run, notes);
 }
 
 }  // namespace riscol
