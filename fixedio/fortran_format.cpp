@@ -281,6 +281,17 @@ bool readRecord(std::istream& in, std::string& line) {
     return true;
 }
 
+// The next w columns as they stand in the record, fewer where it ends. A numeric field reads
+// the same with or without the blanks that would pad it, so the numbers need no copy.
+std::string_view RecordReader::takeView(int w) {
+    if (w <= 0) return {};
+    const std::size_t n = static_cast<std::size_t>(w);
+    const std::string_view field =
+        pos_ < record_.size() ? record_.substr(pos_, std::min(n, record_.size() - pos_)) : "";
+    pos_ += n;
+    return field;
+}
+
 std::string RecordReader::take(int w) {
     std::string field = peek(w);
     if (w > 0) pos_ += static_cast<std::size_t>(w);
@@ -298,15 +309,15 @@ std::string RecordReader::peek(int w) const {
 }
 
 std::optional<float> RecordReader::readF(int w, int d) {
-    return parseReal(take(w), d);
+    return parseReal(takeView(w), d);
 }
 
 std::optional<double> RecordReader::readDouble(int w, int d) {
-    return parseDouble(take(w), d);
+    return parseDouble(takeView(w), d);
 }
 
 std::optional<int> RecordReader::readI(int w) {
-    return parseInteger(take(w));
+    return parseInteger(takeView(w));
 }
 
 std::string RecordReader::readA(int w) {
