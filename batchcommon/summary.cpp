@@ -209,7 +209,11 @@ const char* summaryHelp() {
            "dilutionCentreline, dilutionAverage, dilutionLevel (\"trap\", \"surface\" or\n"
            "\"end\": where the dilutions were taken), mergingDepth, froudeDensimetric,\n"
            "froudeTovanek, surfaces and messages (the report's notes on the case, in\n"
-           "order). A value the model does not have, or the case did not reach, is null.\n";
+           "order). A value the model does not have, or the case did not reach, is null.\n"
+           "trapDepth and mergingDepth are metres below the water surface, riseHeight\n"
+           "metres above the port, riseHeightPercent percent of the port depth; the\n"
+           "dilutions and Froude numbers have no unit. docs/batch-summary.md has the rest.\n"
+           "\n";
 }
 
 std::string summaryJson(const RunSummary& s) {
