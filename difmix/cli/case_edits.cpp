@@ -253,7 +253,7 @@ bool CaseEditor::load(std::span<const std::uint8_t, kRecordSize> record, CellNo 
 
 std::variant<RecordBytes, std::string> CaseEditor::record() const {
     RecordWriteReport report;
-    RecordBytes bytes = encodeCase(table_, config_, engine_.previous, &report);
+    RecordBytes bytes = encodeCase(table_, config_, engine_.previous(), &report);
     if (report.droppedIndependents > 0)
         return std::variant<RecordBytes, std::string>(
             std::in_place_index<1>, "the case has " + std::to_string(table_.independent().count()) +

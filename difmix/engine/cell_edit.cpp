@@ -148,10 +148,10 @@ TypedCellResult typeCellText(Engine& engine, CellNo cell, std::string_view text,
     if (edited && !cells.text(cell).empty() &&
         (state == CellState::Pending || state == CellState::Dependent)) {
         engine.collectInputs(cell);
-        engine.inputSet &= cells.independent();
-        engine.inputSet.forEach(
-            [&](int m) { result.conflictsWith.push_back(static_cast<CellNo>(m)); });
-        engine.inputSet.clear();
+        (engine.inputSet() & cells.independent()).forEach([&](int m) {
+            result.conflictsWith.push_back(static_cast<CellNo>(m));
+        });
+        engine.clearInputSet();
         cells.setText(cell, oldText);
         if (oldValue == kSentinel)
             cells.clearValue(cell);
