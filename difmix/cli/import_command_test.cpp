@@ -81,7 +81,7 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
          "t.csv",
          "qt\n0.1234567890\n",
          {"import", "t.csv", "--append"},
-         "\"0.1234567890\" is longer than the 9 characters a cell's field takes"},
+         "\"0.1234567890\" is longer than the 10 characters of a cell's text"},
         {"fields missing",
          "t.csv",
          "qt,np\n0.5\n",
