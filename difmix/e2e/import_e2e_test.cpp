@@ -37,7 +37,7 @@ TEST(DifmixImport, AnImportedFileOpensInTheSheetAndRuns) {
         ASSERT_TRUE(difmix.waitFor("Write to")) << difmix.screen();
         difmix.send("run.txt", true);
         difmix.send("Enter");
-        const fs::path out = work.path() / "RUN.TXT";
+        const fs::path out = work.path() / "run.txt";
         const auto end = std::chrono::steady_clock::now() + TmuxDifmix::kTimeout;
         while (std::chrono::steady_clock::now() < end &&
                !(readFile(out).find("     500.0") != std::string::npos &&
@@ -49,7 +49,7 @@ TEST(DifmixImport, AnImportedFileOpensInTheSheetAndRuns) {
         difmix.send("S", true);
         EXPECT_EQ(difmix.waitExit(), 0);
     }
-    const std::string file = readFile(work.path() / "RUN.TXT");
+    const std::string file = readFile(work.path() / "run.txt");
     EXPECT_NE(file.find("Imported outfall"), std::string::npos) << file;
     EXPECT_NE(file.find("TD INITIAL DILUTION CALCULATION"), std::string::npos) << file;
     EXPECT_NE(file.find("FARFIELD CALCULATION"), std::string::npos) << file;
