@@ -65,7 +65,8 @@ class OutputDestination {
 // Whether `name` in `dir` is one of the case files, whatever name or link it is reached by: the
 // VAR file in use (`varFileName`), the setup, the backup, or any other file of whole case records
 // that no run has written to (those begin with the dump of a sheet). Text appended to one would
-// ruin it.
+// ruin it. The folder lock and the setup's temporary file are the session's too: what a run
+// wrote there would be lost.
 bool isCaseFile(const std::filesystem::path& dir, std::string_view name,
                 std::string_view varFileName);
 
