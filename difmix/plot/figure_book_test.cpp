@@ -88,9 +88,12 @@ TEST(FigureBook, AFullDiskIsReportedWithItsReasonAndLeavesNoFile) {
          {Case{"fig.svg", "fig-1.svg"}, Case{"fig.png", "fig-1.png"}, Case{"fig.pdf", "fig.pdf"}}) {
         suite::TempDir dir("difmix_figures");
         std::unique_ptr<FigureBook> book = openBook(dir / c.file, fullAfterRoom);
+        // The message is the program's one line: no library prints its own.
+        ::testing::internal::CaptureStderr();
         std::optional<std::string> error = book->add(smallCase(1));
         if (!error) error = book->add(smallCase(2));
         if (!error) error = book->close();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.file;
         ASSERT_TRUE(error.has_value()) << c.file;
         EXPECT_EQ(*error, std::string("cannot write ") + c.shown + ": No space left on device");
         book.reset();
