@@ -114,6 +114,24 @@ TEST(FigureBook, OneCaseGoesToTheNamedFileAndAFolderInTheWayGivesItsReason) {
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"%s%n.svg", "d-2.png"}));
 }
 
+// A folder where the one file of a run (a PDF, or the figure of a single case) would go is
+// found when the book opens, before any case runs, not after the last.
+TEST(FigureBook, AFolderInTheWayOfTheOneFileIsFoundBeforeAnyCase) {
+    for (const char* name : {"run.pdf", "one.svg"}) {
+        suite::TempDir dir("difmix_figures");
+        fs::create_directory(dir / name);
+        FigureRequest request;
+        request.file = dir / name;
+        request.shown = name;
+        request.numbered = false;
+        auto opened = FigureBook::open(request);
+        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << name;
+        EXPECT_EQ(std::get<std::string>(opened),
+                  std::string("cannot write ") + name + ": Is a directory");
+        EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{name});
+    }
+}
+
 // Runs `draw` in a child process and gives its wait status; the folder is the parent's to see.
 int inChild(const std::function<void()>& draw) {
     const pid_t pid = ::fork();
