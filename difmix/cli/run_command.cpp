@@ -264,7 +264,8 @@ constexpr std::string_view kHelp =
     "surface, port and bottom; dilution against distance, near and far field, on a log scale;\n"
     "and the ambient sigma-t profile with the trap level (NKG: the wastefield as a box). The\n"
     "format follows the extension: .pdf holds one page per case, .svg and .png give one file\n"
-    "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
+    "per case: exactly FILE for a run of one case, else named with the case number before\n"
+    "the extension (run.svg: run-1.svg ...).\n"
     "The exit status is 2 when a case could not be run or shown, or a figure not written.\n";
 
 }  // namespace
