@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/show_report.h"
 
 namespace difmix::cli {
@@ -42,6 +43,34 @@ std::optional<std::string> readCaseChoice(std::string_view option, std::string_v
     firstCase = *a;
     lastCase = *b;
     return std::nullopt;
+}
+
+void addVarFileArgument(CLI::App& app, CaseOptions& options) {
+    addValueOption(app, "VARFILE", "",
+                   "the VAR file (default: the one \"setup\" names, else kqzstuff.var)",
+                   [&options](const std::string& name) {
+                       // An empty name would open the working folder itself.
+                       if (name.empty()) badValue("the VAR file name is empty");
+                       options.varFile = name;
+                   });
+}
+
+void addCaseChoice(CLI::App& app, CaseOptions& options) {
+    auto take = [&options](std::string_view option) {
+        return [&options, option](const std::string& value) {
+            if (auto error = readCaseChoice(option, value, options.firstCase, options.lastCase))
+                badValue(*error);
+        };
+    };
+    CLI::Option* one = addValueOption(app, "--case", "N", "case N only", take("--case"));
+    CLI::Option* range =
+        addValueOption(app, "--cases", "A..B", "cases A to B, both included", take("--cases"));
+    // Every case is also what no choice gives: the flag only stands for it.
+    CLI::Option* all = addFlag(app, "--all", "every case (the default)");
+    all->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    one->excludes(range)->excludes(all);
+    range->excludes(all);
+    for (CLI::Option* o : {one, range, all}) o->group("Cases");
 }
 
 std::optional<std::string> openChosenCases(const std::filesystem::path& dir,

@@ -11,6 +11,10 @@
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 
+namespace CLI {
+class App;
+}
+
 namespace difmix::cli {
 
 // A whole number 1..most written with digits only (no sign, no blanks).
@@ -30,6 +34,21 @@ std::optional<std::string> readCaseChoice(std::string_view option, std::string_v
                                           std::optional<int>& firstCase,
                                           std::optional<int>& lastCase);
 
+// The VAR file and the cases a command works on, as the user chose them.
+struct CaseOptions {
+    std::optional<std::string> varFile;  // else the setup file's, else "kqzstuff.var"
+    // Cases by number (1-based); without a choice every case.
+    std::optional<int> firstCase;
+    std::optional<int> lastCase;
+};
+
+// Declares the optional positional VARFILE (not empty) into `options.varFile`.
+void addVarFileArgument(CLI::App& app, CaseOptions& options);
+
+// Declares the case choice, one of --case N, --cases A..B and --all, into `options`: the group
+// "Cases" in the help, each excluding the others, each given once.
+void addCaseChoice(CLI::App& app, CaseOptions& options);
+
 struct ChosenCases {
     std::optional<SetupData> setup;  // the setup of the folder, only read
     std::string name;                // the VAR file's name as the user gave it (or setup did)
@@ -43,5 +62,10 @@ std::optional<std::string> openChosenCases(const std::filesystem::path& dir,
                                            std::optional<int> firstCase,
                                            std::optional<int> lastCase, VarFile& file,
                                            ChosenCases& chosen);
+inline std::optional<std::string> openChosenCases(const std::filesystem::path& dir,
+                                                  const CaseOptions& options, VarFile& file,
+                                                  ChosenCases& chosen) {
+    return openChosenCases(dir, options.varFile, options.firstCase, options.lastCase, file, chosen);
+}
 
 }  // namespace difmix::cli

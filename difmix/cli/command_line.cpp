@@ -1,9 +1,12 @@
 // The command table and the dispatch of `difmix ARGS`.
 #include "difmix/cli/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/run_command.h"
 #include "difmix/cli/show_command.h"
@@ -17,32 +20,52 @@ namespace difmix::cli {
 
 namespace {
 
+// A new command: its file declares a Command, and one line here lists it.
 constexpr std::array kCommands = {
-    Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
-    Command{"run", kRunUsage, "run the TD or NKG model on stored cases", runRun},
-    Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
-    Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
+    kShowCommand,
+    kRunCommand,
+    kEqnsCommand,
+    kUdfCommand,
 };
 
-constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
+constexpr std::string_view kProgram = "difmix";
 
-void writeHelp(std::ostream& out) {
-    out << kProgramUsage << "\n\n"
-        << "Without arguments DIFMIX is the interactive spreadsheet (a terminal of at least\n"
-        << "80 x 25 characters). With a command it runs that command and ends.\n\n"
-        << "Commands:\n";
-    for (const Command& c : kCommands) {
-        std::string line = "  " + std::string(c.name);
-        if (line.size() < 10) line.append(10 - line.size(), ' ');
-        out << line << c.summary << '\n';
+constexpr std::string_view kProgramHelp =
+    "Without arguments DIFMIX is the interactive spreadsheet (a terminal of at least\n"
+    "80 x 25 characters). With a command it runs that command and ends.\n";
+
+// The whole program as CLI11 sees it: --help, --version and one app per command, with the
+// function each command returned when it declared its options.
+struct Program {
+    CLI::App app{std::string(kProgramHelp), std::string(kProgram)};
+    std::vector<std::pair<CLI::App*, CommandRun>> runs;
+
+    Program() {
+        prepareApp(app);
+        app.set_version_flag("--version", std::string(kProgram) + " " + DIFMIX_VERSION,
+                             "print the version and end");
+        app.require_subcommand(0, 1);
+        // The commands are listed by their summaries (their own help describes them at length),
+        // then by their usage lines.
+        std::string list = "Commands:\n";
+        std::string usages;
+        for (const Command& c : kCommands) {
+            CLI::App* sub = app.add_subcommand(std::string(c.name));
+            prepareApp(*sub);
+            sub->group("");  // not in CLI11's own list
+            runs.emplace_back(sub, c.declare(*sub));
+            std::string line = "  " + std::string(c.name);
+            if (line.size() < 10) line.append(10 - line.size(), ' ');
+            list += line + std::string(c.summary) + "\n";
+            usages += usageOf(*sub, std::string(kProgram) + " " + std::string(c.name)) + "\n";
+        }
+        app.footer(list + "\n" + usages + "\n`difmix COMMAND --help` describes a command.");
     }
-    out << "\n";
-    for (const Command& c : kCommands) out << usageLine(c) << '\n';
-    out << "\n`difmix COMMAND --help` describes a command.\n";
-}
+};
 
-int usageError(CommandIo& io, std::string_view text) {
-    io.err << "difmix: " << text << "; " << kProgramUsage << '\n';
+int usageError(CommandIo& io, std::string_view who, std::string_view problem,
+               std::string_view usage) {
+    io.err << who << ": " << problem << "; " << usage << '\n';
     return kFailureExit;
 }
 
@@ -52,8 +75,11 @@ std::span<const Command> commands() {
     return kCommands;
 }
 
-std::string usageLine(std::string_view name, std::string_view usage) {
-    return "usage: difmix " + std::string(name) + " " + std::string(usage);
+std::string usageLine(const Command& command) {
+    CLI::App app;
+    prepareApp(app);
+    static_cast<void>(command.declare(app));
+    return usageOf(app, std::string(kProgram) + " " + std::string(command.name));
 }
 
 int fail(CommandIo& io, std::string_view text) {
@@ -62,21 +88,42 @@ int fail(CommandIo& io, std::string_view text) {
 }
 
 int runCommandLine(CommandArgs args, CommandIo& io) {
-    if (args.empty()) return usageError(io, "no command given");
-    const std::string_view first = args.front();
-    if (first == "--help" || first == "-h") {
-        writeHelp(io.out);
-        return kSuccessExit;
+    Program program;
+    CLI::App& top = program.app;
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    const std::string programUsage = usageOf(top, kProgram);
+    auto chosen = [&]() -> const std::pair<CLI::App*, CommandRun>* {
+        for (const auto& r : program.runs)
+            if (r.first->parsed()) return &r;
+        return nullptr;
+    };
+    try {
+        top.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const auto* command = chosen();
+        // CLI11 keeps a "--" that ended a command's options among what nothing took.
+        std::vector<std::string> extras = top.remaining(true);
+        std::erase(extras, "--");
+        const bool help = dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr;
+        if (help && extras.empty()) {
+            io.out << top.help();
+            return kSuccessExit;
+        }
+        if (dynamic_cast<const CLI::CallForVersion*>(&e) && extras.empty()) {
+            io.out << e.what() << '\n';
+            return kSuccessExit;
+        }
+        if (!command)
+            return usageError(io, kProgram, usageProblem(top, e, false, extras, args),
+                              programUsage);
+        const std::string name = std::string(kProgram) + " " + command->first->get_name();
+        return usageError(io, name, usageProblem(*command->first, e, true, extras, args),
+                          usageOf(*command->first, name));
     }
-    if (first == "--version") {
-        io.out << "difmix " << DIFMIX_VERSION << '\n';
-        return kSuccessExit;
-    }
-    if (first.starts_with('-')) return usageError(io, "unknown option " + std::string(first));
-    for (const Command& c : kCommands) {
-        if (c.name == first) return c.run(args.subspan(1), io);
-    }
-    return usageError(io, "unknown command " + std::string(first));
+    const auto* command = chosen();
+    if (!command) return usageError(io, kProgram, "no command given", programUsage);
+    return command->second(io);
 }
 
 }  // namespace difmix::cli

@@ -11,11 +11,12 @@
 #include <thread>
 
 #include "difmix/base/text_util.h"
-#include "difmix/cli/case_choice.h"
-#include "difmix/cli/run_case.h"
-#include "difmix/cli/show_report.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
+#include "difmix/cli/case_choice.h"
+#include "difmix/cli/command_options.h"
+#include "difmix/cli/run_case.h"
+#include "difmix/cli/show_report.h"
 #include "difmix/plot/figure_book.h"
 
 namespace difmix::cli {
@@ -23,6 +24,17 @@ namespace difmix::cli {
 namespace {
 
 constexpr int kMaxJobs = 256;
+
+struct RunOptions {
+    CaseOptions cases;
+    CliModel model = CliModel::Td;
+    bool json = false;
+    std::string answers;
+    std::optional<std::vector<VarNo>> columns;  // --columns, by short name
+    int jobs = 1;
+    bool withScreens = false;
+    std::optional<std::string> plotFile;  // --plot: .svg, .png or .pdf
+};
 
 // An output variable by its short name (blanks around it do not count: "d1" is " d1").
 std::optional<VarNo> columnNamed(std::string_view name) {
@@ -221,106 +233,10 @@ constexpr std::string_view kHelp =
     "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
     "The exit status is 2 when a case could not be run or shown, or a figure not written.\n";
 
-}  // namespace
-
-std::variant<RunOptions, std::string> parseRunOptions(CommandArgs args) {
-    RunOptions o;
-    bool chosen = false, formatGiven = false, answersGiven = false, onlyNames = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (onlyNames || !arg.starts_with('-') || arg == "-") {
-            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
-            if (arg.empty()) return "the VAR file name is empty";
-            o.varFile = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyNames = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        const bool flag = name == "--all" || name == "--with-screens";
-        const bool takesValue = name == "--case" || name == "--cases" || name == "--format" ||
-                                name == "--answers" || name == "--model" || name == "--columns" ||
-                                name == "--jobs" || name == "--plot";
-        if (flag) {
-            if (value) return std::string(name) + " takes no value";
-        } else if (!takesValue) {
-            return "unknown option " + quoted(arg);
-        } else if (!value) {
-            if (i + 1 == args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
-        if (name == "--case" || name == "--cases" || name == "--all") {
-            if (chosen) return "give only one of --case, --cases and --all";
-            chosen = true;
-        }
-        if (name == "--all") continue;
-        if (name == "--with-screens") {
-            o.withScreens = true;
-        } else if (name == "--case" || name == "--cases") {
-            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
-        } else if (name == "--format") {
-            if (formatGiven) return "--format given twice";
-            formatGiven = true;
-            if (*value != "text" && *value != "json")
-                return "--format must be text or json, not " + quoted(*value);
-            o.json = *value == "json";
-        } else if (name == "--answers") {
-            if (answersGiven) return "--answers given twice";
-            answersGiven = true;
-            o.answers = std::string(*value);
-        } else if (name == "--model") {
-            if (*value != "td" && *value != "nkg")
-                return "--model must be td or nkg, not " + quoted(*value);
-            o.model = *value == "nkg" ? CliModel::Nkg : CliModel::Td;
-        } else if (name == "--plot") {
-            if (o.plotFile) return "--plot given twice";
-            if (value->empty()) return "--plot needs a file name";
-            if (!plot::figureFormatOf(std::filesystem::path(*value)))
-                return "--plot " + quoted(*value) + ": the name must end in .svg, .png or .pdf";
-            o.plotFile = std::string(*value);
-        } else if (name == "--columns") {
-            auto columns = parseColumns(*value);
-            if (auto* e = std::get_if<std::string>(&columns)) return *e;
-            o.columns = std::get<std::vector<VarNo>>(columns);
-        } else {
-            const auto n = positiveNumber(*value, kMaxJobs);
-            if (!n)
-                return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                       quoted(*value);
-            o.jobs = *n;
-        }
-    }
-    return o;
-}
-
-int runRun(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("run", kRunUsage);
-    auto parsed = parseRunOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix run: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const RunOptions& o = std::get<RunOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kHelp;
-        return kSuccessExit;
-    }
-
+int runRun(const RunOptions& o, CommandIo& io) {
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     const std::optional<SetupData>& setup = chosen.setup;
     const std::string& name = chosen.name;
     const int count = chosen.count;
@@ -329,7 +245,8 @@ int runRun(CommandArgs args, CommandIo& io) {
 
     // The columns: --columns, else those of the setup when it names this file, else the default.
     CellSet columns{kPdep, kDia, kEchi, kDil, kX};
-    const bool setupNamesFile = setup && (!o.varFile || setup->varFileName == *o.varFile);
+    const bool setupNamesFile =
+        setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
     if (o.columns) {
         columns.clear();
         for (VarNo v : *o.columns) columns.insert(v);
@@ -407,6 +324,59 @@ int runRun(CommandArgs args, CommandIo& io) {
     if (!io.out) return fail(io, "cannot write the run to standard output");
     if (plotError) return fail(io, printable(*plotError));
     return anyFailed ? kFailureExit : kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareRun(CLI::App& app) {
+    app.description(std::string(kHelp));
+    auto o = std::make_shared<RunOptions>();
+    addVarFileArgument(app, o->cases);
+    addCaseChoice(app, o->cases);
+    addValueOption(
+        app, "--model", "td|nkg", "the model (default td)",
+        [o](const std::string& value) {
+            if (value != "td" && value != "nkg")
+                badValue("--model must be td or nkg, not " + cli::quoted(value));
+            o->model = value == "nkg" ? CliModel::Nkg : CliModel::Td;
+        },
+        true);
+    addValueOption(app, "--answers", "KEYS", "the keys that answer the questions, in order",
+                   [o](const std::string& value) { o->answers = value; });
+    addValueOption(app, "--format", "text|json", "the form of the output (default text)",
+                   [o](const std::string& value) {
+                       if (value != "text" && value != "json")
+                           badValue("--format must be text or json, not " + cli::quoted(value));
+                       o->json = value == "json";
+                   });
+    addValueOption(
+        app, "--columns", "NAME,...", "the output variables by short name",
+        [o](const std::string& value) {
+            auto columns = parseColumns(value);
+            if (auto* e = std::get_if<std::string>(&columns)) badValue(*e);
+            o->columns = std::get<std::vector<VarNo>>(columns);
+        },
+        true);
+    addValueOption(
+        app, "--jobs", "N", "run N cases at a time (default 1)",
+        [o](const std::string& value) {
+            const auto n = positiveNumber(value, kMaxJobs);
+            if (!n)
+                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                         cli::quoted(value));
+            o->jobs = *n;
+        },
+        true);
+    addFlag(app, "--with-screens", "add the sheet each case starts from", o->withScreens);
+    addValueOption(app, "--plot", "FILE", "draw the cases that ran into FILE (.svg, .png, .pdf)",
+                   [o](const std::string& value) {
+                       if (value.empty()) badValue("--plot needs a file name");
+                       if (!plot::figureFormatOf(std::filesystem::path(value)))
+                           badValue("--plot " + cli::quoted(value) +
+                                    ": the name must end in .svg, .png or .pdf");
+                       o->plotFile = value;
+                   });
+    return [o](CommandIo& io) { return runRun(*o, io); };
 }
 
 }  // namespace difmix::cli

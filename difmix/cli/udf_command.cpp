@@ -1,89 +1,29 @@
 // Argument handling and the case loop of `difmix udf`.
 #include "difmix/cli/udf_command.h"
 
-#include "difmix/cli/case_choice.h"
-#include "difmix/cli/case_view.h"
-#include "difmix/cli/show_report.h"
+#include <memory>
+
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
+#include "difmix/cli/case_choice.h"
+#include "difmix/cli/case_view.h"
+#include "difmix/cli/command_options.h"
+#include "difmix/cli/show_report.h"
 #include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {
 
-std::variant<UdfOptions, std::string> parseUdfOptions(CommandArgs args) {
-    UdfOptions o;
-    bool chosen = false;
-    bool onlyNames = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (onlyNames || !arg.starts_with('-') || arg == "-") {
-            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
-            if (arg.empty()) return "the VAR file name is empty";
-            o.varFile = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyNames = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        if (name == "--all") {
-            if (value) return "--all takes no value";
-        } else if (name == "--case" || name == "--cases" || name == "-o" || name == "--output") {
-            if (!value) {
-                if (i + 1 == args.size()) return std::string(name) + " needs a value";
-                value = args[++i];
-            }
-        } else {
-            return "unknown option " + quoted(arg);
-        }
-        if (name == "-o" || name == "--output") {
-            if (o.outFile) return "-o given twice";
-            if (value->empty()) return "the output file name is empty";
-            o.outFile = std::string(*value);
-            continue;
-        }
-        if (chosen) return "give only one of --case, --cases and --all";
-        chosen = true;
-        if (name == "--all") continue;
-        if (name == "--case" || name == "--cases") {
-            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
-        }
-    }
-    return o;
-}
+namespace {
 
-int runUdf(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("udf", kUdfUsage);
-    auto parsed = parseUdfOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix udf: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const UdfOptions& o = std::get<UdfOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n"
-               << "Writes the chosen cases of a VAR file (default: the file named in \"setup\",\n"
-               << "else kqzstuff.var; default: every case) as universal data file lines, each\n"
-               << "case derived as the spreadsheet shows it, lines ended by CR LF: to standard\n"
-               << "output, or appended to FILE (created when missing). The VAR file is only\n"
-               << "read; nothing is written when a case cannot be read.\n";
-        return kSuccessExit;
-    }
+struct UdfOptions {
+    CaseOptions cases;
+    std::optional<std::string> outFile;  // appended to; else standard output
+};
 
+int runUdf(const UdfOptions& o, CommandIo& io) {
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     const std::optional<SetupData>& setup = chosen.setup;
     const std::string& name = chosen.name;
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
@@ -117,6 +57,26 @@ int runUdf(CommandArgs args, CommandIo& io) {
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the cases to standard output");
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareUdf(CLI::App& app) {
+    app.description(
+        "Writes the chosen cases of a VAR file (default: the file named in \"setup\",\n"
+        "else kqzstuff.var; default: every case) as universal data file lines, each\n"
+        "case derived as the spreadsheet shows it, lines ended by CR LF: to standard\n"
+        "output, or appended to FILE (created when missing). The VAR file is only\n"
+        "read; nothing is written when a case cannot be read.\n");
+    auto o = std::make_shared<UdfOptions>();
+    addVarFileArgument(app, o->cases);
+    addCaseChoice(app, o->cases);
+    addValueOption(app, "-o,--output", "FILE", "append the lines to FILE",
+                   [o](const std::string& value) {
+                       if (value.empty()) badValue("the output file name is empty");
+                       o->outFile = value;
+                   });
+    return [o](CommandIo& io) { return runUdf(*o, io); };
 }
 
 }  // namespace difmix::cli
