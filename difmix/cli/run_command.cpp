@@ -3,18 +3,16 @@
 
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
-#include <thread>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/command_options.h"
+#include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/plot/figure_book.h"
@@ -188,27 +186,6 @@ struct Rendered {
     std::optional<plot::CaseSeries> series;
 };
 
-// Results of workers, written in case order as soon as the next one is done.
-class InOrder {
-  public:
-    explicit InOrder(int count) : done_(static_cast<std::size_t>(count)) {}
-    void put(int i, Rendered text) {
-        std::lock_guard lock(mutex_);
-        done_[static_cast<std::size_t>(i)] = std::move(text);
-        ready_.notify_all();
-    }
-    Rendered take(int i) {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return done_[static_cast<std::size_t>(i)].has_value(); });
-        return std::exchange(done_[static_cast<std::size_t>(i)], std::nullopt).value();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<std::optional<Rendered>> done_;
-};
-
 constexpr std::string_view kHelp =
     "Runs the TD model (or NKG with --model nkg) on the chosen cases of a VAR file (default:\n"
     "the file named in \"setup\", else kqzstuff.var; default: every case), each case derived as\n"
@@ -294,32 +271,25 @@ int runRun(const RunOptions& o, CommandIo& io) {
     };
 
     const int cases = static_cast<int>(records.size());
-    InOrder results(cases);
-    std::vector<std::thread> workers;
-    std::atomic<int> next = 0;
     // Cases that share answers must run in order; without answers each is on its own.
-    const int jobs = o.answers.empty() ? std::min(o.jobs, std::max(cases, 1)) : 1;
+    const int jobs = o.answers.empty() ? o.jobs : 1;
     AnswerDialogue shared(o.answers);
-    if (jobs > 1) {
-        for (int j = 0; j < jobs; ++j)
-            workers.emplace_back([&] {
-                AnswerDialogue dialogue;
-                for (int i = next++; i < cases; i = next++)
-                    results.put(i, render(runCase(input(i), dialogue)));
-            });
-    }
+    OrderedWorkers<Rendered> workers(cases, jobs, [&](int i) {
+        if (jobs == 1) return render(runCase(input(i), shared));
+        AnswerDialogue dialogue;
+        return render(runCase(input(i), dialogue));
+    });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::optional<std::string> plotError;
     if (o.json) io.out << "[";
     for (int i = 0; i < cases; ++i) {
-        const Rendered r = jobs > 1 ? results.take(i) : render(runCase(input(i), shared));
+        const Rendered r = workers.take(i);
         if (o.json) io.out << (i ? ",\n" : "\n");
         io.out << r.text;
         if (book && r.series && !plotError) plotError = book->add(*r.series);
     }
     if (book && !plotError) plotError = book->close();
     if (o.json) io.out << (cases ? "\n]\n" : "]\n");
-    for (std::thread& w : workers) w.join();
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
     if (plotError) return fail(io, printable(*plotError));
