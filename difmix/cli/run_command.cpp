@@ -1,7 +1,6 @@
 // Arguments, the case loop with its worker threads, and the two output forms of `difmix run`.
 #include "difmix/cli/run_command.h"
 
-#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "difmix/cli/command_options.h"
 #include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/run_case.h"
+#include "difmix/cli/run_json.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/plot/figure_book.h"
 
@@ -75,115 +75,12 @@ std::pair<Date, TimeOfDay> clockNow() {
             TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
 }
 
-std::string jsonText(std::string_view raw) {
-    std::string s = "\"";
-    for (char c : printable(raw)) {
-        if (c == '"' || c == '\\') s += '\\';
-        s += c;
-    }
-    return s + "\"";
-}
-
-std::string jsonTexts(const std::vector<std::string>& texts) {
-    std::string s = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) s += (i ? ", " : "") + jsonText(texts[i]);
-    return s + "]";
-}
-
-// The far-field member of a case, or null when the model wrote no far field.
-std::string farFieldJson(const std::optional<FarFieldResult>& farField) {
-    std::string s = "    \"farField\": ";
-    if (!farField) return s + "null,\n";
-    const FarFieldResult& f = *farField;
-    s += "{\"width\": " + fullPrecision(f.width) + ", \"start\": " + fullPrecision(f.startX) +
-         ", \"rows\": [";
-    for (std::size_t i = 0; i < f.rows.size(); ++i) {
-        const FarFieldRow& row = f.rows[i];
-        s += (i ? ",\n" : "\n");
-        s += "      {\"conc43\": " + fullPrecision(row.conc43) +
-             ", \"dilution43\": " + fullPrecision(row.dilution43) +
-             ", \"concConst\": " + fullPrecision(row.concConst) +
-             ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
-             ", \"distance\": " + fullPrecision(row.distance) +
-             ", \"time\": " + fullPrecision(row.time) + "}";
-    }
-    return s + (f.rows.empty() ? "]},\n" : "\n    ]},\n");
-}
-
-// The NKG results by the names of its block, its warnings and its far field.
-std::string nkgJson(const nkg::NkgRunReport& n) {
-    const nkg::NkgResult& r = n.result;
-    std::string s = "    \"status\": \"ran\",\n";
-    s += "    \"regime\": " + std::string(r.linePlume ? "\"A\"" : "\"B\"") + ",\n";
-    s += "    \"results\": {";
-    const std::pair<std::string_view, double> values[] = {
-        {"s/lb", r.slb}, {"lm/lb", r.lmlb}, {"F", r.F},
-        {"Fj", r.Fj},    {"ze", r.ze},      {"submergence", r.H - r.ze},
-        {"he", r.he},    {"zm", r.zm},      {"xi", r.xi},
-        {"Sm", r.Sm},    {"Sfa", r.Sfa}};
-    for (std::size_t i = 0; i < std::size(values); ++i)
-        s += (i ? ", " : "") + jsonText(values[i].first) + ": " + fullPrecision(values[i].second);
-    s += ", \"surfaces\": " + std::string(r.H - r.ze < 0.1 ? "true" : "false");
-    if (r.tovanek)
-        s += ", \"width\": " + fullPrecision(r.width) +
-             ", \"widthDilution\": " + fullPrecision(r.widthDilution);
-    else
-        s += ", \"width\": null, \"widthDilution\": null";
-    s += "},\n";
-    s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
-    s += "    \"warnings\": " + jsonTexts(n.warnings) + ",\n";
-    s += farFieldJson(n.farField);
-    s += "    \"farFieldNote\": " +
-         (n.farFieldNote.empty() ? std::string("null") : jsonText(n.farFieldNote)) + ",\n";
-    return s;
-}
-
-std::string jsonCase(const CaseRunOutput& c) {
-    std::string s = "  {\n";
-    s += "    \"case\": " + std::to_string(c.number) + ",\n";
-    if (c.corrupted) {
-        s += "    \"status\": \"corrupted\"\n  }";
-        return s;
-    }
-    s += "    \"title\": " + jsonText(c.title) + ",\n";
-    s += "    \"configuration\": " + jsonText(c.config.letters()) + ",\n";
-    s += std::string("    \"model\": ") + (c.model == CliModel::Nkg ? "\"nkg\"" : "\"td\"") + ",\n";
-    if (c.refused) {
-        s += "    \"status\": \"refused\",\n    \"refused\": " + jsonText(*c.refused) + ",\n";
-    } else if (c.nkg) {
-        s += nkgJson(*c.nkg);
-    } else {
-        const TdRunResult& r = *c.result;
-        s += "    \"status\": \"ran\",\n";
-        s += "    \"mode\": " + std::string(r.nonlinear ? "\"nonlinear\"" : "\"linear\"") + ",\n";
-        s += "    \"stop\": " + jsonText(tdStopName(r.stop)) + ",\n";
-        s += "    \"stopLine\": " + (r.stopLine.empty() ? "null" : jsonText(r.stopLine)) + ",\n";
-        s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
-        s += "    \"rows\": [";
-        for (std::size_t i = 0; i < r.rows.size(); ++i) {
-            const TdPrintedRow& row = r.rows[i];
-            s += (i ? ",\n" : "\n");
-            s += "      {\"step\": " + std::to_string(row.step) + ", \"values\": {";
-            for (std::size_t k = 0; k < row.values.size(); ++k)
-                s += (k ? ", " : "") +
-                     jsonText(removeBlanks(kCatalogue[row.values[k].first].shortName)) + ": " +
-                     fullPrecision(row.values[k].second);
-            s += "}, \"events\": " + jsonTexts(row.events) + "}";
-        }
-        s += r.rows.empty() ? "],\n" : "\n    ],\n";
-        s += farFieldJson(r.farField);
-    }
-    s += "    \"screen\": " + jsonTexts(c.screenLines) + ",\n";
-    std::vector<std::string> messages;
-    for (const DialogueEvent& e : c.messages) messages.push_back(e.text);
-    s += "    \"messages\": " + jsonTexts(messages) + "\n  }";
-    return s;
-}
-
-// A case as it is written: its text and the series of its figure.
+// A case as it is written: its text, the series of its figure, and the line on standard error
+// when it could not be run.
 struct Rendered {
     std::string text;
     std::optional<plot::CaseSeries> series;
+    std::optional<std::string> problem;
 };
 
 constexpr std::string_view kHelp =
@@ -198,6 +95,7 @@ constexpr std::string_view kHelp =
     "Sfa, width, widthDilution), the regime and its warnings; for both, the far-field rows.\n"
     "The columns are the output variables named in \"setup\" when it names this VAR file,\n"
     "else pdep, dia, echi, dil, x; --columns NAME,NAME,... (short names) overrides both.\n"
+    "The table keeps the model's order of the columns, whatever the order of the names.\n"
     "Questions take the keys of --answers in order (a question answered with a text, such as\n"
     "the wastefield width, takes the keys up to the next \",\"); without answers they take\n"
     "their defaults. Nothing waits for a key and no file is changed.\n"
@@ -208,7 +106,9 @@ constexpr std::string_view kHelp =
     "and the ambient sigma-t profile with the trap level (NKG: the wastefield as a box). The\n"
     "format follows the extension: .pdf holds one page per case, .svg and .png give one file\n"
     "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
-    "The exit status is 2 when a case could not be run or shown, or a figure not written.\n";
+    "Each case that could not be run (one the model refuses, or a corrupted record) is named\n"
+    "on standard error (\"case 3: Use NKG for multiple port diffusers\"), in text and JSON\n"
+    "alike, and the exit status is then 2, as it is when a figure could not be written.\n";
 
 int runRun(const RunOptions& o, CommandIo& io) {
     VarFile file;
@@ -264,10 +164,18 @@ int runRun(const RunOptions& o, CommandIo& io) {
         in.time = clock.second;
         return in;
     };
-    std::atomic<bool> anyFailed = false;
     auto render = [&](CaseRunOutput c) {
-        if (c.corrupted || c.refused) anyFailed = true;
-        return Rendered{o.json ? jsonCase(c) : std::move(c.text), std::move(c.series)};
+        Rendered r;
+        if (o.json)
+            appendRunCaseJson(r.text, c);
+        else
+            r.text = std::move(c.text);
+        r.series = std::move(c.series);
+        if (c.corrupted)
+            r.problem = corruptedCaseMessage(c.number, name);
+        else if (c.refused)
+            r.problem = "case " + std::to_string(c.number) + ": " + printable(*c.refused);
+        return r;
     };
 
     const int cases = static_cast<int>(records.size());
@@ -281,11 +189,13 @@ int runRun(const RunOptions& o, CommandIo& io) {
     });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::optional<std::string> plotError;
+    bool anyFailed = false;
     if (o.json) io.out << "[";
     for (int i = 0; i < cases; ++i) {
         const Rendered r = workers.take(i);
         if (o.json) io.out << (i ? ",\n" : "\n");
         io.out << r.text;
+        if (r.problem) anyFailed = fail(io, *r.problem) != kSuccessExit;
         if (book && r.series && !plotError) plotError = book->add(*r.series);
     }
     if (book && !plotError) plotError = book->close();

@@ -46,8 +46,7 @@ int runShow(const ShowOptions& o, CommandIo& io) {
         const CaseView& view = shower.show(record, number, currentCell);
         std::string error;
         if (view.corrupted) {
-            error = "case " + std::to_string(number) + " of " + printable(name) +
-                    " is corrupted: its list of typed cells has no end within 70 entries";
+            error = corruptedCaseMessage(number, name);
             status = fail(io, error);
         }
         writer->writeCase(view, error);

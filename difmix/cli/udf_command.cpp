@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "difmix/cases/case_file_guard.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
@@ -14,6 +15,23 @@
 namespace difmix::cli {
 
 namespace {
+
+// Why UDF text must not be appended to a file: it would ruin one of the case files.
+std::optional<std::string> refusedOutput(CaseFileKind kind) {
+    switch (kind) {
+        case CaseFileKind::VarFileInUse:
+            return "is the VAR file itself";
+        case CaseFileKind::CaseRecords:
+            return "is a VAR file";
+        case CaseFileKind::Setup:
+            return "is the setup file";
+        case CaseFileKind::Backup:
+            return "is the backup of the VAR file";
+        case CaseFileKind::None:
+            break;
+    }
+    return std::nullopt;
+}
 
 struct UdfOptions {
     CaseOptions cases;
@@ -30,6 +48,16 @@ int runUdf(const UdfOptions& o, CommandIo& io) {
     const int first = chosen.first;
     const int last = chosen.last;
 
+    std::filesystem::path outPath;
+    if (o.outFile) {
+        outPath = *o.outFile;
+        if (outPath.is_relative()) outPath = io.dir / outPath;
+        std::filesystem::path varPath(name);
+        if (varPath.is_relative()) varPath = io.dir / varPath;
+        if (auto why = refusedOutput(caseFileAt(outPath, varPath, io.dir)))
+            return fail(io, "cannot write " + printable(*o.outFile) + ": " + *why);
+    }
+
     // Every case first, so that a case that cannot be read leaves no partial file behind.
     std::string text;
     AnswerDialogue dialogue;
@@ -41,16 +69,13 @@ int runUdf(const UdfOptions& o, CommandIo& io) {
         Config config;
         Engine engine(table, dialogue);
         if (loadAndDerive(record, table, config, engine, currentCell) == RecordStatus::Corrupted) {
-            return fail(io, "case " + std::to_string(number) + " of " + printable(name) +
-                                " is corrupted: its list of typed cells has no end within 70 "
-                                "entries");
+            return fail(io, corruptedCaseMessage(number, name));
         }
         text += udfCaseText(table, config);
     }
     if (o.outFile) {
-        std::filesystem::path out(*o.outFile);
-        if (out.is_relative()) out = io.dir / out;
-        if (auto error = appendToFile(out, text)) return fail(io, *error);
+        if (auto error = appendToFile(outPath, text, printable(*o.outFile)))
+            return fail(io, *error);
         return kSuccessExit;
     }
     io.out << text;
@@ -67,7 +92,9 @@ CommandRun declareUdf(CLI::App& app) {
         "else kqzstuff.var; default: every case) as universal data file lines, each\n"
         "case derived as the spreadsheet shows it, lines ended by CR LF: to standard\n"
         "output, or appended to FILE (created when missing). The VAR file is only\n"
-        "read; nothing is written when a case cannot be read.\n");
+        "read; nothing is written when a case cannot be read. FILE is never one of the\n"
+        "case files: the VAR file read, another VAR file, \"setup\" or the backup\n"
+        "oldexn.va, whatever name leads to them.\n");
     auto o = std::make_shared<UdfOptions>();
     addVarFileArgument(app, o->cases);
     addCaseChoice(app, o->cases);

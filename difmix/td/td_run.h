@@ -6,16 +6,17 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "difmix/base/output_sink.h"
 #include "difmix/base/run_control.h"
+#include "difmix/cases/cell_table.h"
+#include "difmix/cases/config.h"
 #include "difmix/engine/engine_dialogue.h"
 #include "difmix/farfield/far_field.h"
 #include "difmix/farfield/run_screen.h"
-#include "difmix/cases/cell_table.h"
-#include "difmix/cases/config.h"
 #include "difmix/td/td_element.h"
 
 namespace difmix {
@@ -39,6 +40,9 @@ enum class TdStop {
 std::string_view tdStopName(TdStop stop);
 
 inline constexpr int kTdMaxSteps = 100000;
+
+// What the message line shows while TD runs: a prompt of the screen, nothing about the case.
+inline constexpr std::string_view kTdRunningPrompt = "TD running, <key> to interrupt";
 
 // A printed row as numbers: the output variables by number, and the event texts.
 struct TdPrintedRow {
