@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,25 @@ int usageError(CommandIo& io, std::string_view who, std::string_view problem,
     return kFailureExit;
 }
 
+// The arguments after the command's name as CLI11 is to read them. "--name=" would give CLI11
+// no value, so that it took the next argument instead: it becomes "--name" and an empty value.
+// A flag written with a value ("--all=", "--all=true") is refused, whatever the value.
+std::optional<std::string> spellOut(const CLI::App& command, std::vector<std::string>& words) {
+    for (std::size_t i = 1; i < words.size() && words[i] != "--"; ++i) {
+        const std::size_t eq = words[i].find('=');
+        if (!words[i].starts_with("--") || eq == std::string::npos) continue;
+        const CLI::Option* o = command.get_option_no_throw(words[i].substr(0, eq));
+        if (!o) continue;
+        if (o->get_expected_max() == 0) return words[i].substr(0, eq) + " takes no value";
+        if (eq + 1 == words[i].size()) {
+            words[i].pop_back();
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::string());
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const Command> commands() {
@@ -90,9 +110,17 @@ int fail(CommandIo& io, std::string_view text) {
 int runCommandLine(CommandArgs args, CommandIo& io) {
     Program program;
     CLI::App& top = program.app;
-    // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
     const std::string programUsage = usageOf(top, kProgram);
+    std::vector<std::string> words(args.begin(), args.end());
+    for (const auto& [app, run] : program.runs) {
+        if (words.empty() || words.front() != app->get_name()) continue;
+        if (auto problem = spellOut(*app, words)) {
+            const std::string name = std::string(kProgram) + " " + app->get_name();
+            return usageError(io, name, *problem, usageOf(*app, name));
+        }
+    }
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
     auto chosen = [&]() -> const std::pair<CLI::App*, CommandRun>* {
         for (const auto& r : program.runs)
             if (r.first->parsed()) return &r;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/setup_file.h"
@@ -110,17 +111,8 @@ constexpr std::string_view kHelp =
     "on standard error (\"case 3: Use NKG for multiple port diffusers\"), in text and JSON\n"
     "alike, and the exit status is then 2, as it is when a figure could not be written.\n";
 
-int runRun(const RunOptions& o, CommandIo& io) {
-    VarFile file;
-    ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
-    const std::optional<SetupData>& setup = chosen.setup;
-    const std::string& name = chosen.name;
-    const int count = chosen.count;
-    const int first = chosen.first;
-    const int last = chosen.last;
-
-    // The columns: --columns, else those of the setup when it names this file, else the default.
+// The columns: --columns, else those of the setup when it names this file, else the default.
+CellSet chooseColumns(const RunOptions& o, const std::optional<SetupData>& setup) {
     CellSet columns{kPdep, kDia, kEchi, kDil, kX};
     const bool setupNamesFile =
         setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
@@ -130,62 +122,86 @@ int runRun(const RunOptions& o, CommandIo& io) {
     } else if (setupNamesFile && !setup->outputVariables.empty()) {
         columns = setup->outputVariables;
     }
+    return columns;
+}
 
-    std::vector<RecordBytes> records(static_cast<std::size_t>(std::max(0, last - first + 1)));
-    for (int n = first; n <= last; ++n)
-        if (auto error = file.readCase(n - 1, records[static_cast<std::size_t>(n - first)]))
-            return fail(io, error->message);
+// A case as it is written: the text or JSON, and the line about a case that could not run.
+Rendered render(const RunOptions& o, const std::string& fileName, CaseRunOutput c) {
+    Rendered r;
+    if (o.json)
+        appendRunCaseJson(r.text, c);
+    else
+        r.text = std::move(c.text);
+    r.series = std::move(c.series);
+    if (c.corrupted)
+        r.problem = corruptedCaseMessage(c.number, fileName);
+    else if (c.refused)
+        r.problem = "case " + std::to_string(c.number) + ": " + printable(*c.refused);
+    return r;
+}
+
+// The chosen cases, read before any runs, and what every case's run shares.
+struct RunPlan {
+    std::vector<RecordBytes> records;
+    CaseRunInput common;  // all but the record and its number
+    int first = 1;
+
+    CaseRunInput input(int i) const {
+        CaseRunInput in = common;
+        in.record = &records[static_cast<std::size_t>(i)];
+        in.number = first + i;
+        return in;
+    }
+};
+
+std::variant<RunPlan, std::string> planRun(const RunOptions& o, const ChosenCases& chosen,
+                                           VarFile& file) {
+    RunPlan plan;
+    plan.first = chosen.first;
+    plan.records.resize(static_cast<std::size_t>(std::max(0, chosen.last - chosen.first + 1)));
+    for (int n = chosen.first; n <= chosen.last; ++n)
+        if (auto error =
+                file.readCase(n - 1, plan.records[static_cast<std::size_t>(n - chosen.first)]))
+            return error->message;
+    CaseRunInput& in = plan.common;
+    in.model = o.model;
+    in.caseCount = chosen.count;
+    in.currentCell = chosen.setup ? chosen.setup->currentCell : kPdep;
+    in.columns = chooseColumns(o, chosen.setup);
+    in.varFileName = chosen.name;
+    in.withScreens = o.withScreens;
+    std::tie(in.date, in.time) = clockNow();
+    return plan;
+}
+
+int runRun(const RunOptions& o, CommandIo& io) {
+    VarFile file;
+    ChosenCases chosen;
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
+
+    auto planned = planRun(o, chosen, file);
+    if (auto* error = std::get_if<std::string>(&planned)) return fail(io, *error);
+    RunPlan& plan = std::get<RunPlan>(planned);
 
     // The figures' folder and driver are checked before any case runs.
     std::unique_ptr<plot::FigureBook> book;
-    std::filesystem::path plotPath;
     if (o.plotFile) {
-        plotPath = *o.plotFile;
+        std::filesystem::path plotPath = *o.plotFile;
         if (plotPath.is_relative()) plotPath = io.dir / plotPath;
         auto opened = plot::FigureBook::open(plotPath);
         if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
         book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+        plan.common.plot = true;
     }
 
-    const std::pair<Date, TimeOfDay> clock = clockNow();
-    const CellNo currentCell = setup ? setup->currentCell : kPdep;
-    auto input = [&](int i) {
-        CaseRunInput in;
-        in.record = &records[static_cast<std::size_t>(i)];
-        in.model = o.model;
-        in.number = first + i;
-        in.caseCount = count;
-        in.currentCell = currentCell;
-        in.columns = columns;
-        in.varFileName = name;
-        in.withScreens = o.withScreens;
-        in.plot = book != nullptr;
-        in.date = clock.first;
-        in.time = clock.second;
-        return in;
-    };
-    auto render = [&](CaseRunOutput c) {
-        Rendered r;
-        if (o.json)
-            appendRunCaseJson(r.text, c);
-        else
-            r.text = std::move(c.text);
-        r.series = std::move(c.series);
-        if (c.corrupted)
-            r.problem = corruptedCaseMessage(c.number, name);
-        else if (c.refused)
-            r.problem = "case " + std::to_string(c.number) + ": " + printable(*c.refused);
-        return r;
-    };
-
-    const int cases = static_cast<int>(records.size());
+    const int cases = static_cast<int>(plan.records.size());
     // Cases that share answers must run in order; without answers each is on its own.
     const int jobs = o.answers.empty() ? o.jobs : 1;
     AnswerDialogue shared(o.answers);
     OrderedWorkers<Rendered> workers(cases, jobs, [&](int i) {
-        if (jobs == 1) return render(runCase(input(i), shared));
+        if (jobs == 1) return render(o, chosen.name, runCase(plan.input(i), shared));
         AnswerDialogue dialogue;
-        return render(runCase(input(i), dialogue));
+        return render(o, chosen.name, runCase(plan.input(i), dialogue));
     });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::optional<std::string> plotError;
@@ -195,7 +211,10 @@ int runRun(const RunOptions& o, CommandIo& io) {
         const Rendered r = workers.take(i);
         if (o.json) io.out << (i ? ",\n" : "\n");
         io.out << r.text;
-        if (r.problem) anyFailed = fail(io, *r.problem) != kSuccessExit;
+        if (r.problem) {
+            fail(io, *r.problem);
+            anyFailed = true;
+        }
         if (book && r.series && !plotError) plotError = book->add(*r.series);
     }
     if (book && !plotError) plotError = book->close();

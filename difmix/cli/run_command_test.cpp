@@ -72,6 +72,12 @@ TEST_F(RunCommandTest, ColumnsFromTheOptionTheSetupOrTheDefault) {
     EXPECT_EQ(header({"run", "--case", "1"}), " plume dep plume dia poll conc  dilution   hor dis");
     EXPECT_EQ(header({"run", "--case", "1", "--columns", "x,dil,d1"}),
               "     depth  dilution   hor dis");
+    // The names choose the columns, the model orders them, and the help says so.
+    EXPECT_EQ(header({"run", "--case", "1", "--columns", "dil,x,pdep,u"}),
+              header({"run", "--case", "1", "--columns", "pdep,u,dil,x"}));
+    EXPECT_THAT(runCli(dir.path(), {"run", "--help"}).out,
+                HasSubstr("The table keeps the model's order of the columns, whatever the order "
+                          "of the names.\n"));
     // A setup that names this file and lists output variables.
     SetupData setup;
     setup.outputVariables = CellSet{kPdep, kCLco, kTime};
