@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` install what
 # is missing first (see scripts/install-deps).
-.PHONY: run test bench fuzz format format-check deps clean
+.PHONY: run test bench fuzz format format-check deps install clean
 
 JOBS ?= $(shell nproc)
 
@@ -24,6 +24,13 @@ bench: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 	scripts/run-bench build/release/benchmarks
+
+# The programs, manual pages, guide, examples and equations document under PREFIX.
+PREFIX ?= /usr/local
+install: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cmake --install build/release --prefix "$(PREFIX)"
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

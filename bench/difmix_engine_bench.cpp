@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "difmix/base/number_format.h"
-#include "difmix/engine/engine.h"
-#include "difmix/engine/recording_dialogue.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/engine/engine.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix {
 namespace {

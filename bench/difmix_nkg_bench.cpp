@@ -2,8 +2,8 @@
 // ambient, a trapped wastefield after five stratification steps, then ten far-field rows.
 #include <benchmark/benchmark.h>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/nkg/nkg_test_support.h"
 #include "difmix/nkg/run_nkg.h"
 
@@ -26,7 +26,7 @@ void BM_NkgRunWithFarField(benchmark::State& state) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     for (auto _ : state) {
         const NkgRunReport report = runNkg(cells, Config{}, 0, io);
         benchmark::DoNotOptimize(report.result.Sm);

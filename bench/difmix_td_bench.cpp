@@ -30,7 +30,7 @@ void BM_TdRun(benchmark::State& state) {
     NoInterruptions control;
     long steps = 0;
     for (auto _ : state) {
-        TdRunIo io{out, messages, screen, control};
+        RunIo io{out, messages, screen, control};
         const TdRunResult r = runTd(c.cells, c.config, io);
         steps += r.steps;
         benchmark::DoNotOptimize(r.steps);

@@ -3,10 +3,12 @@
 // command of the command-line side instead and needs no terminal.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "difmix/cli/command_line.h"
@@ -14,6 +16,11 @@
 #include "difmix/platform/terminal_backend.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/startup.h"
+#include "difmix/ui/variable_help.h"
+
+#ifndef DIFMIX_EQNS_FROM_BIN
+#define DIFMIX_EQNS_FROM_BIN ""
+#endif
 
 namespace {
 
@@ -41,11 +48,18 @@ int main(int argc, char** argv) {
         return difmix::kFatalExitCode;
     }
     try {
-        difmix::Session session(*terminal);
-        session.screen.setDisplayKind(terminal->displayKind());
-        const int status = difmix::runDifmix(session);
+        difmix::Stop end;
+        {
+            difmix::Session session(*terminal);
+            session.screen.setDisplayKind(terminal->displayKind());
+            std::error_code ec;
+            session.installedEqns = difmix::installedEqnsPath(
+                std::filesystem::read_symlink("/proc/self/exe", ec), DIFMIX_EQNS_FROM_BIN);
+            end = difmix::runDifmix(session);
+        }                  // the session's files are closed and the folder unlocked
         terminal.reset();  // gives the terminal back
-        return status;
+        if (!end.message.empty()) std::fprintf(stderr, "difmix: %s\n", end.message.c_str());
+        return end.exitStatus;
     } catch (const std::exception& e) {
         // Never expected: a bug, reported on one line after the terminal is restored.
         difmix::fatalExit(std::string("internal error: ") + e.what());

@@ -73,6 +73,7 @@ class RecordReader {
 
   private:
     std::string take(int w);
+    std::string_view takeView(int w);
 
     std::string_view record_;
     std::size_t pos_ = 0;
@@ -98,6 +99,12 @@ void appendI(std::string& out, long value, int w);
 // A w output: text shorter than w is right-aligned after blanks,
 // longer text keeps its first w characters.
 std::string formatA(std::string_view text, int w);
+
+// The text without the characters of `blanks` at either end: a typed answer, say.
+std::string_view trim(std::string_view text, std::string_view blanks = " ");
+
+// The text without its trailing blanks: an A field's padding, which a report does not print.
+std::string_view trimRight(std::string_view text);
 
 // Carriage-control characters: the first character of every print-file line.
 enum class Control : char {

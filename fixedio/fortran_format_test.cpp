@@ -237,5 +237,25 @@ TEST(FixedioPrintFile, PutsTheCarriageControlFirst) {
     EXPECT_TRUE(print.good());
 }
 
+TEST(FixedioTrim, BothEndsOrTheRightOnly) {
+    struct Case {
+        const char* text;
+        const char* blanks;
+        const char* both;
+        const char* right;
+    };
+    const Case cases[] = {
+        {"", " ", "", ""},
+        {"    ", " ", "", ""},
+        {"  CASE 1  ", " ", "CASE 1", "  CASE 1"},
+        {" \tudf.in\t ", " \t", "udf.in", " \tudf.in\t"},
+        {" \tudf.in", " ", "\tudf.in", " \tudf.in"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trim(c.text, c.blanks), c.both) << '"' << c.text << '"';
+        EXPECT_EQ(trimRight(c.text), c.right) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace
 }  // namespace fixedio

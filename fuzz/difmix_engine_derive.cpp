@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "difmix/base/number_format.h"
-#include "difmix/engine/engine.h"
-#include "difmix/engine/recording_dialogue.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/real48.h"
+#include "difmix/engine/engine.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace difmix;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/nkg/run_nkg.h"
 
 namespace {
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    nkg::NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     const nkg::NkgRunReport report = nkg::runNkg(cells, Config{}, 0, io);
     if (report.result.steps > nkg::kMaxIterations) __builtin_trap();
     // No wastefield rises above the water (a settled surfacing one ends within 0.1 % of it);

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "difmix/base/recording_run_screen_test_support.h"
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/cli/case_view.h"
-#include "difmix/farfield/recording_run_screen.h"
 #include "difmix/td/td_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StringSink out;
     RecordingRunScreen screen;
     NoInterruptions control;
-    TdRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     runTd(table, config, io);
     const std::string& text = out.text();
     if (text.find("nan") != std::string::npos || text.find("inf") != std::string::npos)

@@ -29,11 +29,6 @@ std::string caseName(int number) {
     return " CASE NO." + fixedio::formatI(number, 4);
 }
 
-std::string trimRight(std::string text) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 // The message line for the first field of a line that did not convert, pointing at its columns.
 std::string fieldMessage(const udflayout::FieldError& e, int lineInCase) {
     const char* expected = e.kind == udflayout::Kind::Integer ? "A WHOLE NUMBER" : "A NUMBER";
@@ -119,7 +114,7 @@ std::optional<std::string> UdfReader::nextLine(CaseRead& r) {
 void UdfReader::fatal(CaseRead& r, std::vector<std::string> message) {
     finished_ = true;
     r.result.status = ReadStatus::Fatal;
-    message.push_back(" CASE I.D. " + trimRight(printable(r.c().id)));
+    message.push_back(" CASE I.D. " + std::string(fixedio::trimRight(printable(r.c().id))));
     message.push_back(" THE REST OF THE UDF CANNOT BE READ.");
     r.result.message = std::move(message);
 }
@@ -142,7 +137,7 @@ bool UdfReader::readFlags(CaseRead& r) {
         r.result.status = ReadStatus::Skipped;
         r.result.message = {" UDF ERROR BEFORE" + caseName(c.number) + ":",
                             " A LINE THAT BELONGS TO NO CASE WAS PASSED OVER: \"" +
-                                trimRight(printable(c.lines.front())) + "\"",
+                                std::string(fixedio::trimRight(printable(c.lines.front()))) + "\"",
                             " (THE AMBIENT LINE COUNT OF THE CASE BEFORE IS TOO SMALL?)"};
         ahead_.push_front(*line);
         --caseCount_;
@@ -265,7 +260,7 @@ void UdfReader::finishCase(CaseRead& r) {
     }
     r.result.status = ReadStatus::Skipped;
     r.result.message = {" UDF ERROR IN" + caseName(r.c().number) + ":", r.errors.front(),
-                        " CASE I.D. " + trimRight(printable(r.c().id)),
+                        " CASE I.D. " + std::string(fixedio::trimRight(printable(r.c().id))),
                         " GOING TO NEXT DATA SET IF THERE IS ONE."};
 }
 

@@ -11,6 +11,9 @@ namespace difmix {
 // The text without any blank.
 std::string removeBlanks(std::string_view text);
 
+// The text without the blanks at either end.
+std::string_view trimBlanks(std::string_view text);
+
 // Every ASCII letter upper-cased; other bytes unchanged.
 std::string upperCase(std::string_view text);
 

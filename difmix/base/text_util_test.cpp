@@ -12,6 +12,16 @@ TEST(TextUtil, RemoveBlanksAndUpperCase) {
     EXPECT_EQ(upperCase("\x82t\xe9"), "\x82T\xe9");  // code page 437 letters stay as they are
 }
 
+TEST(TextUtil, TrimBlanksKeepsInnerBlanks) {
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    };
+    for (const Case& c : {Case{"", ""}, Case{"   ", ""}, Case{"  12 ", "12"}, Case{"a b", "a b"},
+                          Case{" kqz stuff.var  ", "kqz stuff.var"}, Case{"\t1 ", "\t1"}})
+        EXPECT_EQ(trimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
 TEST(TextUtil, Pad) {
     EXPECT_EQ(pad(' ', 3), "   ");
     EXPECT_EQ(pad('-', 1), "-");

@@ -14,8 +14,10 @@ namespace difmix {
 
 // The cells whose previous values the case record keeps, in record order: t, u, v, ta1..tax,
 // Fr and SP.
-inline constexpr std::array<CellNo, 15> kEngineValueCells = {12, 14, 15, 65, 66, 67, 68, 69,
-                                                             70, 71, 72, 73, 74, 90, 93};
+inline constexpr std::array<CellNo, 15> kEngineValueCells = {
+    kT,          kU,          kV,           tempCell(1), tempCell(2),
+    tempCell(3), tempCell(4), tempCell(5),  tempCell(6), tempCell(7),
+    tempCell(8), tempCell(9), tempCell(10), kFr,         kSP};
 
 class PreviousValues {
   public:

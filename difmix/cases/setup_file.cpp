@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "difmix/base/text_util.h"
 #include "difmix/cases/fresh_file.h"
 
 namespace difmix {
@@ -62,12 +63,6 @@ class StreamLines {
   private:
     std::istream& in_;
 };
-
-std::string_view trimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 std::string varFileNameFrom(std::string_view line) {
     const std::string_view name = trimBlanks(line.substr(0, kMaxFileName));

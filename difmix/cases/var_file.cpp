@@ -30,7 +30,8 @@ VarFile::VarFile(VarFile&& other) noexcept
       readOnly_(other.readOnly_),
       path_(std::move(other.path_)),
       name_(std::move(other.name_)),
-      error_(std::move(other.error_)) {}
+      error_(std::move(other.error_)),
+      faults_(other.faults_) {}
 
 VarFile& VarFile::operator=(VarFile&& other) noexcept {
     if (this != &other) {
@@ -40,6 +41,7 @@ VarFile& VarFile::operator=(VarFile&& other) noexcept {
         path_ = std::move(other.path_);
         name_ = std::move(other.name_);
         error_ = std::move(other.error_);
+        faults_ = other.faults_;
     }
     return *this;
 }
@@ -54,9 +56,10 @@ VarFile::OpenStatus VarFile::open(const std::filesystem::path& path, bool create
     name_ = path.string();
     readOnly_ = false;
     const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int planted = plantedFault(faults_, FileFaults::Op::Open);
+    const int fd = planted != 0 ? -1 : ::open(path.c_str(), flags, 0644);
     if (fd < 0) {
-        const int err = errno;
+        const int err = planted != 0 ? planted : errno;
         error_ = fileError(create ? "create" : "open", name_, err);
         return err == ENOENT && !create ? OpenStatus::Missing : OpenStatus::Failed;
     }
@@ -130,6 +133,8 @@ std::optional<FileError> VarFile::readCase(int index, RecordBytes& record) const
     if (fd_ < 0) return fileError("read", name_, EBADF);
     if (index < 0 || index >= kMaxCases || index >= caseCount())
         return FileError{"cannot read " + name_ + ": no case " + std::to_string(index + 1)};
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Read))
+        return fileError("read", name_, planted);
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {
@@ -159,6 +164,8 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
                          std::to_string(kMaxCases) + " cases"};
     if (index < 0 || index > caseCount())
         return FileError{"cannot write " + name_ + ": no case " + std::to_string(index + 1)};
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return fileError("write", name_, planted);
     const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
     std::size_t done = 0;
     while (done < record.size()) {
@@ -185,6 +192,8 @@ std::optional<FileError> VarFile::truncate(int count) {
     if (readOnly_) return FileError{"cannot truncate " + name_ + ": opened for reading only"};
     if (count < 0 || count > caseCount())
         return FileError{"cannot truncate " + name_ + ": no case " + std::to_string(count)};
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return fileError("truncate", name_, planted);
     const off_t length = static_cast<off_t>(count) * static_cast<off_t>(kRecordSize);
     while (::ftruncate(fd_, length) != 0)
         if (errno != EINTR) return fileError("truncate", name_, errno);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "difmix/cases/case_record.h"
+#include "difmix/cases/file_faults.h"
 
 namespace difmix {
 
@@ -72,6 +73,10 @@ class VarFile {
     // below 0 or above caseCount().
     std::optional<FileError> truncate(int caseCount);
 
+    // Faults the opens, reads and writes of this file consult (tests only); null for none.
+    void setFaults(FileFaults* faults) { faults_ = faults; }
+    FileFaults* faults() const { return faults_; }
+
   private:
     std::optional<std::int64_t> size() const;
 
@@ -80,6 +85,7 @@ class VarFile {
     std::filesystem::path path_;
     std::string name_;  // the file's name in messages
     FileError error_;
+    FileFaults* faults_ = nullptr;
 };
 
 // Size of a file in bytes, or nothing if it cannot be examined (missing, no permission).

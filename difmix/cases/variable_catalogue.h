@@ -244,22 +244,28 @@ constexpr Block blockOf(CellNo cell) {
     return Block::None;
 }
 
-// Yellow labels: the inputs a user usually supplies.
+// Yellow labels: the inputs a user usually supplies, and every ambient column but the density.
+inline constexpr std::array<CellNo, 16> kUsualInputs = {
+    kQt, kNp, kSpc, kPdep, kRdia, kHo, kVang, kConc, kS, kT, kEchi, kDcay, kHang, kFard, kA, kIfrq};
 constexpr bool hasHighlightedLabel(CellNo c) {
-    return c == 1 || c == 2 || c == 4 || c == 5 || c == 6 || c == 8 || c == 9 || c == 10 ||
-           c == 11 || c == 12 || c == 17 || c == 18 || c == 19 || c == 23 || (c >= 25 && c <= 44) ||
-           (c >= 55 && c <= 84) || c == 87 || c == 88;
+    for (CellNo input : kUsualInputs)
+        if (c == input) return true;
+    return kDepthColumn.contains(c) || kCurrentColumn.contains(c) || kSalinityColumn.contains(c) ||
+           kTempColumn.contains(c) || kConcColumn.contains(c);
 }
-// Black labels: not required for estimating initial dilution. Cell 23 is in both sets; the
+// Black labels: not required for estimating initial dilution. Far dif is in both sets; the
 // sheet applies the black set last.
+inline constexpr std::array<CellNo, 5> kNotForInitialDilution = {kFard, kFarv, kDinc, kDmax, kHalt};
 constexpr bool hasBlackLabel(CellNo c) {
-    return c == 23 || c == 24 || c == 85 || c == 86 || c == 89;
+    for (CellNo cell : kNotForInitialDilution)
+        if (c == cell) return true;
+    return false;
 }
 
 // The variables the TD halt condition (cell 89) may test, in the order the halt-condition
 // editor cycles through them.
-inline constexpr std::array<VarNo, 12> kHaltVariables = {5,  7,   11,  12,  14,  15,
-                                                         21, 104, 105, 106, 107, 108};
+inline constexpr std::array<VarNo, 12> kHaltVariables = {kPdep, kDia, kS,    kT,    kU,    kV,
+                                                         kDena, kDil, kCLco, kTime, kDrho, kX};
 constexpr bool isHaltVariable(VarNo v) {
     for (VarNo h : kHaltVariables)
         if (h == v) return true;

@@ -155,6 +155,8 @@ FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues&
     if (status == VarFile::OpenStatus::Failed) return failed(var_.error());
     // Only an open VAR file may cut the setup to its running form: until then it holds the case,
     // cell and output variables of the last Save, and a file that will not open must not cost them.
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return failed(fileError("write", dir_ / kSetupFileName, planted));
     if (auto e = writeSetup(dir_, runningSetupText(varFileName_))) return failed(*e);
 
     table.build();
@@ -177,6 +179,8 @@ FileOutcome Workspace::openVar(CellTable& table, Config& config, PreviousValues&
         if (!read.ok()) return read;
         restoreCellStates(table);
     }
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return failed(fileError("write", dir_ / kBackupFileName, planted));
     if (auto e = copyWholeFile(path, dir_ / kBackupFileName)) return failed(*e);
     clearNonIndependent(table);
     return {};
@@ -243,8 +247,12 @@ std::optional<FileError> Workspace::saveAndQuit(const CellTable& table, const Co
     data.caseIndex = caseIndex_;
     data.currentCell = currentCell;
     data.outputVariables = table.outputVariables();
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return fileError("write", dir_ / kSetupFileName, planted);
     if (auto e = writeSetup(dir_, fullSetupText(data))) return e;
     const std::filesystem::path backup = dir_ / kBackupFileName;
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return fileError("delete", backup, planted);
     if (::unlink(backup.c_str()) != 0 && errno != ENOENT) return fileError("delete", backup, errno);
     return std::nullopt;
 }
@@ -268,6 +276,8 @@ std::optional<FileError> Workspace::discardAndQuit() {
         target = std::filesystem::canonical(path, ec);
         if (ec) return cannotRestore(ec.message());
     }
+    if (const int planted = plantedFault(faults_, FileFaults::Op::Write))
+        return cannotRestore(std::strerror(planted));
     // Renaming over the VAR file replaces it in one step: it is never deleted before the
     // backup is known to be there.
     if (::rename(backup.c_str(), target.c_str()) == 0) return std::nullopt;

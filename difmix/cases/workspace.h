@@ -114,6 +114,13 @@ class Workspace {
     // The working folder (empty for the current folder).
     const std::filesystem::path& dir() const { return dir_; }
 
+    // Faults planted in the VAR file, the setup and the backup (tests only); null for none.
+    void setFaults(FileFaults* faults) {
+        faults_ = faults;
+        var_.setFaults(faults);
+    }
+    FileFaults* faults() const { return faults_; }
+
   private:
     FileOutcome openVar(CellTable& table, Config& config, PreviousValues& previous);
     bool isReservedName(std::string_view name) const;
@@ -125,6 +132,7 @@ class Workspace {
     FolderLock lock_;
     VarFile var_;
     RecordWriteReport lastWrite_;
+    FileFaults* faults_ = nullptr;
 };
 
 // Copies a whole file to a new file `to`, replacing (never writing through) what had that name.

@@ -40,14 +40,24 @@ struct CaseOptions {
     // Cases by number (1-based); without a choice every case.
     std::optional<int> firstCase;
     std::optional<int> lastCase;
+    bool all = false;  // --all
+    bool chosen() const { return firstCase.has_value() || all; }
 };
 
-// Declares the optional positional VARFILE (not empty) into `options.varFile`.
-void addVarFileArgument(CLI::App& app, CaseOptions& options);
+// Declares the positional VARFILE (not empty) into `options.varFile`; optional unless
+// `required`.
+void addVarFileArgument(CLI::App& app, CaseOptions& options, bool required = false);
 
 // Declares the case choice, one of --case N, --cases A..B and --all, into `options`: the group
-// "Cases" in the help, each excluding the others, each given once.
-void addCaseChoice(CLI::App& app, CaseOptions& options);
+// "Cases" in the help, each excluding the others, each given once. When `needed`, the command
+// calls needCaseChoice once the options are parsed.
+void addCaseChoice(CLI::App& app, CaseOptions& options, bool needed = false);
+
+// Throws the usage error "give --case N, --cases A..B or --all" when no case was chosen.
+void needCaseChoice(const CaseOptions& options);
+
+// Declares --case N alone (for a command that works from one case), required.
+void addOneCase(CLI::App& app, CaseOptions& options, const std::string& description);
 
 struct ChosenCases {
     std::optional<SetupData> setup;  // the setup of the folder, only read

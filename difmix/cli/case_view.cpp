@@ -10,7 +10,7 @@ namespace difmix::cli {
 
 RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, CellTable& table,
                            Config& config, Engine& engine, CellNo currentCell, int lastKey) {
-    if (decodeCase(record, table, config, engine.previous) == RecordStatus::Corrupted)
+    if (decodeCase(record, table, config, engine.previous()) == RecordStatus::Corrupted)
         return RecordStatus::Corrupted;
     deriveShownCase(engine, currentCell, lastKey);
     return RecordStatus::Ok;

@@ -9,8 +9,12 @@
 
 #include "difmix/cli/command_options.h"
 #include "difmix/cli/eqns_command.h"
+#include "difmix/cli/export_command.h"
+#include "difmix/cli/import_command.h"
 #include "difmix/cli/run_command.h"
+#include "difmix/cli/set_command.h"
 #include "difmix/cli/show_command.h"
+#include "difmix/cli/sweep_command.h"
 #include "difmix/cli/udf_command.h"
 
 #ifndef DIFMIX_VERSION
@@ -23,10 +27,8 @@ namespace {
 
 // A new command: its file declares a Command, and one line here lists it.
 constexpr std::array kCommands = {
-    kShowCommand,
-    kRunCommand,
-    kEqnsCommand,
-    kUdfCommand,
+    kShowCommand,   kRunCommand, kEqnsCommand,  kUdfCommand,
+    kImportCommand, kSetCommand, kSweepCommand, kExportCommand,
 };
 
 constexpr std::string_view kProgram = "difmix";
@@ -60,7 +62,10 @@ struct Program {
             list += line + std::string(c.summary) + "\n";
             usages += usageOf(*sub, std::string(kProgram) + " " + std::string(c.name)) + "\n";
         }
-        app.footer(list + "\n" + usages + "\n`difmix COMMAND --help` describes a command.");
+        app.footer(list + "\n" + usages +
+                   "\n`difmix COMMAND --help` describes a command.\n"
+                   "User's guide: share/doc/difmix/guide.md under the install prefix; see also "
+                   "difmix(1).");
     }
 };
 
@@ -151,7 +156,13 @@ int runCommandLine(CommandArgs args, CommandIo& io) {
     }
     const auto* command = chosen();
     if (!command) return usageError(io, kProgram, "no command given", programUsage);
-    return command->second(io);
+    try {
+        return command->second(io);
+    } catch (const CLI::ParseError& e) {
+        // A usage problem that only the whole set of options shows (needCaseChoice).
+        const std::string name = std::string(kProgram) + " " + command->first->get_name();
+        return usageError(io, name, e.what(), usageOf(*command->first, name));
+    }
 }
 
 }  // namespace difmix::cli

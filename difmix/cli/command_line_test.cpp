@@ -19,6 +19,8 @@ TEST(CommandLine, HelpListsEveryCommandWithItsUsage) {
         for (const Command& c : commands())
             EXPECT_EQ(countOf(r.out, usageLine(c) + "\n"), 1) << r.out;
     }
+    const RunResult help = runCli(dir.path(), {"--help"});
+    EXPECT_NE(help.out.find("share/doc/difmix/guide.md"), std::string::npos) << help.out;
     const RunResult show = runCli(dir.path(), {"show", "--help"});
     EXPECT_EQ(show.status, kSuccessExit);
     EXPECT_EQ(show.out.rfind("usage: difmix show [VARFILE] [--case N | --cases A..B | --all] "

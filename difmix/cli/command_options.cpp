@@ -19,15 +19,29 @@ bool takesValue(const CLI::Option& o) {
 
 // The name the usage line and the messages give an option: the short one when it has one.
 std::string shownName(const CLI::Option& o) {
-    if (o.get_positional()) return o.get_name(true, false);
+    if (o.get_positional())
+        return o.get_type_name().empty() ? o.get_name(true, false) : o.get_type_name();
     if (!o.get_snames().empty()) return "-" + o.get_snames().front();
     return "--" + o.get_lnames().front();
 }
 
+// Given more than once, each value counting.
+bool repeatable(const CLI::Option& o) {
+    return o.get_multi_option_policy() == CLI::MultiOptionPolicy::TakeAll ||
+           o.get_expected_max() > 1;
+}
+
 std::string usageItem(const CLI::Option& o) {
     std::string s = shownName(o);
-    if (takesValue(o) && !o.get_type_name().empty()) s += " " + o.get_type_name();
+    if (!o.get_positional() && takesValue(o) && !o.get_type_name().empty())
+        s += " " + o.get_type_name();
+    if (repeatable(o)) s += " ...";
     return s;
+}
+
+// Whether one of a group of options that exclude each other must be given.
+bool oneNeeded(const CLI::Option& o) {
+    return o.get_group().ends_with(kOneNeeded);
 }
 
 bool isHelpOrVersion(const CLI::App& app, const CLI::Option* o) {
@@ -74,19 +88,19 @@ std::string usageOf(const CLI::App& app, std::string_view name) {
         return s + "COMMAND [ARGS]]";
     }
     bool any = false;
-    for (const CLI::Option* o : options) {
-        if (!o->get_positional()) continue;
-        s += " [" + shownName(*o) + "]";
-        any = true;
-    }
     const CLI::Option* previous = nullptr;
     for (const CLI::Option* o : options) {
-        if (o->get_positional() || isHelpOrVersion(app, o)) continue;
+        if (isHelpOrVersion(app, o)) continue;
+        const bool required = o->get_required() || oneNeeded(*o);
+        const char open = o->get_required() ? ' ' : oneNeeded(*o) ? '(' : '[';
+        const char close = open == '(' ? ')' : ']';
         if (previous && previous->get_excludes().contains(const_cast<CLI::Option*>(o))) {
             s.back() = ' ';
-            s += "| " + usageItem(*o) + "]";
+            s += "| " + usageItem(*o) + close;
+        } else if (required && open == ' ') {
+            s += " " + usageItem(*o);
         } else {
-            s += " [" + usageItem(*o) + "]";
+            s += std::string(" ") + open + usageItem(*o) + close;
         }
         previous = o;
         any = true;
@@ -162,6 +176,10 @@ std::string usageProblem(const CLI::App& app, const CLI::ParseError& error, bool
         if (optionNamed(app, nameBefore(message, ": ")))
             return message.substr(message.find(": ") + 2);
     }
+    if (dynamic_cast<const CLI::RequiredError*>(&error)) {
+        if (const CLI::Option* o = optionNamed(app, nameBefore(message, " is required")))
+            return "no " + shownName(*o) + " given";
+    }
     if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
         if (const CLI::Option* o = optionNamed(app, nameBefore(message, " excludes ")))
             return onlyOneOf(app, *o);
@@ -183,13 +201,29 @@ std::string usageProblem(const CLI::App& app, const CLI::ParseError& error, bool
 
 CLI::Option* addValueOption(CLI::App& app, const std::string& names, const std::string& valueName,
                             const std::string& description,
-                            std::function<void(const std::string&)> take, bool lastWins) {
+                            std::function<void(const std::string&)> take, Given given) {
     CLI::Option* o = app.add_option(names, description);
     o->type_name(valueName);
     o->type_size(1);
-    o->expected(1);
-    o->multi_option_policy(lastWins ? CLI::MultiOptionPolicy::TakeLast
-                                    : CLI::MultiOptionPolicy::Throw);
+    switch (given) {
+        case Given::Once:
+            o->expected(1);
+            o->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+            break;
+        case Given::LastWins:
+            o->expected(1);
+            o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            break;
+        case Given::EachTime:
+            o->expected(1);
+            o->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            break;
+        case Given::Many:
+            o->expected(1, CLI::detail::expected_max_vector_size);
+            o->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            o->allow_extra_args(true);  // a positional takes every argument after its first
+            break;
+    }
     o->each(std::move(take));
     return o;
 }

@@ -15,9 +15,10 @@
 
 namespace difmix::cli {
 
-// "usage: NAME ARGS" for an app as declared: its positionals, then its options in the order
-// they were declared, options that exclude each other in one bracket ("[--case N | --cases
-// A..B | --all]"), a short name before a long one; "[--help]" alone when there is nothing else.
+// "usage: NAME ARGS" for an app as declared: its arguments and options in the order they were
+// declared, optional ones in brackets, options that exclude each other in one bracket ("[--case
+// N | --cases A..B | --all]", in parentheses when one is needed), "..." after one given more
+// than once, a short name before a long one; "[--help]" alone when there is nothing else.
 // An app with commands: "usage: NAME [--help | --version | COMMAND [ARGS]]".
 std::string usageOf(const CLI::App& app, std::string_view name);
 
@@ -42,12 +43,27 @@ void prepareApp(CLI::App& app);
 std::string usageProblem(const CLI::App& app, const CLI::ParseError& error, bool commandLevel,
                          const std::vector<std::string>& extras, CommandArgs args);
 
-// An option that takes one value, which `take` checks and stores (throwing
-// CLI::ValidationError with the user's message when the value cannot be used). Given twice it
-// is a usage error unless `lastWins`.
+// How often an option may be given.
+enum class Given {
+    Once,      // twice is a usage error
+    LastWins,  // the last one counts
+    EachTime,  // each one counts ("--vary A --vary B")
+    Many,      // a positional that takes every name left ("NAME=VALUE ...")
+};
+
+// The group heading of options that exclude each other of which one must be given: the usage
+// line puts them in parentheses instead of brackets.
+inline constexpr std::string_view kOneNeeded = ", one needed";
+
+// An option that takes one value (or a positional, by a name without dashes), which `take`
+// checks and stores (throwing CLI::ValidationError with the user's message when the value
+// cannot be used). `valueName` stands for the value in the usage line and the help; for a
+// positional it is the name shown when given. A required one is `->required()`: missing, it is
+// "no NAME given".
 CLI::Option* addValueOption(CLI::App& app, const std::string& names, const std::string& valueName,
                             const std::string& description,
-                            std::function<void(const std::string&)> take, bool lastWins = false);
+                            std::function<void(const std::string&)> take,
+                            Given given = Given::Once);
 
 // A flag: no value, and "--flag=value" is a usage error.
 CLI::Option* addFlag(CLI::App& app, const std::string& names, const std::string& description,

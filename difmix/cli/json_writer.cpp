@@ -111,10 +111,4 @@ JsonText& JsonText::texts(const std::vector<std::string>& list) {
     return *this;
 }
 
-std::string jsonString(std::string_view cp437) {
-    std::string s;
-    JsonText(s).text(cp437);
-    return s;
-}
-
 }  // namespace difmix::cli

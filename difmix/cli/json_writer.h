@@ -43,7 +43,4 @@ class JsonText {
     std::string& out_;
 };
 
-// A code page 437 text as a JSON string, quotes included.
-std::string jsonString(std::string_view cp437);
-
 }  // namespace difmix::cli

@@ -5,7 +5,7 @@
 
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/run_command.h"
-#include "difmix/ui/run_test_cases.h"
+#include "difmix/run/realistic_cases_test_support.h"
 
 namespace difmix::cli {
 namespace {

@@ -7,8 +7,8 @@
 #include "difmix/base/run_control.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/engine/engine.h"
-#include "difmix/ui/run_dispatch.h"
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/run/run_models.h"
+#include "difmix/run/sheet_dump.h"
 
 namespace difmix::cli {
 
@@ -93,22 +93,23 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         std::string text = withoutMarks(*refused);
         if (text.ends_with(" <key>")) text.resize(text.size() - 6);
         out.refused = text;
-    } else if (in.model == CliModel::Nkg) {
-        nkg::NkgRunIo io{sink, dialogue, screen, control};
-        out.nkg = nkg::runNkg(table, out.config, in.number - 1, io);
-        // A case NKG cannot take is not run: its line is in the text, its reason here.
-        if (out.nkg->reason)
-            out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
-                          std::string(nkg::reasonText(*out.nkg->reason));
-        else if (in.plot)
-            out.series = plot::nkgSeries(table, in.number, *out.nkg);
     } else {
         std::optional<plot::TdSeriesCollector> collector;
-        if (in.plot) collector.emplace(table, in.number);
-        TdRunIo io{sink, dialogue, screen, control, collector ? &*collector : nullptr, true};
-        out.result = runTd(table, out.config, io);
-        if (collector && out.result->stop != TdStop::Refused)
+        if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
+        RunIo io{sink, dialogue, screen, control};
+        ModelRun run = model.run(table, out.config, in.number - 1, io,
+                                 TdRunOptions{collector ? &*collector : nullptr, true});
+        out.result = std::move(run.td);
+        out.nkg = std::move(run.nkg);
+        if (out.nkg && out.nkg->reason) {
+            // A case NKG cannot take is not run: its line is in the text, its reason here.
+            out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
+                          std::string(nkg::reasonText(*out.nkg->reason));
+        } else if (out.nkg && in.plot) {
+            out.series = plot::nkgSeries(table, in.number, *out.nkg);
+        } else if (collector && out.result->stop != TdStop::Refused) {
             out.series = collector->finish(*out.result);
+        }
     }
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();

@@ -188,7 +188,12 @@ int runRun(const RunOptions& o, CommandIo& io) {
     if (o.plotFile) {
         std::filesystem::path plotPath = *o.plotFile;
         if (plotPath.is_relative()) plotPath = io.dir / plotPath;
-        auto opened = plot::FigureBook::open(plotPath);
+        // One case goes to exactly the file named; several carry their numbers.
+        plot::FigureRequest request;
+        request.file = plotPath;
+        request.shown = *o.plotFile;
+        request.numbered = plan.records.size() > 1;
+        auto opened = plot::FigureBook::open(std::move(request));
         if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
         book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
         plan.common.plot = true;
@@ -239,7 +244,7 @@ CommandRun declareRun(CLI::App& app) {
                 badValue("--model must be td or nkg, not " + cli::quoted(value));
             o->model = value == "nkg" ? CliModel::Nkg : CliModel::Td;
         },
-        true);
+        Given::LastWins);
     addValueOption(app, "--answers", "KEYS", "the keys that answer the questions, in order",
                    [o](const std::string& value) { o->answers = value; });
     addValueOption(app, "--format", "text|json", "the form of the output (default text)",
@@ -255,7 +260,7 @@ CommandRun declareRun(CLI::App& app) {
             if (auto* e = std::get_if<std::string>(&columns)) badValue(*e);
             o->columns = std::get<std::vector<VarNo>>(columns);
         },
-        true);
+        Given::LastWins);
     addValueOption(
         app, "--jobs", "N", "run N cases at a time (default 1)",
         [o](const std::string& value) {
@@ -265,7 +270,7 @@ CommandRun declareRun(CLI::App& app) {
                          cli::quoted(value));
             o->jobs = *n;
         },
-        true);
+        Given::LastWins);
     addFlag(app, "--with-screens", "add the sheet each case starts from", o->withScreens);
     addValueOption(app, "--plot", "FILE", "draw the cases that ran into FILE (.svg, .png, .pdf)",
                    [o](const std::string& value) {

@@ -9,7 +9,7 @@
 
 #include "difmix/cases/setup_file.h"
 #include "difmix/cli/cli_test_support.h"
-#include "difmix/ui/run_test_cases.h"
+#include "difmix/run/realistic_cases_test_support.h"
 
 namespace difmix::cli {
 namespace {

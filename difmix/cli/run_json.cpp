@@ -133,6 +133,8 @@ void appendInputs(JsonText& j, const CaseRunOutput& c) {
 }  // namespace
 
 void appendRunCaseJson(std::string& out, const CaseRunOutput& c) {
+    // A row takes about 160 characters: one allocation for the whole case.
+    out.reserve(out.size() + 2048 + (c.result ? c.result->rows.size() * 160 : 0));
     JsonText j(out);
     j.raw("  {\n    ").key("case").integer(c.number).raw(",\n");
     if (c.corrupted) {

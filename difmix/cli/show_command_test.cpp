@@ -13,7 +13,7 @@
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/engine/guarded_power.h"
-#include "difmix/engine/recording_dialogue.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix::cli {
 namespace {
@@ -309,7 +309,7 @@ TEST_F(ShowTest, ACaseListsTheSameWhateverWasShownBeforeIt) {
     ASSERT_EQ(loadAndDerive(recordOf(kSummer), table, config, engine, kPdep), RecordStatus::Ok);
     ASSERT_EQ(table.state(kQ), CellState::Dependent);
     table.entry(kQ).precision = 6;
-    const RecordBytes summer = encodeCase(table, config, engine.previous);
+    const RecordBytes summer = encodeCase(table, config, engine.previous());
     // The winter record lists no precisions: q gets the usual four digits.
     writeVar(std::string(summer.begin(), summer.end()) + varFileOf({kWinter}));
 
@@ -338,7 +338,7 @@ TEST_F(ShowTest, NotesOfTheDerivationAreListedInOrder) {
     RecordingDialogue recorder;
     Engine engine(table, recorder);
     Config config;
-    ASSERT_EQ(decodeCase(record, table, config, engine.previous), RecordStatus::Ok);
+    ASSERT_EQ(decodeCase(record, table, config, engine.previous()), RecordStatus::Ok);
     restoreCellStates(table);
     engine.deriveAll();
     // u = v cos(a) / sin(a) with a = 0 cannot be evaluated.

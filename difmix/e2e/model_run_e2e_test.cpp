@@ -77,7 +77,7 @@ TEST(DifmixModelRun, TypeACaseRunTdIntoAFileAndAgainHeadless) {
         difmix.send("run.txt", true);
         difmix.send("Enter");
         // A key pressed during the run would interrupt it: wait for the file's last lines.
-        const fs::path out = work.path() / "RUN.TXT";
+        const fs::path out = work.path() / "run.txt";
         const auto end = std::chrono::steady_clock::now() + TmuxDifmix::kTimeout;
         while (std::chrono::steady_clock::now() < end &&
                !(readFile(out).find("     300.0") != std::string::npos &&
@@ -90,7 +90,7 @@ TEST(DifmixModelRun, TypeACaseRunTdIntoAFileAndAgainHeadless) {
         difmix.send("S", true);
         EXPECT_EQ(difmix.waitExit(), 0);
     }
-    const std::string file = readFile(work.path() / "RUN.TXT");
+    const std::string file = readFile(work.path() / "run.txt");
     // The sheet the run started from, then the tables.
     ASSERT_TRUE(file.find("QTM-K PROGRAM DIFMIX") < file.find("TD INITIAL")) << file;
     EXPECT_NE(file.find("Outfall A"), std::string::npos);

@@ -58,6 +58,10 @@ inline constexpr InputRef kSameRowDensity = 212;
 inline constexpr InputRef kSameRowSalinity = 213;
 inline constexpr InputRef kSameRowTemperature = 214;
 
+// Alternatives are numbered 0 to kLastAlternative, with gaps: the consistency check walks the
+// numbers up to it, and Tab (the next alternative of the current cell) wraps to 0 after it.
+inline constexpr std::uint8_t kLastAlternative = 12;
+
 // `onlyWhenTargetIs` of an alternative that applies to every target of its list.
 inline constexpr InputRef kAnyTarget = 0;
 

@@ -10,9 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "difmix/engine/alternative.h"
 #include "difmix/cases/cell_set.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/alternative.h"
 
 namespace difmix {
 

@@ -3,14 +3,17 @@
 // The catalogue's constants are 6-byte Reals: each literal below is the nearest Real (40
 // significant bits) to the decimal the program was written with, so that, for example, a
 // contraction coefficient typed as 0.61 (and stored as a Real) is not below the bound 0.61.
+// That is why pi and g are kept here and not taken from base/physical_constants.h, whose
+// double values the models use: a derived cell computed with the double pi differs in its
+// last bits, and after rounding to a Real now and then in the digit the sheet shows.
 #pragma once
 
 #include <cmath>
 #include <optional>
 
-#include "difmix/engine/alternative.h"
 #include "difmix/cases/real48.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/alternative.h"
 
 namespace difmix::alt {
 

@@ -207,13 +207,13 @@ TEST(CatalogueThroughEngine, HorizontalVelocityFromTheSquareRootKeepsOrAsksItsSi
     for (const Case& c : cases) {
         EngineFixture f(alternativesOf);
         f.erase(kVang);
-        f.engine.previous[kU] = c.previous;
+        f.engine.previous()[kU] = c.previous;
         f.dialogue.pressKeys(c.key);
         f.type(kVel, c.vel);
         f.type(kV, 0);
         f.engine.deriveAll();
         EXPECT_EQ(f.value(kU), c.expected) << c.vel << " " << c.key;
-        EXPECT_EQ(f.engine.previous[kU], c.expected);
+        EXPECT_EQ(f.engine.previous()[kU], c.expected);
         ASSERT_EQ(f.dialogue.questions.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(f.dialogue.questions[0], "At horiz vel ~Change sign or ~<key~> to accept " +

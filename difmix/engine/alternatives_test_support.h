@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
+#include "difmix/cases/real48.h"
+#include "difmix/cases/variable_catalogue.h"
 #include "difmix/engine/alternative.h"
 #include "difmix/engine/catalogue.h"
 #include "difmix/engine/guarded_power.h"
-#include "difmix/engine/recording_dialogue.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/engine/seawater.h"
-#include "difmix/cases/real48.h"
-#include "difmix/cases/variable_catalogue.h"
 
 namespace difmix::test {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
-#include "difmix/engine/alternative.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/alternative.h"
 
 namespace difmix {
 

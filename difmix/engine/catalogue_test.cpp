@@ -130,7 +130,7 @@ TEST(Catalogue, InputsNameRealCells) {
         for (const Alternative& a : list.alternatives) {
             const std::string where = std::string(kCatalogue[list.first].shortName) +
                                       " alternative " + std::to_string(a.number);
-            EXPECT_LE(a.number, 12) << where;
+            EXPECT_LE(a.number, kLastAlternative) << where;
             std::set<InputRef> seen;
             bool ended = false;
             for (InputRef r : a.inputs) {

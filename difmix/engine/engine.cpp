@@ -1,4 +1,4 @@
-// Evaluate target in its four modes, derive all, collect and trace, and the port bracket.
+// Evaluate target in its four modes, derive all, collect and trace, and the port bracket_.
 #include "difmix/engine/engine.h"
 
 #include <algorithm>
@@ -12,8 +12,6 @@
 namespace difmix {
 
 namespace {
-
-constexpr std::uint8_t kLastAlternative = 12;
 
 bool isTemperatureTarget(CellNo c) {
     return c == kT || kTempColumn.contains(c);
@@ -90,7 +88,7 @@ class Engine::Evaluation final : public FormulaContext {
         return s;
     }
     std::optional<double> temperatureFrom(double s, double sigma) override {
-        auto t = temperatureFromSigmaT(s, sigma, engine_.previous[target_], engine_.dialogue_);
+        auto t = temperatureFromSigmaT(s, sigma, engine_.previous_[target_], engine_.dialogue_);
         if (!t) engine_.markPending(target_);
         return t;
     }
@@ -117,17 +115,17 @@ std::string Engine::label(CellNo cell) const {
 CellNo Engine::resolve(InputRef ref, CellNo target) const {
     switch (ref) {
         case kDepthAbove:
-            return bracket.depthAbove;
+            return bracket_.depthAbove;
         case kDepthBelow:
-            return bracket.depthBelow;
+            return bracket_.depthBelow;
         case kDensityAbove:
-            return bracket.densityAbove;
+            return bracket_.densityAbove;
         case kDensityBelow:
-            return bracket.densityBelow;
+            return bracket_.densityBelow;
         case kCurrentAbove:
-            return bracket.currentAbove;
+            return bracket_.currentAbove;
         case kCurrentBelow:
-            return bracket.currentBelow;
+            return bracket_.currentBelow;
         default:
             return resolveFixedInput(ref, target);
     }
@@ -156,34 +154,34 @@ bool Engine::guard(const PreparedAlternative& prepared, EngineMode mode) {
     switch (mode) {
         case EngineMode::Derive:
             if (!computable(prepared)) return false;
-            inputSet = inputsOf(prepared);
-            lastUsed = alt.number;
+            inputSet_ = inputsOf(prepared);
+            lastUsed_ = alt.number;
             return true;
         case EngineMode::Check: {
             current_ = alt.number;
-            const bool passes = alt.number >= lastUsed && computable(prepared);
-            if (alt.number == kLastAlternative) lastUsed = kLastAlternative;
+            const bool passes = alt.number >= lastUsed_ && computable(prepared);
+            if (alt.number == kLastAlternative) lastUsed_ = kLastAlternative;
             return passes;
         }
         case EngineMode::Collect:
-            if (computable(prepared)) inputSet |= inputsOf(prepared);
+            if (computable(prepared)) inputSet_ |= inputsOf(prepared);
             return false;
         case EngineMode::Trace: {
-            if (alt.number == lastUsed) inputSet = inputsOf(prepared);
+            if (alt.number == lastUsed_) inputSet_ = inputsOf(prepared);
             // Ambient widening: a salinity, temperature or concentration row stands for its
             // column, and any of those columns for the density column.
             bool anyWater = false;
             bool anySalinity = false;
             bool anyTemperature = false;
             for (int row = 1; row <= kAmbientRows; ++row) {
-                anySalinity = anySalinity || inputSet.contains(salinityCell(row));
-                anyTemperature = anyTemperature || inputSet.contains(tempCell(row));
-                anyWater = anyWater || inputSet.contains(densityCell(row)) ||
-                           inputSet.contains(concCell(row));
+                anySalinity = anySalinity || inputSet_.contains(salinityCell(row));
+                anyTemperature = anyTemperature || inputSet_.contains(tempCell(row));
+                anyWater = anyWater || inputSet_.contains(densityCell(row)) ||
+                           inputSet_.contains(concCell(row));
             }
-            if (anySalinity) inputSet.insert(salinityCell(1));
-            if (anyTemperature) inputSet.insert(tempCell(1));
-            if (anyWater || anySalinity || anyTemperature) inputSet.insert(densityCell(1));
+            if (anySalinity) inputSet_.insert(salinityCell(1));
+            if (anyTemperature) inputSet_.insert(tempCell(1));
+            if (anyWater || anySalinity || anyTemperature) inputSet_.insert(densityCell(1));
             return false;
         }
     }
@@ -195,7 +193,7 @@ bool Engine::continueWith(EngineMode mode) const {
         case EngineMode::Derive:
             return !isComputed(result_);
         case EngineMode::Check:
-            return current_ < lastUsed;
+            return current_ < lastUsed_;
         case EngineMode::Collect:
         case EngineMode::Trace:
             return true;
@@ -244,13 +242,13 @@ void Engine::runAlternatives(CellNo cell, EngineMode mode) {
     if (mode == EngineMode::Derive && isSignQuestionTarget(cell)) applySignQuestion(cell);
     // Root memory of the temperatures: kept unless the inversion actually ran, so that a
     // temperature evaluated before its inputs are known keeps the root the user chose.
-    if (isTemperatureTarget(cell) && ran) previous[cell] = result_;
+    if (isTemperatureTarget(cell) && ran) previous_[cell] = result_;
 }
 
 void Engine::applySignQuestion(CellNo cell) {
     if (result_ == kSentinel) return;
-    if (lastUsed != 2 && lastUsed != kLastAlternative) return;  // the square-root alternatives
-    const double p = previous[cell];
+    if (lastUsed_ != 2 && lastUsed_ != kLastAlternative) return;  // the square-root alternatives
+    const double p = previous_[cell];
     const double r = result_;
     if (p == r || p == -r) {
         result_ = p;
@@ -261,25 +259,25 @@ void Engine::applySignQuestion(CellNo cell) {
         const DialogueKey key = dialogue_.askKey(question, true);
         result_ = answerKey(key) == 'C' ? -r : r;
     }
-    previous[cell] = result_;
+    previous_[cell] = result_;
 }
 
 void Engine::findPortBracket() {
-    bracket.currentAbove = kNoRow;
-    bracket.densityAbove = kNoRow;
+    bracket_.currentAbove = kNoRow;
+    bracket_.densityAbove = kNoRow;
     const auto fromRow = [this](int rowAbove) {
-        bracket.depthAbove = depthCell(rowAbove);
-        bracket.depthBelow = depthCell(rowAbove + 1);
-        bracket.densityAbove = densityCell(rowAbove);
-        bracket.densityBelow = densityCell(rowAbove + 1);
-        bracket.currentAbove = currentCell(rowAbove);
-        bracket.currentBelow = currentCell(rowAbove + 1);
+        bracket_.depthAbove = depthCell(rowAbove);
+        bracket_.depthBelow = depthCell(rowAbove + 1);
+        bracket_.densityAbove = densityCell(rowAbove);
+        bracket_.densityBelow = densityCell(rowAbove + 1);
+        bracket_.currentAbove = currentCell(rowAbove);
+        bracket_.currentBelow = currentCell(rowAbove + 1);
     };
 
     // Depth: the first row from 2 on at or below the port. The stop test reads the stored
     // value whatever the state, so a dependent depth just cleared still stops the search.
     if (cells_.isKnown(kPdep)) {
-        bracket.depthAbove = kNoRow;
+        bracket_.depthAbove = kNoRow;
         const double pdep = cells_.value(kPdep);
         for (int row = 2; row <= kAmbientRows; ++row) {
             if (pdep <= cells_.value(depthCell(row))) {
@@ -289,7 +287,7 @@ void Engine::findPortBracket() {
         }
     }
     // Density: the first row from 2 on at least as dense as the water at the port.
-    if (bracket.densityAbove == kNoRow) {
+    if (bracket_.densityAbove == kNoRow) {
         const double dena = cells_.value(kDena);
         for (int row = 2; row <= kAmbientRows; ++row) {
             if (dena <= cells_.value(densityCell(row))) {
@@ -298,7 +296,7 @@ void Engine::findPortBracket() {
             }
         }
     }
-    if (bracket.currentAbove != kNoRow) return;
+    if (bracket_.currentAbove != kNoRow) return;
 
     // Current: the first pair of known currents that encloses the current at the port.
     if (cells_.isKnown(kUw)) {
@@ -315,7 +313,7 @@ void Engine::findPortBracket() {
             }
         }
     }
-    bracket = PortBracket{};
+    bracket_ = PortBracket{};
 }
 
 std::string derivedCellText(const CellTable& cells, CellNo cell) {
@@ -355,26 +353,26 @@ void Engine::deriveAll() {
 
 void Engine::portCurrentFill() {
     // A port exactly at a table depth moves with the current of that row.
-    const CellNo below = bracket.currentBelow;
-    const CellNo above = bracket.currentAbove;
-    if (below == kNoRow || bracket.depthBelow == kNoRow) return;
+    const CellNo below = bracket_.currentBelow;
+    const CellNo above = bracket_.currentAbove;
+    if (below == kNoRow || bracket_.depthBelow == kNoRow) return;
     if (cells_.state(below) != CellState::Empty) return;
     if (!cells_.isKnown(kPdep) || !cells_.isKnown(kUw)) return;
-    if (cells_.value(bracket.depthBelow) != cells_.value(kPdep)) return;
+    if (cells_.value(bracket_.depthBelow) != cells_.value(kPdep)) return;
     const double uw = cells_.value(kUw);
     storeDerived(below, uw);
     if (above != kNoRow && cells_.state(above) == CellState::Empty) storeDerived(above, uw);
 }
 
 void Engine::collectInputs(CellNo cell) {
-    inputSet.clear();
+    inputSet_.clear();
     evaluateTarget(cell, EngineMode::Collect);
 }
 
 void Engine::traceInputs(CellNo cell) {
     evaluateTarget(cell, EngineMode::Trace);
-    if (inputSet.empty()) {
-        lastUsed = kLastAlternative;
+    if (inputSet_.empty()) {
+        lastUsed_ = kLastAlternative;
         evaluateTarget(cell, EngineMode::Trace);
     }
 }

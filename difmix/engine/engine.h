@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "difmix/engine/alternative.h"
-#include "difmix/engine/alternative_table.h"
-#include "difmix/engine/catalogue.h"
-#include "difmix/engine/engine_dialogue.h"
 #include "difmix/cases/cell_set.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/previous_values.h"
 #include "difmix/cases/real48.h"
+#include "difmix/engine/alternative.h"
+#include "difmix/engine/alternative_table.h"
+#include "difmix/engine/catalogue.h"
+#include "difmix/engine/engine_dialogue.h"
 
 namespace difmix {
 
@@ -101,10 +101,17 @@ class Engine {
     std::uint8_t currentAlternative() const { return current_; }
 
     // --- State that the case record, the sheet and the models read ---------------------------
-    CellSet inputSet;
-    std::uint8_t lastUsed = 0;  // last-used alternative number
-    PreviousValues previous;
-    PortBracket bracket;
+    // The cells collect and trace found; empty it before a trace.
+    const CellSet& inputSet() const { return inputSet_; }
+    void clearInputSet() { inputSet_.clear(); }
+    // The last-used alternative number: the alternative the independents display traces.
+    std::uint8_t lastUsed() const { return lastUsed_; }
+    void setLastUsed(std::uint8_t number) { lastUsed_ = number; }
+    // The previous-value table, which the case record keeps fifteen entries of.
+    PreviousValues& previous() { return previous_; }
+    const PreviousValues& previous() const { return previous_; }
+    // The table rows around the port, as findPortBracket left them.
+    const PortBracket& bracket() const { return bracket_; }
 
     CellTable& cells() { return cells_; }
     EngineDialogue& dialogue() { return dialogue_; }
@@ -138,6 +145,10 @@ class Engine {
     double result_ = kSentinel;
     double checkedValue_ = kSentinel;
     std::uint8_t current_ = 0;
+    CellSet inputSet_;
+    std::uint8_t lastUsed_ = 0;
+    PreviousValues previous_;
+    PortBracket bracket_;
 };
 
 }  // namespace difmix

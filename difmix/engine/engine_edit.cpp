@@ -4,14 +4,13 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
 #include "difmix/base/tones.h"
 #include "difmix/engine/engine.h"
 
 namespace difmix {
 
 namespace {
-
-constexpr std::uint8_t kLastAlternative = 12;
 
 // Conflict choice keys: upper-cased; the Del key counts as "D".
 unsigned char choiceKey(DialogueKey key) {
@@ -38,7 +37,7 @@ std::optional<CellNo> Engine::afterEdit(CellNo cell, bool valueEdited, bool hadT
         deriveAll();
     }
     highlightIndependents(cell, false);
-    if (lastKey != keych::kTab) lastUsed = 0;
+    if (lastKey != keych::kTab) lastUsed_ = 0;
     return cursor;
 }
 
@@ -52,24 +51,28 @@ void Engine::clearDependents() {
 }
 
 void Engine::highlightIndependents(CellNo cell, bool on) {
-    inputSet.clear();
+    inputSet_.clear();
     traceInputs(cell);
-    inputSet.forEach(
+    inputSet_.forEach(
         [&](int member) { dialogue_.highlightLabel(static_cast<CellNo>(member), on); });
 }
 
 std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
     const std::string typedText = cells_.text(cell);
     const double typedValue = cells_.value(cell);
-    const std::string name = label(cell);
+    // The ambient rows below the first have no label of their own on the sheet: the question
+    // names them by their short name ("d3") rather than by nothing.
+    std::string name = label(cell);
+    if (name.find_first_not_of(' ') == std::string::npos)
+        name = removeBlanks(kCatalogue[cell].shortName);
     std::optional<CellNo> deleted;
 
     for (;;) {
         dialogue_.show("With regard to " + name + ", resolve conflicts: ~Delete," + " ~<key~>",
                        false);
         collectInputs(cell);
-        inputSet &= cells_.independent();
-        if (inputSet.empty()) {
+        inputSet_ &= cells_.independent();
+        if (inputSet_.empty()) {
             dialogue_.tone(kErrorToneHz1, kErrorToneMs1);
             dialogue_.tone(kErrorToneHz2, kErrorToneMs2);
             dialogue_.askKey(
@@ -77,15 +80,15 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
                 true);
             return deleted;
         }
-        inputSet.insert(cell);
-        inputSet.forEach(
+        inputSet_.insert(cell);
+        inputSet_.forEach(
             [&](int m) { dialogue_.drawField(static_cast<CellNo>(m), FieldLook::Highlighted); });
 
         // Offer the members one after another, round and round, until one is deleted.
         std::optional<CellNo> victim;
         while (!victim) {
             for (int m = 0; m < CellSet::kSize && !victim; ++m) {
-                if (!inputSet.contains(m)) continue;
+                if (!inputSet_.contains(m)) continue;
                 const CellNo member = static_cast<CellNo>(m);
                 dialogue_.drawField(member, FieldLook::Blinking);
                 const unsigned char key = choiceKey(dialogue_.readKey());
@@ -100,7 +103,7 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
         }
         cells_.setCellState(*victim, CellState::Empty);
         dialogue_.redrawFields();
-        inputSet.erase(*victim);
+        inputSet_.erase(*victim);
         cells_.setText(*victim, "");
         deleted = *victim;
         if (*victim == cell) return deleted;  // the typed value is dropped
@@ -129,7 +132,7 @@ std::optional<DialogueKey> Engine::checkConsistency() {
         const CellState s = cells_.state(cell);
         if (s != CellState::Dependent && s != CellState::Independent) continue;
         const bool typed = s == CellState::Independent;
-        lastUsed = 0;
+        lastUsed_ = 0;
         double reference = typed ? cells_.value(cell) : kSentinel;
         double last = reference;
         // A typed cell is compared with each alternative; a derived one compares its
@@ -147,9 +150,9 @@ std::optional<DialogueKey> Engine::checkConsistency() {
                                               formatNumber(last, 12, 4) + " ~<key~>",
                                           false);
             }
-            if (lastUsed == kLastAlternative) break;
-            ++lastUsed;
-            if (lastUsed == kLastAlternative) break;
+            if (lastUsed_ == kLastAlternative) break;
+            ++lastUsed_;
+            if (lastUsed_ == kLastAlternative) break;
         }
     }
     state_ = EngineState::Checked;

@@ -26,6 +26,13 @@ std::optional<double> qFromVelocity(FormulaContext& x) {
     return x[kDia] * x[kVel];
 }
 
+// A cell of the ambient table below its first row, where the sheet shows no label.
+std::optional<double> salinityFromTemperature(FormulaContext& x) {
+    return 2.0 * x[tempCell(2)];
+}
+constexpr Alternative kSa2Alts[] = {
+    {.number = 12, .inputs = {tempCell(2)}, .formula = salinityFromTemperature}};
+
 constexpr Alternative kQtAlts[] = {{.number = 12, .inputs = {kNp, kQ}, .formula = qtFromPorts}};
 constexpr Alternative kNpAlts[] = {{.number = 12, .inputs = {kQt, kQ}, .formula = npFromFlows}};
 constexpr Alternative kQAlts[] = {
@@ -47,6 +54,8 @@ std::span<const Alternative> flowCatalogue(std::uint8_t cell) {
             return kPdepAlts;
         case kVel:
             return kVelAlts;
+        case salinityCell(2):
+            return kSa2Alts;
         default:
             return {};
     }
@@ -113,6 +122,17 @@ TEST_F(AfterEditTest, ConflictDeletesTheChosenIndependent) {
     EXPECT_THAT(dialogue.draws, Contains(Draw{kQ, FieldLook::Independent}));
     EXPECT_EQ(state(kQt), CellState::Dependent);
     EXPECT_EQ(value(kQt), 2.0);
+}
+
+TEST_F(AfterEditTest, ConflictOnACellWithoutALabelNamesItByItsShortName) {
+    edit(tempCell(2), "10", 10.0);
+    ASSERT_EQ(state(salinityCell(2)), CellState::Dependent);
+    dialogue = RecordingDialogue{};
+    dialogue.pressKeys("xd");  // sa2 itself is offered first; ta2 goes
+    edit(salinityCell(2), "5", 5.0);
+    EXPECT_THAT(dialogue.shown,
+                ElementsAre("With regard to sa2, resolve conflicts: ~Delete, ~<key~>"));
+    EXPECT_EQ(state(salinityCell(2)), CellState::Independent);
 }
 
 TEST_F(AfterEditTest, ConflictChoiceCyclesAndTakesTheDelKey) {
@@ -182,9 +202,9 @@ TEST_F(AfterEditTest, TabKeepsTheLastUsedAlternative) {
         int lastUsed;
     };
     for (const Case& c : {Case{keych::kTab, 12}, Case{13, 0}}) {
-        engine.lastUsed = 5;  // q has no alternative 5: the trace falls back to 12
+        engine.setLastUsed(5);  // q has no alternative 5: the trace falls back to 12
         engine.afterEdit(kQ, false, false, c.key);
-        EXPECT_EQ(engine.lastUsed, c.lastUsed) << "key " << c.key;
+        EXPECT_EQ(engine.lastUsed(), c.lastUsed) << "key " << c.key;
     }
 }
 
@@ -229,7 +249,7 @@ TEST_F(AfterEditTest, DependentWithOnlyAlternativeTwelveIsEvaluatedOnce) {
     derived(kVel, 7.0);  // disagrees with 2 * dia, but a dependent is compared with itself
     engine.checkConsistency();
     EXPECT_THAT(dialogue.questions, IsEmpty());
-    EXPECT_EQ(engine.lastUsed, 12);
+    EXPECT_EQ(engine.lastUsed(), 12);
 }
 
 TEST_F(AfterEditTest, FailedCheckAfterConsistencyCheckKeepsTypedPortDepth) {

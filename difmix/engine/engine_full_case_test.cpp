@@ -100,8 +100,8 @@ TEST_F(FullCaseTest, DerivesTheDiffuserFromItsTypedCells) {
     EXPECT_EQ(state(salinityCell(4)), CellState::Empty);
     EXPECT_THAT(dialogue.questions, ::testing::IsEmpty());
     EXPECT_THAT(dialogue.notes, ::testing::IsEmpty());
-    EXPECT_EQ(engine.bracket.depthAbove, depthCell(2));
-    EXPECT_EQ(engine.bracket.depthBelow, depthCell(3));
+    EXPECT_EQ(engine.bracket().depthAbove, depthCell(2));
+    EXPECT_EQ(engine.bracket().depthBelow, depthCell(3));
 }
 
 TEST_F(FullCaseTest, UniformAmbientLeavesStratificationScalesPending) {

@@ -246,14 +246,14 @@ TEST_F(EngineTest, MarkPendingAlternativeComputesNothing) {
 TEST_F(EngineTest, CheckModeStartsAtTheLastUsedAlternative) {
     type(kFard, 1.0);
     std::fill(std::begin(velRuns), std::end(velRuns), 0);
-    engine.lastUsed = 3;
+    engine.setLastUsed(3);
     EXPECT_EQ(engine.evaluateTarget(kVel, EngineMode::Check), 13.0);
     EXPECT_EQ(velRuns[0] + velRuns[1] + velRuns[2], 0);
     EXPECT_EQ(velRuns[12], 1);
-    EXPECT_EQ(engine.lastUsed, 12);
+    EXPECT_EQ(engine.lastUsed(), 12);
 
     // From 1: alternative 1 alone runs; the continue test stops before 2.
-    engine.lastUsed = 1;
+    engine.setLastUsed(1);
     EXPECT_EQ(engine.evaluateTarget(kVel, EngineMode::Check), 2.0);
     EXPECT_EQ(velRuns[1], 1);
     EXPECT_EQ(velRuns[2], 0);
@@ -283,10 +283,10 @@ TEST_F(EngineTest, SignQuestionKeepsThePreviousSignOrAsks) {
         if (c.scan != 0) f.dialogue.pressExtended(c.scan);
         f.type(kVel, c.magnitude);
         f.type(kV, 0.0);
-        f.engine.previous[kU] = -2.0;
+        f.engine.previous()[kU] = -2.0;
         f.engine.deriveAll();
         EXPECT_EQ(f.value(kU), c.expected) << c.name;
-        EXPECT_EQ(f.engine.previous[kU], c.expected) << c.name;
+        EXPECT_EQ(f.engine.previous()[kU], c.expected) << c.name;
         EXPECT_EQ(f.dialogue.questions.size(), c.asked ? 1u : 0u) << c.name;
         if (c.asked && !f.dialogue.questions.empty()) {
             EXPECT_EQ(f.dialogue.questions[0], "At horiz vel ~Change sign or ~<key~> to accept " +
@@ -300,11 +300,11 @@ TEST_F(EngineTest, SignQuestionOnlyFollowsTheSquareRootAlternatives) {
     type(kVel, 3.0);
     type(kVang, 0.0);
     type(kV, 0.0);
-    engine.previous[kU] = -2.0;
+    engine.previous()[kU] = -2.0;
     engine.deriveAll();  // alternative 1 (angle) gives 3 without a question
     EXPECT_EQ(value(kU), 3.0);
     EXPECT_THAT(dialogue.questions, IsEmpty());
-    EXPECT_EQ(engine.previous[kU], -2.0);
+    EXPECT_EQ(engine.previous()[kU], -2.0);
 }
 
 TEST_F(EngineTest, ChosenTemperatureRootSurvivesReDerivation) {
@@ -322,7 +322,7 @@ TEST_F(EngineTest, ChosenTemperatureRootSurvivesReDerivation) {
     }
     EXPECT_EQ(dialogue.questions.size(), 1u);
     EXPECT_NEAR(value(kT), 1.5345, 5e-5);
-    EXPECT_NEAR(engine.previous[kT], value(kT), 1e-9);
+    EXPECT_NEAR(engine.previous()[kT], value(kT), 1e-9);
 }
 
 TEST_F(EngineTest, FailedInversionMarksPendingExceptAmbientSalinity) {
@@ -340,25 +340,25 @@ TEST_F(EngineTest, CollectUnitesOnlyComputableAlternatives) {
     type(kNp, 2.0);
     type(kDia, 0.1);
     engine.collectInputs(kQ);
-    EXPECT_EQ(engine.inputSet, (CellSet{kQt, kNp}));
+    EXPECT_EQ(engine.inputSet(), (CellSet{kQt, kNp}));
     type(kVel, 1.0);
     engine.collectInputs(kQ);
-    EXPECT_EQ(engine.inputSet, (CellSet{kQt, kNp, kDia, kVel}));
+    EXPECT_EQ(engine.inputSet(), (CellSet{kQt, kNp, kDia, kVel}));
 }
 
 TEST_F(EngineTest, TraceFallsBackToAlternativeTwelveAndWidensAmbientColumns) {
-    engine.lastUsed = 5;  // matches no alternative of u
-    engine.inputSet.clear();
+    engine.setLastUsed(5);  // matches no alternative of u
+    engine.clearInputSet();
     engine.traceInputs(kU);
-    EXPECT_EQ(engine.lastUsed, 12);
-    EXPECT_EQ(engine.inputSet, (CellSet{kVel, kV}));
+    EXPECT_EQ(engine.lastUsed(), 12);
+    EXPECT_EQ(engine.inputSet(), (CellSet{kVel, kV}));
 
     // A row density from sa3, ta3 (and sa9) stands for the whole water columns.
-    engine.lastUsed = 0;
-    engine.inputSet.clear();
+    engine.setLastUsed(0);
+    engine.clearInputSet();
     engine.traceInputs(densityCell(3));
-    EXPECT_EQ(engine.inputSet, (CellSet{salinityCell(3), tempCell(3), salinityCell(9),
-                                        salinityCell(1), tempCell(1), densityCell(1)}));
+    EXPECT_EQ(engine.inputSet(), (CellSet{salinityCell(3), tempCell(3), salinityCell(9),
+                                          salinityCell(1), tempCell(1), densityCell(1)}));
 }
 
 // Depths 0, 10, 20, 30 m in rows 1..4.
@@ -382,7 +382,7 @@ TEST_F(PortBracketTest, DepthSearch) {
     for (const Case& c : cases) {
         type(kPdep, c.pdep);
         engine.findPortBracket();
-        EXPECT_EQ(engine.bracket, c.rowAbove ? rows(c.rowAbove) : PortBracket{})
+        EXPECT_EQ(engine.bracket(), c.rowAbove ? rows(c.rowAbove) : PortBracket{})
             << "pdep " << c.pdep;
     }
 }
@@ -394,11 +394,11 @@ TEST_F(PortBracketTest, StopTestReadsStoredDepthsWhateverTheState) {
     derived(depthCell(3), 20.0);
     cells.setCellState(depthCell(3), CellState::Empty);
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, PortBracket{});
+    EXPECT_EQ(engine.bracket(), PortBracket{});
     // Emptied by the user: the sentinel never stops it, so row 4 is found.
     erase(depthCell(3));
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, rows(3));
+    EXPECT_EQ(engine.bracket(), rows(3));
 }
 
 TEST_F(PortBracketTest, DensityThenCurrentSearch) {
@@ -408,12 +408,12 @@ TEST_F(PortBracketTest, DensityThenCurrentSearch) {
     type(densityCell(3), 24);
     type(kDena, 23);
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, rows(2));
+    EXPECT_EQ(engine.bracket(), rows(2));
 
     // A port deeper than every depth falls through to the density search too.
     type(kPdep, 99);
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, rows(2));
+    EXPECT_EQ(engine.bracket(), rows(2));
 
     erase(kPdep);
     erase(kDena);
@@ -422,10 +422,10 @@ TEST_F(PortBracketTest, DensityThenCurrentSearch) {
     type(currentCell(3), 0.2);
     type(kUw, 0.3);
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, rows(2));
+    EXPECT_EQ(engine.bracket(), rows(2));
     erase(kUw);
     engine.findPortBracket();
-    EXPECT_EQ(engine.bracket, PortBracket{});
+    EXPECT_EQ(engine.bracket(), PortBracket{});
 }
 
 TEST_F(PortBracketTest, PortDepthFromTheDensitySearch) {

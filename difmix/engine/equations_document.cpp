@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "difmix/base/text_util.h"
 #include "difmix/engine/catalogue.h"
 
 namespace difmix {
@@ -11,15 +12,8 @@ namespace {
 constexpr std::size_t kWidth = 78;  // wrap before the screen's last columns
 constexpr std::string_view kFormulaIndent = "          ";
 
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
 std::string nameOf(CellNo cell) {
-    return trimmed(kCatalogue[cell].shortName);
+    return std::string(trimBlanks(kCatalogue[cell].shortName));
 }
 
 // The column base of an ambient-table cell (25, 35, 45, 55, 65, 75).
@@ -30,8 +24,9 @@ int columnBase(CellNo cell) {
 // A cell's label and unit as the header shows them; cells of the table below row 1 have no
 // label of their own and take their column's.
 std::string description(CellNo cell) {
-    std::string label = trimmed(kCatalogue[cell].label);
-    if (label.empty() && ambientRow(cell) > 0) label = trimmed(kCatalogue[columnBase(cell)].label);
+    std::string label(trimBlanks(kCatalogue[cell].label));
+    if (label.empty() && ambientRow(cell) > 0)
+        label = trimBlanks(kCatalogue[columnBase(cell)].label);
     const std::string_view unit = kCatalogue[cell].units[0];
     if (!unit.empty()) label += " (" + std::string(unit) + ")";
     return label;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "difmix/engine/recording_dialogue.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix {
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/physical_constants.h"
+#include "difmix/base/screen_rows.h"
 #include "difmix/base/text_util.h"
-#include "difmix/engine/guarded_power.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/guarded_power.h"
 
 namespace difmix {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // erf at 0.0, 0.1, ..., 2.0 to four decimals.
 constexpr std::array<double, 21> kErfTable = {
@@ -84,11 +84,18 @@ bool finite(const FarFieldRow& r) {
            std::isfinite(r.dilutionConst) && std::isfinite(r.distance) && std::isfinite(r.time);
 }
 
+// One row of the table, its numbers appended to one buffer.
 std::string rowText(const FarFieldRow& r) {
-    return formatNumber(r.conc43, 10, 4) + pascalFixed(r.dilution43, 10, 1) +
-           formatNumber(r.concConst, 10, 4) + pascalFixed(r.dilutionConst, 10, 1) +
-           formatNumber(r.distance, 10, 4) + formatNumber(r.time, 10, 4) +
-           pascalFixed(r.time / 3600, 6, 1);
+    std::string row;
+    row.reserve(66);
+    appendNumber(row, r.conc43, 10, 4);
+    appendFixed(row, r.dilution43, 10, 1);
+    appendNumber(row, r.concConst, 10, 4);
+    appendFixed(row, r.dilutionConst, 10, 1);
+    appendNumber(row, r.distance, 10, 4);
+    appendNumber(row, r.time, 10, 4);
+    appendFixed(row, r.time / 3600, 6, 1);
+    return row;
 }
 
 void writeHeader(OutputSink& out, double width) {
@@ -117,6 +124,62 @@ double farFieldErf(double x) {
     return (2 / std::sqrt(kPi)) * integral;
 }
 
+namespace {
+
+// Brooks input "R": the user edits the wastefield width and the starting coordinate; the
+// width's answer goes to the output with its question.
+void askStart(FarFieldResult& result, OutputSink& out, RunScreen& screen) {
+    if (screen.cursorRow() > kVexlorRow) screen.screenWrite("\n\n");
+    std::string edited;
+    result.width = askValue(screen, kWidthPrompt, true, result.width, edited);
+    out.line("");
+    out.line(std::string(kWidthPrompt) + edited);
+    result.startX = askValue(screen, kStartPrompt, false, result.startX, edited);
+    out.line("");
+}
+
+// Ends the table early with its line.
+void stopTable(FarFieldResult& result, OutputSink& out, std::string_view line) {
+    result.stopLine = std::string(line);
+    out.line(line);
+}
+
+// The rows from the first grid point after X0 to dmax: both solutions at each distance.
+void tabulate(double x, const FarFieldStart& start, const FarFieldSettings& settings,
+              FarFieldResult& result, OutputSink& out, MessageSide& messages) {
+    double xPrev = result.startX;
+    double t = 0;
+    const double w = result.width;
+    const double k = settings.decayPerSecond;
+    const double w43 = guardedPower(w, 4.0 / 3.0, &messages);
+    Method law{start.dilution, start.dilution, start.mass, start.pollutantMass,
+               start.pollutantMass / start.mass};
+    Method constant = law;
+    for (;;) {
+        const double next = std::min(x + settings.dinc, result.dmax);
+        if (!(next > x)) return stopTable(result, out, kNoProgress);
+        x = next;
+        const double dt = (x - xPrev) / settings.farv;
+        t += dt;
+        xPrev = x;
+
+        const double spread = guardedPower(1 + 8 * settings.fard * w43 * t / (w * w), 3, &messages);
+        const double a1 = 1.5 / (spread - 1);
+        const double a2 = w * w / (16 * settings.fard * w43 * t);
+        entrain(law, start.dilution / farFieldErf(std::sqrt(a1)), start, k, dt, t);
+        entrain(constant, start.dilution / farFieldErf(std::sqrt(a2)), start, k, dt, t);
+
+        const FarFieldRow row{law.conc, law.dilution, constant.conc, constant.dilution, x, t};
+        if (!finite(row)) return stopTable(result, out, kNotANumber);
+        out.line(rowText(row));
+        result.rows.push_back(row);
+        if (std::fabs(result.dmax) <= std::fabs(x)) return;
+        if (result.rows.size() >= kMaxRows) return stopTable(result, out, kTooManyRows);
+    }
+}
+
+}  // namespace
+
 FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& settings,
                         OutputSink& out, MessageSide& messages, RunScreen& screen) {
     FarFieldResult result;
@@ -124,16 +187,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     result.startX = start.startX;
     result.dmax = settings.dmax;
     out.line(kBanner);
-
-    if (settings.askStart) {
-        if (screen.cursorRow() > 23) screen.screenWrite("\n\n");
-        std::string edited;
-        result.width = askValue(screen, kWidthPrompt, true, result.width, edited);
-        out.line("");
-        out.line(std::string(kWidthPrompt) + edited);
-        result.startX = askValue(screen, kStartPrompt, false, result.startX, edited);
-        out.line("");
-    }
+    if (settings.askStart) askStart(result, out, screen);
 
     if (!settings.cellsKnown) {
         screen.screenLine(kMissing);
@@ -147,57 +201,13 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     }
     const std::optional<double> first = gridStart(result.startX, settings.dinc);
     if (!first) {
-        result.stopLine = std::string(kNoProgress);
-        out.line(kNoProgress);
+        stopTable(result, out, kNoProgress);
         return result;
     }
-    double x = *first;
-    if (x + settings.dinc > result.dmax) result.dmax = x + settings.dinc;
-    double xPrev = result.startX;
-    double t = 0;
-
+    if (*first + settings.dinc > result.dmax) result.dmax = *first + settings.dinc;
     writeHeader(out, result.width);
     result.tabulated = true;
-
-    const double w = result.width;
-    const double k = settings.decayPerSecond;
-    const double w43 = guardedPower(w, 4.0 / 3.0, &messages);
-    Method law{start.dilution, start.dilution, start.mass, start.pollutantMass,
-               start.pollutantMass / start.mass};
-    Method constant = law;
-    for (;;) {
-        const double next = std::min(x + settings.dinc, result.dmax);
-        if (!(next > x)) {
-            result.stopLine = std::string(kNoProgress);
-            out.line(kNoProgress);
-            break;
-        }
-        x = next;
-        const double dt = (x - xPrev) / settings.farv;
-        t += dt;
-        xPrev = x;
-
-        const double spread = guardedPower(1 + 8 * settings.fard * w43 * t / (w * w), 3, &messages);
-        const double a1 = 1.5 / (spread - 1);
-        const double a2 = w * w / (16 * settings.fard * w43 * t);
-        entrain(law, start.dilution / farFieldErf(std::sqrt(a1)), start, k, dt, t);
-        entrain(constant, start.dilution / farFieldErf(std::sqrt(a2)), start, k, dt, t);
-
-        const FarFieldRow row{law.conc, law.dilution, constant.conc, constant.dilution, x, t};
-        if (!finite(row)) {
-            result.stopLine = std::string(kNotANumber);
-            out.line(kNotANumber);
-            break;
-        }
-        out.line(rowText(row));
-        result.rows.push_back(row);
-        if (std::fabs(result.dmax) <= std::fabs(x)) break;
-        if (result.rows.size() >= kMaxRows) {
-            result.stopLine = std::string(kTooManyRows);
-            out.line(kTooManyRows);
-            break;
-        }
-    }
+    tabulate(*first, start, settings, result, out, messages);
     return result;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "difmix/base/output_sink.h"
+#include "difmix/base/run_screen.h"
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/farfield/run_screen.h"
 
 namespace difmix {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix {
 namespace {

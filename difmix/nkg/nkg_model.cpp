@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/physical_constants.h"
 #include "difmix/nkg/ambient_profile.h"
 #include "difmix/nkg/nkg_formulas.h"
 
@@ -12,8 +13,6 @@ namespace difmix::nkg {
 
 namespace {
 
-constexpr double kGravity = 9.807;
-constexpr double kPi = 3.14159265358979323846;
 // Added to the port's specific gravity when the column above it is uniform, so that the
 // buoyancy frequency (and with it l_b) stays finite.
 constexpr double kUniformRaise = 1e-5;

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "difmix/base/output_sink.h"
-#include "difmix/engine/guarded_power.h"
-#include "difmix/farfield/run_screen.h"
+#include "difmix/base/run_screen.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/engine/guarded_power.h"
 
 namespace difmix::nkg {
 

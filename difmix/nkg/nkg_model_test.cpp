@@ -8,8 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/nkg/nkg_test_support.h"
 #include "difmix/nkg/run_nkg.h"
 
@@ -41,7 +41,7 @@ struct NkgRunning {
 };
 
 void run(const CellTable& cells, NkgRunning& r, int caseIndex = 0) {
-    NkgRunIo io{r.out, r.dialogue, r.screen, r.control};
+    RunIo io{r.out, r.dialogue, r.screen, r.control};
     r.report = runNkg(cells, Config{}, caseIndex, io);
 }
 
@@ -206,7 +206,7 @@ TEST(NkgStratification, AFlippingSurfacingIterationEndsWithACaution) {
     ColourMarks screen(out);
     RecordingDialogue dialogue;
     NoInterruptions control;
-    NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     const NkgRunReport report = runNkg(cellsOf(site), Config{}, 0, io);
     EXPECT_TRUE(report.result.truncated);
     EXPECT_EQ(report.result.steps, kMaxIterations);

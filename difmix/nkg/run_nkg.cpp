@@ -3,12 +3,11 @@
 
 #include <cmath>
 
+#include "difmix/base/physical_constants.h"
+
 namespace difmix::nkg {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kSecondsPerDay = 86400;
 
 // A cell's value, or 0 when it is empty: an unknown concentration adds no pollutant, an
 // unknown decay rate takes none away.
@@ -49,7 +48,7 @@ FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config) 
     return settings;
 }
 
-NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, NkgRunIo& io) {
+NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, RunIo& io) {
     OutputSink& out = io.out;
     MessageSide& messages = io.messages;
     RunScreen& screen = io.screen;

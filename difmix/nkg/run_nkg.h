@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "difmix/base/output_sink.h"
-#include "difmix/base/run_control.h"
-#include "difmix/engine/engine_dialogue.h"
-#include "difmix/farfield/far_field.h"
-#include "difmix/farfield/run_screen.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
+#include "difmix/farfield/far_field.h"
+#include "difmix/farfield/run_io.h"
 #include "difmix/nkg/nkg_model.h"
 
 namespace difmix::nkg {
@@ -42,16 +39,8 @@ FarFieldStart farFieldStart(const CellTable& cells, const NkgResult& r);
 // Brooks input asks the user for the width and start.
 FarFieldSettings farFieldSettings(const CellTable& cells, const Config& config);
 
-// Where a run writes and whom it asks, as for a TD run. `control` is not polled: NKG has no
-// steps to interrupt.
-struct NkgRunIo {
-    OutputSink& out;
-    MessageSide& messages;
-    RunScreen& screen;
-    RunControl& control;
-};
-
-// Runs NKG on the case in `cells`, numbered `caseIndex` (0-based) in its file.
-NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, NkgRunIo& io);
+// Runs NKG on the case in `cells`, numbered `caseIndex` (0-based) in its file. `io.control` is
+// not polled: NKG has no steps to interrupt.
+NkgRunReport runNkg(const CellTable& cells, const Config& config, int caseIndex, RunIo& io);
 
 }  // namespace difmix::nkg

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/nkg/nkg_test_support.h"
 
 namespace difmix::nkg {
@@ -95,7 +95,7 @@ TEST(NkgFarFieldHandOff, AnEmptyDecayCellMeansNoDecay) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     const NkgRunReport report = runNkg(cells, Config{}, 0, io);
     ASSERT_TRUE(report.farField);
     ASSERT_FALSE(report.farField->rows.empty());
@@ -108,7 +108,7 @@ TEST(NkgFarFieldHandOff, RunsTheFarFieldAfterTheBlockAndABlankLine) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     const NkgRunReport report = runNkg(farFieldCase(), Config{}, 0, io);
     ASSERT_TRUE(report.farField);
     EXPECT_THAT(out.text(), HasSubstr("Q):      181.2\n\nFARFIELD CALCULATION (based on Brooks"));
@@ -126,7 +126,7 @@ TEST(NkgFarFieldHandOff, OnTheScreenWaitsForAKeyFirst) {
     dialogue.pressKeys(" ");
     RecordingRunScreen screen;
     NoInterruptions control;
-    NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     runNkg(farFieldCase(), Config{}, 0, io);
     EXPECT_EQ(dialogue.questions, std::vector<std::string>{"<key> for farfield prediction"});
     EXPECT_THAT(out.text_, HasSubstr("\n\nFARFIELD CALCULATION"));
@@ -157,7 +157,7 @@ TEST(NkgFarFieldHandOff, SaysWhyThereIsNoFarField) {
         RecordingDialogue dialogue;
         RecordingRunScreen screen;
         NoInterruptions control;
-        NkgRunIo io{out, dialogue, screen, control};
+        RunIo io{out, dialogue, screen, control};
         const NkgRunReport report = runNkg(cells, Config{}, 0, io);
         EXPECT_FALSE(report.farField) << c.name;
         EXPECT_EQ(report.farFieldNote, c.line) << c.name;

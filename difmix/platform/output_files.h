@@ -1,20 +1,23 @@
 // The output destinations of a model run that are not the screen: a text file that grows with
 // every run (opened for appending), and the printer, which is the system's print spooler: the
-// text of a run is piped to a command (DIFMIX_PRINTER, by default lpr) when the run is done.
+// text of a run is handed to a command (DIFMIX_PRINTER, by default lpr) when the run is done,
+// and the command prints it in the background.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "difmix/base/output_sink.h"
 
 namespace difmix {
 
-// Appends to a text file. A write that fails is remembered (and later writes dropped); the
-// caller asks failed() and ends the program with the error as for any unexpected I/O error.
+// Appends to a text file. A write that fails is remembered (and later writes dropped) until the
+// caller, who asks failed() and tells the user, clears it.
 class AppendFileSink final : public OutputSink {
   public:
     enum class OpenError { None, AccessDenied, Other };
@@ -34,6 +37,7 @@ class AppendFileSink final : public OutputSink {
     void write(std::string_view text) override;
     // The error text of the first failed write, if any.
     const std::optional<std::string>& failed() const { return failed_; }
+    void clearFailure() { failed_.reset(); }
     const std::filesystem::path& path() const { return path_; }
 
   private:
@@ -43,27 +47,63 @@ class AppendFileSink final : public OutputSink {
     std::optional<std::string> failed_;
 };
 
+// Print jobs: each is the print command started in the background on a text of its own, held
+// in an unnamed temporary file that is the command's standard input. Nothing here waits for a
+// command: a slow or stuck spooler costs its own print and nothing else. A job printed when its
+// command exits 0 having read the whole text; otherwise the text goes to the keep file, so that
+// nothing is lost, and the user is told.
+class PrintJobs {
+  public:
+    // `keepFile` receives the texts that could not be printed.
+    explicit PrintJobs(std::filesystem::path keepFile) : keepFile_(std::move(keepFile)) {}
+    // Commands still running are left to finish on their own.
+    ~PrintJobs();
+    PrintJobs(const PrintJobs&) = delete;
+    PrintJobs& operator=(const PrintJobs&) = delete;
+
+    // Starts `command` (through the shell) on `text`. Nothing when it started; otherwise the
+    // message for the user (the text is then in the keep file).
+    std::optional<std::string> start(const std::string& command, std::string_view text);
+    // The messages of the jobs that ended without printing since the last call, in the order
+    // they were started.
+    std::vector<std::string> ended();
+    // How many commands are still running (those that have ended wait for ended()).
+    std::size_t running() const;
+
+  private:
+    struct Job {
+        int pid;
+        int text;  // the temporary file, shared with the command (its read position too)
+        std::int64_t size;
+        std::string command;
+    };
+    // The text goes to the keep file; the message says where it is.
+    std::string keep(const std::string& command, int text);
+
+    std::filesystem::path keepFile_;
+    std::vector<Job> jobs_;
+};
+
 // The printer: collects the text of a run and hands it to the print command at flush().
 class PrinterSink final : public OutputSink {
   public:
     static constexpr std::string_view kDefaultCommand = "lpr";
     static constexpr std::string_view kKeepFileName = "printer.out";
 
-    // `command` runs through the shell; `keepFile` receives the text when it cannot be printed.
-    PrinterSink(std::string command, std::filesystem::path keepFile)
-        : command_(std::move(command)), keepFile_(std::move(keepFile)) {}
+    // `command` runs through the shell as one of `jobs`.
+    PrinterSink(std::string command, PrintJobs& jobs) : command_(std::move(command)), jobs_(jobs) {}
     // The command named by DIFMIX_PRINTER, or lpr.
     static std::string commandFromEnvironment();
 
     void write(std::string_view text) override { pending_.append(text); }
-    // Pipes what was written since the last flush to the command. Nothing when it printed;
-    // otherwise the message for the user: the text then went to the keep file instead, so
-    // nothing is lost.
+    // Starts the command on what was written since the last flush, without waiting for it.
+    // Nothing when it started (or there was nothing new); otherwise the message for the user:
+    // the text then went to the keep file instead.
     std::optional<std::string> flush();
 
   private:
     std::string command_;
-    std::filesystem::path keepFile_;
+    PrintJobs& jobs_;
     std::string pending_;
 };
 

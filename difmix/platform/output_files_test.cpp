@@ -3,10 +3,13 @@
 #include "difmix/platform/output_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "testing/temp_dir.h"
 
@@ -45,15 +48,30 @@ TEST_F(OutputFilesTest, AMissingFolderIsAnotherFailure) {
     EXPECT_EQ(o.error, AppendFileSink::OpenError::Other);
 }
 
+// The messages of the jobs once every command has ended (the commands here end at once; the
+// bound only keeps a broken test from hanging).
+std::vector<std::string> endedJobs(PrintJobs& jobs) {
+    std::vector<std::string> messages;
+    for (int i = 0; i < 1000; ++i) {
+        for (std::string& m : jobs.ended()) messages.push_back(std::move(m));
+        if (jobs.running() == 0) break;
+        ::usleep(10000);
+    }
+    return messages;
+}
+
 TEST_F(OutputFilesTest, APrinterCommandReceivesTheRun) {
     const fs::path printed = dir_ / "printed";
-    PrinterSink printer("cat > '" + printed.string() + "'", dir_ / "printer.out");
+    PrintJobs jobs(dir_ / "printer.out");
+    PrinterSink printer("cat > '" + printed.string() + "'", jobs);
     printer.line("TD INITIAL DILUTION CALCULATION (linear mode)");
     printer.write("\f");
     EXPECT_EQ(printer.flush(), std::nullopt);
+    EXPECT_EQ(endedJobs(jobs), std::vector<std::string>{});
     EXPECT_EQ(read(printed), "TD INITIAL DILUTION CALCULATION (linear mode)\n\f");
     EXPECT_FALSE(fs::exists(dir_ / "printer.out"));
     EXPECT_EQ(printer.flush(), std::nullopt);  // nothing new: no second job
+    EXPECT_EQ(jobs.running(), 0U);
 }
 
 TEST_F(OutputFilesTest, AFailedPrintKeepsTheText) {
@@ -61,16 +79,36 @@ TEST_F(OutputFilesTest, AFailedPrintKeepsTheText) {
     // exits 0, but most of the text never reached it).
     for (const char* command : {"exit 3", "/nonexistent/lpr", "head -c 1 >/dev/null"}) {
         fs::remove(dir_ / "printer.out");
-        PrinterSink printer(command, dir_ / "printer.out");
+        PrintJobs jobs(dir_ / "printer.out");
+        PrinterSink printer(command, jobs);
         const std::string big(1 << 20, 'x');  // more than a pipe holds
         printer.write(big);
-        const std::optional<std::string> message = printer.flush();
-        ASSERT_TRUE(message) << command;
-        EXPECT_EQ(*message, "Printer command " + std::string(command) +
-                                " failed; output kept in printer.out ~<key~>")
+        EXPECT_EQ(printer.flush(), std::nullopt) << command;  // started; the outcome comes later
+        const std::vector<std::string> messages = endedJobs(jobs);
+        ASSERT_EQ(messages.size(), 1U) << command;
+        EXPECT_EQ(messages[0], "Printer command " + std::string(command) +
+                                   " failed; output kept in printer.out ~<key~>")
             << command;
         EXPECT_EQ(read(dir_ / "printer.out"), big) << command;
     }
+}
+
+TEST_F(OutputFilesTest, AStuckSpoolerHoldsUpNothingButItsOwnPrint) {
+    // The command waits until the test lets it go: flush must be back before that, and the job
+    // is still there to be asked about.
+    const fs::path gate = dir_ / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    const fs::path printed = dir_ / "printed";
+    PrintJobs jobs(dir_ / "printer.out");
+    PrinterSink printer("read go < '" + gate.string() + "'; cat > '" + printed.string() + "'",
+                        jobs);
+    printer.line("first case");
+    EXPECT_EQ(printer.flush(), std::nullopt);
+    EXPECT_EQ(jobs.running(), 1U);
+    EXPECT_EQ(jobs.ended(), std::vector<std::string>{});
+    std::ofstream(gate) << "go\n";  // opening the FIFO waits for the command to read it
+    EXPECT_EQ(endedJobs(jobs), std::vector<std::string>{});
+    EXPECT_EQ(read(printed), "first case\n");
 }
 
 TEST(PrinterCommand, DefaultsToLpr) {

@@ -207,4 +207,13 @@ std::string TextScreen::toString() const {
     return out;
 }
 
+std::string screenDumpText(const TextScreen& screen) {
+    std::string out;
+    for (int r = 1; r <= kScreenRows; ++r) {
+        out += cp437ToUtf8(screen.rowText(r));
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace difmix

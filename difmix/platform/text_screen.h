@@ -149,4 +149,8 @@ class TextScreen {
     std::size_t bells_ = 0;
 };
 
+// The 25 rows of 80 characters, each followed by a line end, as UTF-8: the screen as a text
+// file (a screen dump) receives it.
+std::string screenDumpText(const TextScreen& screen);
+
 }  // namespace difmix

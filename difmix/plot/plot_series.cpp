@@ -1,32 +1,10 @@
 // Collecting the series of a figure from a TD run, an NKG report and the case's cells.
 #include "difmix/plot/plot_series.h"
 
-#include "difmix/engine/seawater.h"
 #include "difmix/cases/nonlinear_ambient.h"
+#include "difmix/engine/seawater.h"
 
 namespace difmix::plot {
-
-std::string_view eventLabel(EventKind kind) {
-    switch (kind) {
-        case EventKind::Merging:
-            return "merge";
-        case EventKind::MaxRise:
-            return "max rise";
-        case EventKind::Trap:
-            return "trap";
-        case EventKind::Surface:
-            return "surface";
-        case EventKind::Bottom:
-            return "bottom";
-        case EventKind::OverlapBegin:
-            return "overlap";
-        case EventKind::OverlapEnd:
-            return "end overlap";
-        case EventKind::Stop:
-            return "stop";
-    }
-    return "stop";
-}
 
 std::vector<ProfilePoint> ambientProfile(const CellTable& table) {
     const bool nonlinear = nonlinearAmbient(table);

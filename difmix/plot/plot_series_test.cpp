@@ -8,8 +8,8 @@
 
 #include <map>
 
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/farfield/recording_run_screen.h"
+#include "difmix/base/recording_run_screen_test_support.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
 #include "difmix/nkg/nkg_test_support.h"
 #include "difmix/td/td_test_support.h"
 
@@ -169,7 +169,7 @@ TEST(PlotSeries, NkgWastefieldAndFarField) {
     RecordingDialogue dialogue;
     RecordingRunScreen screen;
     NoInterruptions control;
-    nkg::NkgRunIo io{out, dialogue, screen, control};
+    RunIo io{out, dialogue, screen, control};
     const nkg::NkgRunReport report = nkg::runNkg(cells, Config{}, 1, io);
     ASSERT_FALSE(report.reason);
     ASSERT_TRUE(report.farField);

@@ -12,13 +12,10 @@ namespace difmix {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDensityOffset = 1000;  // kg/m3 between sigma-t and density
-constexpr double kSecondsPerDay = 86400;
+using Column = std::array<double, kAmbientTableRows>;
 
-double lerp(const std::array<double, kAmbientTableRows>& column, int j, int i, double f) {
-    return column[static_cast<std::size_t>(j)] +
-           f * (column[static_cast<std::size_t>(i)] - column[static_cast<std::size_t>(j)]);
+double rowValue(const Column& column, int row) {
+    return column[static_cast<std::size_t>(row)];
 }
 
 // The self-similar profile 1 - 2 r^1.5 + r^3 at the midpoints of ten rings.
@@ -29,6 +26,30 @@ std::array<double, 10> ringProfile() {
         f[static_cast<std::size_t>(k)] = 1 - 2 * guardedPower(r, 1.5, nullptr) + r * r * r;
     }
     return f;
+}
+
+// The first row from 2 down (0-based 1..rows-1) whose depth is at or below `z`, or `rows` when
+// there is none.
+int searchFirstRowBelow(const AmbientProfile& table, double z) {
+    for (int row = 1; row < table.rows; ++row)
+        if (rowValue(table.depth, row) >= z) return row;
+    return table.rows;
+}
+
+// The lower row of the interpolation bracket for the search result `found`: below the deepest
+// row the last two filled rows are extended (the run ends before it gets there, but nothing
+// must ever read an empty row).
+int bracketRow(const AmbientProfile& table, int found) {
+    return found < table.rows ? found : std::max(table.rows, 2) - 1;
+}
+
+// Whether rows 2..rows are in depth order, so that a bracket can move row by row from where it
+// was instead of searching from the top. (A table out of order is searched every time.)
+bool depthsInOrder(const AmbientProfile& table) {
+    if (table.rows < 2) return false;
+    for (int row = 2; row < table.rows; ++row)
+        if (!(rowValue(table.depth, row) >= rowValue(table.depth, row - 1))) return false;
+    return true;
 }
 
 }  // namespace
@@ -47,29 +68,43 @@ double correctedE3(double e3, double v, double ua, double u) {
     return e3;
 }
 
-AmbientAt ambientAtDepth(const AmbientProfile& table, double z, bool nonlinear) {
-    // Below the deepest row the last two filled rows are extended (the run ends before it
-    // gets there, but nothing must ever read an empty row).
-    int i = std::max(table.rows, 2) - 1;  // 0-based row index
-    for (int row = 1; row < kAmbientTableRows; ++row)
-        if (row < table.rows && table.depth[static_cast<std::size_t>(row)] >= z) {
-            i = row;
-            break;
-        }
-    const int j = i - 1;
-    const double f =
-        (z - table.depth[static_cast<std::size_t>(j)]) /
-        (table.depth[static_cast<std::size_t>(i)] - table.depth[static_cast<std::size_t>(j)]);
-    AmbientAt a;
+void AmbientBracket::set(const AmbientProfile& table, int lower) {
+    const int i = lower, j = lower - 1;
+    row = lower;
+    top = rowValue(table.depth, j);
+    span = rowValue(table.depth, i) - top;
+    auto column = [&](const Column& c, Line& line) {
+        line.base = rowValue(c, j);
+        line.rise = rowValue(c, i) - line.base;
+    };
+    column(table.density, density);
+    column(table.salinity, salinity);
+    column(table.temperature, temperature);
+    column(table.conc, conc);
+    column(table.current, current);
+}
+
+// In place, so that a run's ambient is written where it is kept. A linear ambient leaves the
+// salinity and temperature as they are.
+[[gnu::always_inline]] inline void AmbientBracket::interpolate(double z, bool nonlinear,
+                                                               AmbientAt& a) const {
+    const double f = (z - top) / span;
     if (nonlinear) {
-        a.temperature = lerp(table.temperature, j, i, f);
-        a.salinity = lerp(table.salinity, j, i, f);
+        a.temperature = temperature.base + f * temperature.rise;
+        a.salinity = salinity.base + f * salinity.rise;
         a.density = sigmaT(a.salinity, a.temperature) + kDensityOffset;
     } else {
-        a.density = lerp(table.density, j, i, f) + kDensityOffset;
+        a.density = density.base + f * density.rise + kDensityOffset;
     }
-    a.conc = lerp(table.conc, j, i, f);
-    a.current = lerp(table.current, j, i, f);
+    a.conc = conc.base + f * conc.rise;
+    a.current = current.base + f * current.rise;
+}
+
+AmbientAt ambientAtDepth(const AmbientProfile& table, double z, bool nonlinear) {
+    AmbientBracket bracket;
+    bracket.set(table, bracketRow(table, searchFirstRowBelow(table, z)));
+    AmbientAt a;
+    bracket.interpolate(z, nonlinear, a);
     return a;
 }
 
@@ -80,6 +115,10 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     events_ = TdEvents{};
     terms_ = EntrainmentTerms{};
     sin2phi_ = 0;
+    inOrder_ = depthsInOrder(profile_);
+    located_ = std::numeric_limits<double>::quiet_NaN();
+    firstBelow_ = profile_.rows;
+    bracket_.set(profile_, bracketRow(profile_, firstBelow_));
     TdVariables& r = vars_;
     r.nonlinear = nonlinear;
     at(kTime) = 0;
@@ -111,133 +150,309 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     r.bottomDepth = cell(kPdep) + cell(kHo);
 }
 
-void TdElement::updateAmbient() {
-    vars_.ambient = ambientAtDepth(profile_, cell(kPdep), vars_.nonlinear);
+[[gnu::always_inline]] inline bool TdElement::locate(double z) {
+    int k = firstBelow_;
+    const std::array<double, kAmbientTableRows>& depth = profile_.depth;
+    // Most steps stay between the rows of the step before.
+    if (inOrder_ && k < profile_.rows && rowValue(depth, k) >= z &&
+        (k == 1 || !(rowValue(depth, k - 1) >= z))) {
+        located_ = z;
+        return true;
+    }
+    if (inOrder_) {
+        // The element moves a fraction of a row per step: the bracket is where it was or next
+        // to it. Rows in order make the first row at or below z the one this walk stops at.
+        while (k > 1 && rowValue(profile_.depth, k - 1) >= z) --k;
+        while (k < profile_.rows && !(rowValue(profile_.depth, k) >= z)) ++k;
+    } else {
+        k = searchFirstRowBelow(profile_, z);
+    }
+    if (k != firstBelow_) {
+        firstBelow_ = k;
+        const int lower = bracketRow(profile_, k);
+        if (lower != bracket_.row) bracket_.set(profile_, lower);
+    }
+    located_ = z;
+    return k < profile_.rows;
+}
+
+[[gnu::always_inline]] inline void TdElement::interpolateAmbient(double z) {
+    bracket_.interpolate(z, vars_.nonlinear, vars_.ambient);
     at(kDena) = vars_.ambient.density;
     at(kUw) = vars_.ambient.current;
 }
 
-TdElement::StepResult TdElement::step() {
-    TdVariables& r = vars_;
-    TdEvents& ev = events_;
-    const double u = cell(kU), v = cell(kV), speed = cell(kVel);
-    const double sinT = v / speed;
-    const double cosT = u / speed;
-    const double cosP = r.uPrev / r.vPrev;
-    const double b = r.b, h = r.h;
-    const double rhoA = cell(kDena), ua = cell(kUw);
+bool TdElement::locateDepth() {
+    return locate(cell(kPdep));
+}
 
-    // Overlap: the element is wider than the radius of curvature of its path.
-    if (sinT != 0 && r.step > 1) {
-        const double kappa = cosT - cosP;
-        const double radius = kappa == 0 ? 2 * b : std::fabs(r.ds * sinT / kappa);
-        ev.overlap = b > radius && r.step > 5;
-    }
-    // Merging geometry: neighbours cut the element at the half spacing s2.
-    if (r.s2 <= b) {
-        r.phi = std::atan(std::sqrt(b * b - r.s2 * r.s2) / r.s2);
-        r.fp = 1 - 2 * r.phi / kPi;
-        r.fc = r.s2 / b;
-        sin2phi_ = std::sin(2 * r.phi);
-        r.fa = 1 - 2 * r.phi / kPi + sin2phi_ / kPi;
-    }
-    // Forced entrainment over the time step of the previous step.
-    const double slab = rhoA * r.dt * b * h;
-    EntrainmentTerms t;
-    t.e1 = std::fabs(sinT) * 2 * r.fc * std::fabs(ua) * slab;
-    t.e2 = correctedE2((kPi / r.ds) * std::fabs(cosT) * r.db * r.fp * ua * slab, r.db, ua, u);
-    t.e3 = correctedE3((kPi / r.ds) * (b / 2) * (cosT - cosP) * r.fa * ua * slab, v, ua, u);
-    // Shielding by the plume's own earlier path between the last two reversals.
+void TdElement::updateAmbient() {
     const double z = cell(kPdep);
+    if (!(located_ == z)) locate(z);
+    interpolateAmbient(z);
+}
+
+bool TdElement::followAmbient() {
+    const double z = cell(kPdep);
+    if (!locate(z)) return false;
+    interpolateAmbient(z);
+    return true;
+}
+
+namespace {
+
+// The values one step works on, held in locals: loaded from the element once at the start of
+// the step and stored back at its end.
+struct StepValues {
+    // The motion at the start of the step.
+    double u, v, speed, sinT, cosT, cosP;
+    // The ambient at the element's depth.
+    double rhoA, ua;
+    // The element.
+    double z, dia, b, h, mass, dt;
+    // Merging geometry: half-angle, free perimeter, projection and free area, sin(2 phi).
+    double phi, fp, fc, fa, sin2phi;
+};
+
+// Overlap: the element is wider than the radius of curvature of its path.
+void overlapTest(const StepValues& s, const TdVariables& r, TdEvents& ev) {
+    if (s.sinT != 0 && r.step > 1) {
+        const double kappa = s.cosT - s.cosP;
+        const double radius = kappa == 0 ? 2 * s.b : std::fabs(r.ds * s.sinT / kappa);
+        ev.overlap = s.b > radius && r.step > 5;
+    }
+}
+
+// Merging geometry: neighbours cut the element at the half spacing s2. (First in the step, so
+// that little is held across the calls of the trigonometric functions.)
+void mergingGeometry(TdVariables& r, double& sin2phi) {
+    const double b = r.b, s2 = r.s2;
+    if (s2 <= b) {
+        const double phi = std::atan(std::sqrt(b * b - s2 * s2) / s2);
+        r.phi = phi;
+        r.fp = 1 - 2 * phi / kPi;
+        r.fc = s2 / b;
+        sin2phi = std::sin(2 * phi);
+        r.fa = 1 - 2 * phi / kPi + sin2phi / kPi;
+    }
+}
+
+// The part of the element's side left exposed by the plume's own earlier path between the
+// last two reversals.
+double exposedFraction(const StepValues& s, const TdVariables& r) {
+    const double z = s.z;
     double dOv = 0;
     if ((r.z1 < z && z < r.z2) || (r.z2 < z && z < r.z1))
         dOv = r.d1 + (z - r.z1) / (r.z2 - r.z1) * (r.d2 - r.d1);
-    dOv = std::clamp(dOv, 0.0, cell(kDia));
-    const double exposed = 1 - dOv / cell(kDia);
-    t.e3 *= exposed;
-    t.e1 *= exposed;
+    dOv = std::clamp(dOv, 0.0, s.dia);
+    return 1 - dOv / s.dia;
+}
+
+// Whether the element lies between the last two reversal depths, where the earlier plume may
+// shield it. Elsewhere (with a diameter, which a running element has) the exposed fraction is
+// exactly 1 and changes nothing.
+bool maybeShielded(const StepValues& s, const TdVariables& r) {
+    const double z = s.z;
+    return (r.z1 < z && z < r.z2) || (r.z2 < z && z < r.z1) || !(s.dia > 0);
+}
+
+// Forced entrainment over the time step of the previous step: the side, the growth of the
+// radius and the curvature of the path, shielded by the earlier plume.
+void forcedEntrainment(const StepValues& s, const TdVariables& r, EntrainmentTerms& t) {
+    const double slab = s.rhoA * s.dt * s.b * s.h;
+    const double ua = s.ua;
+    t.e1 = std::fabs(s.sinT) * 2 * s.fc * std::fabs(ua) * slab;
+    t.e2 = correctedE2((kPi / r.ds) * std::fabs(s.cosT) * r.db * s.fp * ua * slab, r.db, ua, s.u);
+    t.e3 =
+        correctedE3((kPi / r.ds) * (s.b / 2) * (s.cosT - s.cosP) * s.fa * ua * slab, s.v, ua, s.u);
+    if (maybeShielded(s, r)) {
+        const double exposed = exposedFraction(s, r);
+        t.e3 *= exposed;
+        t.e1 *= exposed;
+    }
     t.forced = t.e1 + t.e3 < 0 ? t.e2 : t.e1 + t.e2 + t.e3;
-    // Aspiration: shear entrainment at the velocity difference, reduced by a strong cross-flow.
+}
+
+// Aspiration: shear entrainment at the velocity difference, reduced by a strong cross-flow.
+// (Early in the step and from the element itself, so that little is held across the
+// trigonometric functions of a cross-flow.)
+double aspiration(const CaseValues& cells, const TdVariables& r) {
+    const double u = cells[kU], speed = cells[kVel], ua = cells[kUw];
+    const double sinT = cells[kV] / speed;
+    const double cosT = u / speed;
     const double un = std::fabs(ua * sinT);
-    const double us =
-        cell(kA) * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT) : std::fabs(speed - ua * cosT));
+    const double us = cells[kA] * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT)
+                                                    : std::fabs(speed - ua * cosT));
     const double alpha = us < un ? std::atan(std::sqrt(un / us - 1)) : 0;
     const double w = us - (alpha / kPi) * us - (un / kPi) * (alpha == 0 ? 1 : 1 - std::sin(alpha));
-    t.aspiration = rhoA * 2 * kPi * h * b * std::fabs(w) * r.fp * r.dt;
-    // Step size: scale dt so that the mass grows by kMassGrowth, unless dt would pass dt_max.
-    t.total = t.forced + t.aspiration;
-    t.ratio = (t.total / kMassGrowth) / r.mass;
-    if (!(t.ratio > 0) || !std::isfinite(t.ratio)) {
-        terms_ = t;
-        return StepResult::NoEntrainment;
-    }
-    double dt = r.dt / t.ratio;
-    if (dt > r.dtMax) {
-        t.ratio = t.ratio * dt / r.dtMax;
-        dt = r.dtMax;
-    }
-    if (!(dt > 0) || !std::isfinite(dt)) {
-        terms_ = t;
-        return StepResult::NoEntrainment;
-    }
-    r.dt = dt;
-    t.total = t.forced / t.ratio + t.aspiration / t.ratio;
-    terms_ = t;
-    const double e = t.total;
-    const double m = r.mass;
-    const double m1 = m + e;
+    return cells[kDena] * 2 * kPi * r.h * r.b * std::fabs(w) * r.fp * r.dt;
+}
 
-    // Mixing of momentum, salt and heat (or density).
-    r.uPrev = u;
-    at(kU) = (m * u + e * ua) / m1;
-    if (r.nonlinear) {
-        at(kT) = (m * cell(kT) + e * r.ambient.temperature) / m1;
-        at(kS) = (m * cell(kS) + e * r.ambient.salinity) / m1;
-        at(kDen) = sigmaT(cell(kS), cell(kT)) + kDensityOffset;
-    } else {
-        at(kDen) = (m * cell(kDen) + e * rhoA) / m1;
+// Step size: dt scaled so that the mass grows by kMassGrowth, unless it would pass dt_max; the
+// terms scaled with it. False when the step entrains nothing (or the time step is undefined).
+bool scaleTimeStep(StepValues& s, double dtMax, EntrainmentTerms& t) {
+    t.total = t.forced + t.aspiration;
+    t.ratio = (t.total / kMassGrowth) / s.mass;
+    if (!(t.ratio > 0) || !std::isfinite(t.ratio)) return false;
+    double dt = s.dt / t.ratio;
+    if (dt > dtMax) {
+        t.ratio = t.ratio * dt / dtMax;
+        dt = dtMax;
     }
-    const double drhoOld = cell(kDrho);
-    at(kDrho) = rhoA - cell(kDen);
-    ev.trap = drhoOld * cell(kDrho) < 0;
-    // Buoyancy.
-    at(kV) = m * v / m1 + (cell(kDrho) * kGravity / cell(kDen)) * dt;
-    r.vPrev = speed;
-    at(kVel) = std::sqrt(cell(kU) * cell(kU) + cell(kV) * cell(kV));
-    r.mass = m1;
-    at(kTime) += dt;
-    // Reversal of the vertical motion.
+    if (!(dt > 0) || !std::isfinite(dt)) return false;
+    s.dt = dt;
+    t.total = t.forced / t.ratio + t.aspiration / t.ratio;
+    return true;
+}
+
+// The element after the step, in locals until it is stored.
+struct StepResultValues {
+    double u, v, speed, den, drho, dx, dz;
+};
+
+// Mixing of momentum, salt and heat (or density) with the entrained mass e, then buoyancy.
+StepResultValues mix(const StepValues& s, double e, const TdVariables& r, CaseValues& cells,
+                     TdEvents& ev) {
+    const double m = s.mass;
+    const double m1 = m + e;
+    StepResultValues n;
+    n.u = (m * s.u + e * s.ua) / m1;
+    if (r.nonlinear) {
+        cells[kT] = (m * cells[kT] + e * r.ambient.temperature) / m1;
+        cells[kS] = (m * cells[kS] + e * r.ambient.salinity) / m1;
+        n.den = sigmaT(cells[kS], cells[kT]) + kDensityOffset;
+    } else {
+        n.den = (m * cells[kDen] + e * s.rhoA) / m1;
+    }
+    const double drhoOld = cells[kDrho];
+    n.drho = s.rhoA - n.den;
+    ev.trap = drhoOld * n.drho < 0;
+    n.v = m * s.v / m1 + (n.drho * kGravity / n.den) * s.dt;
+    n.speed = std::sqrt(n.u * n.u + n.v * n.v);
+    n.dx = n.u * s.dt;
+    n.dz = n.v * s.dt;
+    return n;
+}
+
+// Reversal of the vertical motion, and merging beginning (or ending) as the radius at the
+// start of the step crosses s2.
+void motionEvents(const StepValues& s, const StepResultValues& n, TdVariables& r, TdEvents& ev) {
     const double dzOld = r.dz;
-    r.dz = cell(kV) * dt;
+    r.dz = n.dz;
     ev.reversal = dzOld * r.dz < 0;
     if (ev.reversal) ++r.reversals;
-    // Merging begins (or ends) when the radius at the start of the step crosses s2.
     const double mOld = r.m;
-    r.m = r.s2 - b;
+    r.m = r.s2 - s.b;
     ev.merging = r.m * mOld < 0;
-    const double dx = cell(kU) * dt;
-    r.ds = cell(kVel) * dt;
-    // Radius from mass and thickness; merged, the lost segments widen the rest.
-    const double bOld = r.b;
-    r.b = std::sqrt(m1 / cell(kDen) / kPi / h);
-    if (r.s2 < r.b && r.phi != 0)  // with phi = 0 the factor is 1
-        r.b *= std::sqrt(kPi / (kPi - 2 * r.phi + sin2phi_));
-    r.db = r.b - bOld;
-    r.h = (cell(kVel) / r.vPrev) * h;
-    at(kX) += dx;
-    at(kPdep) -= r.dz;
-    at(kDil) = (m1 / r.mass0) * r.rho0 / cell(kDen);
-    // Pollutant: first-order decay of what is carried and of what comes in.
+}
+
+// Radius from mass and thickness (merged, the lost segments widen the rest), thickness from
+// the stretch of the path.
+void grow(const StepValues& s, const StepResultValues& n, double m1, TdVariables& r) {
+    double b = std::sqrt(m1 / n.den / kPi / s.h);
+    if (r.s2 < b && s.phi != 0)  // with phi = 0 the factor is 1
+        b *= std::sqrt(kPi / (kPi - 2 * s.phi + s.sin2phi));
+    r.db = b - s.b;
+    r.b = b;
+    r.h = (n.speed / s.speed) * s.h;
+}
+
+// Pollutant: first-order decay of what is carried and of what comes in.
+void carryPollutant(double e, double dt, TdVariables& r) {
     const double decay = r.decay == 0 ? 1.0 : std::exp(-r.decay * dt);
     r.pollutant = r.pollutant * decay + e * r.ambient.conc * decay;
-    at(kEchi) = r.pollutant / m1;
-    at(kDia) = 2 * r.b;
-    // Contacts, with cos_t from the start of the step.
+}
+
+// Contacts, with cos_t from the start of the step.
+void contacts(const StepValues& s, double z, const TdVariables& r, TdEvents& ev) {
     ev.bottomBefore = ev.bottom;
-    const double reach = std::fabs(r.b * cosT);
-    ev.bottom = (r.bottomDepth - cell(kPdep)) <= reach;
-    ev.surface = cell(kPdep) <= reach;
-    return StepResult::Done;
+    const double reach = std::fabs(r.b * s.cosT);
+    ev.bottom = (r.bottomDepth - z) <= reach;
+    ev.surface = z <= reach;
+}
+
+// The element's values as the step finds them, after its merging geometry.
+StepValues startOfStep(const CaseValues& cells, const TdVariables& r, double sin2phi) {
+    StepValues s;
+    s.u = cells[kU];
+    s.v = cells[kV];
+    s.speed = cells[kVel];
+    s.sinT = s.v / s.speed;
+    s.cosT = s.u / s.speed;
+    s.cosP = r.uPrev / r.vPrev;
+    s.rhoA = cells[kDena];
+    s.ua = cells[kUw];
+    s.z = cells[kPdep];
+    s.dia = cells[kDia];
+    s.b = r.b;
+    s.h = r.h;
+    s.mass = r.mass;
+    s.dt = r.dt;
+    s.phi = r.phi;
+    s.fp = r.fp;
+    s.fc = r.fc;
+    s.fa = r.fa;
+    s.sin2phi = sin2phi;
+    return s;
+}
+
+}  // namespace
+
+TdElement::StepResult TdElement::step() {
+    TdVariables& r = vars_;
+    mergingGeometry(r, sin2phi_);
+    EntrainmentTerms t;
+    t.aspiration = aspiration(cells_, r);
+    StepValues s = startOfStep(cells_, r, sin2phi_);
+
+    // Geometry and entrainment.
+    overlapTest(s, r, events_);
+    forcedEntrainment(s, r, t);
+    const bool entrains = scaleTimeStep(s, r.dtMax, t);
+    terms_ = t;
+    if (!entrains) return StepResult::NoEntrainment;
+    r.dt = s.dt;
+
+    // Mixing, motion and growth.
+    const double e = t.total;
+    const double m1 = s.mass + e;
+    const StepResultValues n = mix(s, e, r, cells_, events_);
+    r.uPrev = s.u;
+    r.vPrev = s.speed;
+    r.mass = m1;
+    motionEvents(s, n, r, events_);
+    r.ds = n.speed * s.dt;
+    grow(s, n, m1, r);
+    const double z = s.z - n.dz;
+    contacts(s, z, r, events_);
+
+    // The new state into the cells.
+    at(kU) = n.u;
+    at(kV) = n.v;
+    at(kVel) = n.speed;
+    at(kDen) = n.den;
+    at(kDrho) = n.drho;
+    at(kTime) += s.dt;
+    at(kX) += n.dx;
+    at(kPdep) = z;
+    at(kDil) = (m1 / r.mass0) * r.rho0 / n.den;
+    at(kDia) = 2 * r.b;
+    // The decay last: nothing is held across its exponential.
+    carryPollutant(e, s.dt, r);
+    at(kEchi) = r.pollutant / m1;
+    // Only a step makes a value that is not finite: one test here, at its end.
+    return finiteState() ? StepResult::Done : StepResult::NotANumber;
+}
+
+// A sum is finite only when every term is (the values are far below the largest double, so a
+// finite sum cannot overflow): one test instead of one per value.
+bool TdElement::finiteState() const {
+    const TdVariables& r = vars_;
+    double sum = r.b + r.h + r.mass + r.dt + r.pollutant + r.ambient.conc + cell(kPdep) + cell(kU) +
+                 cell(kV) + cell(kVel) + cell(kDen) + cell(kDena) + cell(kUw) + cell(kDrho) +
+                 cell(kDia) + cell(kEchi) + cell(kDil) + cell(kTime) + cell(kX);
+    if (r.nonlinear) sum += cell(kS) + cell(kT);
+    return std::isfinite(sum);
 }
 
 void TdElement::centreLineConcentration() {

@@ -7,15 +7,16 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
+#include "difmix/base/physical_constants.h"
 #include "difmix/cases/variable_catalogue.h"
 
 namespace difmix {
 
-inline constexpr double kGravity = 9.807;         // m/s2
-inline constexpr double kMassGrowth = 0.0069555;  // 1.0069555^100 = 2
-inline constexpr double kFirstTimeStep = 0.01;    // s
-inline constexpr int kAmbientTableRows = 10;
+inline constexpr double kMassGrowth = 0.0069555;        // 1.0069555^100 = 2
+inline constexpr double kFirstTimeStep = 0.01;          // s
+inline constexpr int kAmbientTableRows = kAmbientRows;  // the rows of the sheet's table
 
 // The ambient table as a run reads it: rows 1..rows have a depth; an empty current or ambient
 // concentration reads 0.
@@ -36,6 +37,20 @@ struct AmbientAt {
 // or below it, and the row above), extrapolated beyond the ends. In nonlinear mode the density
 // comes from the interpolated salinity and temperature.
 AmbientAt ambientAtDepth(const AmbientProfile& table, double depth, bool nonlinear);
+
+// Two neighbouring ambient rows as the interpolation reads them: the upper row's values and
+// the differences to the lower row, worked out once while the element stays between them.
+struct AmbientBracket {
+    struct Line {
+        double base = 0, rise = 0;
+    };
+    int row = -1;  // the lower row, 0-based
+    double top = 0, span = 0;
+    Line density, salinity, temperature, conc, current;
+
+    void set(const AmbientProfile& table, int lower);
+    void interpolate(double depth, bool nonlinear, AmbientAt& into) const;
+};
 
 // The forced-entrainment terms E2 (radius growth) and E3 (path curvature) as the directions
 // of growth, current and element motion turn them: whether the current feeds the element's
@@ -93,15 +108,25 @@ class TdElement {
     enum class StepResult {
         Done,
         NoEntrainment,  // the step would entrain nothing (or the time step is undefined)
+        NotANumber,     // a value of the new state is not finite
     };
 
     // Start of a run from the case's values (unit 1; `den` as sigma-t). The element works on its
     // own copy: the case is never touched.
     void start(const CaseValues& caseValues, const AmbientProfile& ambient, bool nonlinear);
+    // Finds the ambient rows around the current element depth, starting from where they were
+    // the step before; false when no row from 2 down is at or below it (the element has left
+    // the depths of the table).
+    bool locateDepth();
     // The ambient at the current element depth.
     void updateAmbient();
+    // Both at once, as a run moves the element: false, with the ambient left as it was, when
+    // the element has left the depths of the table.
+    bool followAmbient();
     // One integration step after the driver counted it and updated the ambient.
     StepResult step();
+    // Whether the element's state is free of NaN and infinity.
+    bool finiteState() const;
     // Sets CLco from the current state.
     void centreLineConcentration();
 
@@ -115,6 +140,8 @@ class TdElement {
 
   private:
     double& at(VarNo v) { return cells_[v]; }
+    bool locate(double depth);
+    void interpolateAmbient(double depth);
 
     CaseValues cells_{};
     TdVariables vars_;
@@ -122,6 +149,10 @@ class TdElement {
     EntrainmentTerms terms_;
     double sin2phi_ = 0;  // sin(2 phi) of the merging half-angle now in use
     AmbientProfile profile_;
+    AmbientBracket bracket_;
+    int firstBelow_ = 0;    // the first row from 2 down at or below the depth, rows when none
+    bool inOrder_ = false;  // rows 2 and down in depth order: the bracket moves row by row
+    double located_ = std::numeric_limits<double>::quiet_NaN();  // the depth it was found for
 };
 
 }  // namespace difmix

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "difmix/engine/seawater.h"
 #include "difmix/td/td_test_support.h"
@@ -24,6 +27,7 @@ struct Element {
     }
     TdElement::StepResult step() {
         ++e.vars().step;
+        e.locateDepth();
         e.updateAmbient();
         return e.step();
     }
@@ -257,6 +261,100 @@ TEST(TdElement, AmbientInterpolatesAndExtrapolates) {
         EXPECT_NEAR(a.current, c.current, 1e-12) << c.depth;
         EXPECT_NEAR(a.density, c.density, 1e-9) << c.depth;
         EXPECT_NEAR(a.conc, c.conc, 1e-12) << c.depth;
+    }
+}
+
+// A run keeps the ambient rows around the element from one step to the next instead of
+// searching the table: at every step the ambient must be what the search from the top gives for
+// the depth the step started at, whichever way the element moves through the rows, and in a
+// table whose depths are out of order (searched every time).
+TEST(TdElement, TheCarriedBracketReadsWhatTheSearchReads) {
+    struct Case {
+        const char* name;
+        bool swapRows;  // rows 4 and 5 exchanged: depths out of order
+        bool nonlinear;
+    };
+    const Case cases[] = {{"rows in order", false, false},
+                          {"rows out of order", true, false},
+                          {"nonlinear", false, true}};
+    for (const Case& k : cases) {
+        // A dense jet shot upwards rises through several 4 m rows, turns and falls back.
+        TdCase c;
+        std::vector<std::array<double, 3>> rows;
+        for (int i = 0; i < 10; ++i) rows.push_back({4.0 * i + 20, 0.05 * (i % 3), 20 + 0.5 * i});
+        if (k.swapRows) std::swap(rows[3][0], rows[4][0]);
+        c.ambient(rows);
+        c.port(50, 0.2, 4, 80, 26);
+        for (int row = 1; row <= 10; ++row) {
+            c.set(salinityCell(row), 30 + 0.3 * row);
+            c.set(tempCell(row), 20 - 0.5 * row);
+        }
+        c.set(kS, 36);
+        c.set(kT, 18);
+        c.config.farFieldStart = 'M';
+        c.config.reversals = 3;
+        c.set(kIfrq, 1);
+        const AmbientProfile profile = readAmbient(c.cells, k.nonlinear).profile;
+        TdElement e;
+        CaseValues values{};
+        for (int v = 0; v < kVariableCount; ++v) values[v] = c.cells.value(static_cast<VarNo>(v));
+        e.start(values, profile, k.nonlinear);
+        // The first row from 2 down at or below a depth, as a search from the top finds it.
+        auto firstRowBelow = [&](double z) {
+            for (int row = 1; row < profile.rows; ++row)
+                if (profile.depth[static_cast<std::size_t>(row)] >= z) return row;
+            return profile.rows;
+        };
+        int reversals = 0, rowsUp = 0, rowsDown = 0;
+        for (int step = 1; step <= 3000; ++step) {
+            const double z = e.cell(kPdep);
+            ++e.vars().step;
+            const bool inRange = e.followAmbient();
+            ASSERT_EQ(inRange, firstRowBelow(z) < profile.rows)
+                << k.name << " step " << step << " depth " << z;
+            if (!inRange) break;
+            const AmbientAt expected = ambientAtDepth(profile, z, k.nonlinear);
+            ASSERT_EQ(e.cell(kDena), expected.density) << k.name << " step " << step;
+            ASSERT_EQ(e.cell(kUw), expected.current) << k.name << " step " << step;
+            ASSERT_EQ(e.vars().ambient.conc, expected.conc) << k.name << " step " << step;
+            if (e.step() != TdElement::StepResult::Done) break;
+            const int before = firstRowBelow(z), after = firstRowBelow(e.cell(kPdep));
+            if (after < before) ++rowsUp;
+            if (after > before) ++rowsDown;
+            if (e.events().reversal) ++reversals;
+            if (e.events().surface || reversals == 3) break;
+        }
+        // The path crossed rows both ways.
+        EXPECT_GE(reversals, 2) << k.name;
+        EXPECT_GE(rowsUp, 2) << k.name;
+        EXPECT_GE(rowsDown, 1) << k.name;
+    }
+}
+
+// A value a step makes that is not finite ends the step with NotANumber; one that makes the
+// entrainment undefined ends it with NoEntrainment before anything moves.
+TEST(TdElement, AStepThatMakesNoNumberSaysSo) {
+    struct Case {
+        const char* name;
+        void (*spoil)(TdVariables&);
+        TdElement::StepResult result;
+    };
+    const Case cases[] = {
+        {"infinite pollutant mass", [](TdVariables& r) { r.pollutant = INFINITY; },
+         TdElement::StepResult::NotANumber},
+        {"decay not a number", [](TdVariables& r) { r.decay = NAN; },
+         TdElement::StepResult::NotANumber},
+        {"thickness not a number", [](TdVariables& r) { r.h = NAN; },
+         TdElement::StepResult::NoEntrainment},
+    };
+    for (const Case& k : cases) {
+        TdCase c;
+        c.linearStratification(22, 0.05, 0.1);
+        c.port(30, 0.2, 2, 45, 0);
+        Element el(c);
+        ASSERT_EQ(el.step(), TdElement::StepResult::Done) << k.name;
+        k.spoil(el.e.vars());
+        EXPECT_EQ(el.step(), k.result) << k.name;
     }
 }
 

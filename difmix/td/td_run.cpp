@@ -2,6 +2,7 @@
 #include "difmix/td/td_run.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "difmix/base/number_format.h"
@@ -41,17 +42,6 @@ std::string emptyCellLine(CellNo c) {
     return "NO GO, cell " + cellName(c) + " is empty.";
 }
 
-// Whether the state is free of NaN and infinity: a sum is finite only when every term is (the
-// values are far below the largest double, so a finite sum cannot overflow).
-bool finiteState(const TdElement& e) {
-    const TdVariables& r = e.vars();
-    double sum = r.b + r.h + r.mass + r.dt + r.pollutant + r.ambient.conc;
-    for (VarNo v : {kPdep, kU, kV, kVel, kDen, kDena, kUw, kDrho, kDia, kEchi, kDil, kTime, kX})
-        sum += e.cell(v);
-    if (r.nonlinear) sum += e.cell(kS) + e.cell(kT);
-    return std::isfinite(sum);
-}
-
 bool relationHolds(int relation, double a, double b) {
     switch (relation) {
         case 0:
@@ -71,10 +61,16 @@ bool relationHolds(int relation, double a, double b) {
     }
 }
 
+// The run's destination and dialogue with the caller's options beside them.
+struct TdIo : RunIo {
+    TdObserver* observer;
+    bool keepRows;
+};
+
 class TdRunner {
   public:
-    TdRunner(const CellTable& table, const Config& config, TdRunIo& io)
-        : table_(table), config_(config), io_(io) {
+    TdRunner(const CellTable& table, const Config& config, RunIo& io, const TdRunOptions& options)
+        : table_(table), config_(config), io_{io, options.observer, options.keepRows} {
         surfaceMode_ = table.title().starts_with("^Z");
         table.outputVariables().forEach([&](int v) {
             if ((v >= kFirstCell && v <= kLastCell) || (v >= kDil && v <= kX))
@@ -88,26 +84,45 @@ class TdRunner {
     TdRunResult run();
 
   private:
+    // What one step of the loop came to.
+    enum class Step {
+        Going,   // the stop checks decide
+        Left,    // the element left the depths of the table: no far field unless the flags say so
+        Failed,  // a stop without a far field (no entrainment, not a number)
+    };
+
+    bool begin();
     std::optional<std::string> refusal(bool nonlinear, const AmbientOrError& ambient) const;
-    bool inDepthRange() const;
+    Step advance();
+    Step leaveDepthRange();
+    bool printWanted(bool haltNow) const;
+    void checkKeys();
+    bool stopped();
     bool halt() const;
     bool printRow();
+    void printHeader();
     void appendEvents(std::string& row, std::vector<std::string>* events);
     void emit(std::string& row);
     void stopWith(TdStop stop, std::string_view line);
     void end(bool failed);
+    bool farFieldStarts() const;
+    void handOverToFarField();
 
     const CellTable& table_;
     const Config& config_;
-    TdRunIo& io_;
+    TdIo io_;
     TdElement element_;
     AmbientProfile ambient_;
     TdRunResult result_;
     std::vector<VarNo> outputs_;
+    std::string row_;  // the row being printed, its buffer kept for the next
     long printEvery_ = 1;
     bool haltSet_ = false;
     bool surfaceMode_ = false;
     bool surfaceReported_ = false;
+    bool quit_ = false;
+    bool haltNow_ = false;  // the halt condition after the last step
+    int maxReversals_ = 1;
 };
 
 std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrError& ambient) const {
@@ -121,13 +136,6 @@ std::optional<std::string> TdRunner::refusal(bool nonlinear, const AmbientOrErro
     // depth has no bracket to read anywhere.
     if (ambient_.rows < 2) return emptyCellLine(depthCell(2));
     return std::nullopt;
-}
-
-bool TdRunner::inDepthRange() const {
-    const double z = element_.cell(kPdep);
-    for (int row = 1; row < ambient_.rows; ++row)
-        if (ambient_.depth[static_cast<std::size_t>(row)] >= z) return true;
-    return false;
 }
 
 bool TdRunner::halt() const {
@@ -171,38 +179,48 @@ void TdRunner::appendEvents(std::string& row, std::vector<std::string>* events) 
     if (ev.overlapBefore && !ev.overlap) add("end overlap");
 }
 
+// The two header lines: the output variables' labels and units, 10 characters each.
+void TdRunner::printHeader() {
+    std::string names, units;
+    for (VarNo v : outputs_) {
+        const CellDescriptor& d = table_.descriptor(v);
+        std::string name = v == kPdep ? std::string(" plume dep") : " " + d.label;
+        name.resize(10, ' ');
+        names += name;
+        const std::string& unit = d.units[0];
+        units += pad(' ', 10 - static_cast<int>(unit.size())) + unit;
+    }
+    io_.out.line(names);
+    io_.out.line(units);
+}
+
 // Writes one row (and the two header lines before the first); false when a value to print is
 // not a number.
 bool TdRunner::printRow() {
     const int step = element_.vars().step;
-    if (step == 0) {
-        std::string names, units;
-        for (VarNo v : outputs_) {
-            const CellDescriptor& d = table_.descriptor(v);
-            std::string name = v == kPdep ? std::string(" plume dep") : " " + d.label;
-            name.resize(10, ' ');
-            names += name;
-            const std::string& unit = d.units[0];
-            units += pad(' ', 10 - static_cast<int>(unit.size())) + unit;
-        }
-        io_.out.line(names);
-        io_.out.line(units);
-    }
+    if (step == 0) printHeader();
     element_.centreLineConcentration();
     if (!std::isfinite(element_.cell(kCLco))) return false;
     TdPrintedRow numbers;
     numbers.step = step;
-    std::string row;
+    // The row is built in one buffer kept from row to row; a field that would pass the row's
+    // width goes on a line of its own after the fields before it.
+    std::string& row = row_;
+    row.clear();
     for (VarNo v : outputs_) {
         const double value = element_.cell(v);
-        std::string field(10, ' ');
+        const std::size_t before = row.size();
         if (hasValue(value)) {
             const int digits = v <= kGp ? table_.precision(v) : 4;
-            field = formatNumber(value, 10, digits);
+            appendNumber(row, value, 10, digits);
             if (io_.keepRows) numbers.values.emplace_back(v, value);
+        } else {
+            row.append(10, ' ');
         }
-        if (row.size() + field.size() > kRowWidth) emit(row);
-        row += field;
+        if (row.size() > kRowWidth) {
+            io_.out.line(std::string_view(row).substr(0, before));
+            row.erase(0, before);
+        }
     }
     appendEvents(row, io_.keepRows ? &numbers.events : nullptr);
     if (!row.empty()) emit(row);
@@ -217,6 +235,18 @@ void TdRunner::stopWith(TdStop stop, std::string_view line) {
 }
 
 TdRunResult TdRunner::run() {
+    if (!begin()) return std::move(result_);
+    Step step = Step::Going;
+    do {
+        step = advance();
+    } while (step == Step::Going && !stopped());
+    end(step == Step::Failed);
+    return std::move(result_);
+}
+
+// Start or refuse: the element from the case, the maximum number of reversals, the title line
+// and the first row. False when the run ended there.
+bool TdRunner::begin() {
     const bool nonlinear = nonlinearAmbient(table_);
     result_.nonlinear = nonlinear;
     const AmbientOrError ambient = readAmbient(table_, nonlinear);
@@ -228,152 +258,176 @@ TdRunResult TdRunner::run() {
     if (const std::optional<std::string> no = refusal(nonlinear, ambient)) {
         stopWith(TdStop::Refused, *no);
         if (!io_.out.isScreen()) io_.screen.screenLine(*no);
-        return std::move(result_);
+        return false;
     }
-    TdVariables& r = element_.vars();
-    TdEvents& ev = element_.events();
+    // A discharge that starts against its buoyancy turns twice before it settles.
     const bool againstBuoyancy = (element_.cell(kDrho) < 0 && element_.cell(kV) > 0) ||
                                  (element_.cell(kDrho) > 0 && element_.cell(kV) < 0);
-    int maxReversals = againstBuoyancy ? 2 : 1;
-    if (config_.reversals > 0) maxReversals = config_.reversals;
+    maxReversals_ = againstBuoyancy ? 2 : 1;
+    if (config_.reversals > 0) maxReversals_ = config_.reversals;
 
     io_.out.line(std::string("TD INITIAL DILUTION CALCULATION (") +
                  (nonlinear ? "nonlinear mode)" : "linear mode)"));
-    if (!finiteState(element_) || !printRow()) {
+    if (!element_.finiteState() || !printRow()) {
         stopWith(TdStop::NotANumber, kNotANumber);
         end(true);
-        return std::move(result_);
+        return false;
     }
     if (io_.observer) io_.observer->stepped(element_, true);
     io_.messages.show(kRunning, false);
     io_.out.line("");
+    return true;
+}
 
-    bool quit = false;
-    bool failed = false;
-    for (;;) {
-        ++r.step;
-        if (!inDepthRange()) {
-            if (!printRow()) {
-                stopWith(TdStop::NotANumber, kNotANumber);
-                failed = true;
-                break;
-            }
-            io_.screen.clearToLineEnd();
-            io_.out.line(kLeaving);
-            result_.stop = TdStop::DepthRange;
+// One step: the depth range, the ambient, the element's step, the row it asks for, the keys.
+TdRunner::Step TdRunner::advance() {
+    TdVariables& r = element_.vars();
+    TdEvents& ev = element_.events();
+    ++r.step;
+    if (!element_.followAmbient()) return leaveDepthRange();
+    switch (element_.step()) {
+        case TdElement::StepResult::Done:
             break;
-        }
-        element_.updateAmbient();
-        if (element_.step() == TdElement::StepResult::NoEntrainment) {
+        case TdElement::StepResult::NoEntrainment:
             stopWith(TdStop::NoEntrainment, kNoEntrainment);
-            failed = true;
-            break;
-        }
-        if (!finiteState(element_)) {
+            return Step::Failed;
+        case TdElement::StepResult::NotANumber:
             stopWith(TdStop::NotANumber, kNotANumber);
-            failed = true;
-            break;
-        }
-        const bool haltNow = halt();
-        const bool print = ev.trap || ev.reversal || r.step % printEvery_ == 0 || ev.merging ||
-                           (ev.surface && !surfaceReported_) || (ev.bottom && !ev.bottomBefore) ||
-                           ev.overlap != ev.overlapBefore || haltNow;
-        if (print && !printRow()) {
-            stopWith(TdStop::NotANumber, kNotANumber);
-            failed = true;
-            break;
-        }
-        if (ev.surface) surfaceReported_ = true;
-        if (io_.control.keyPressed()) {
-            const unsigned char key = answerKey(io_.messages.askKey(kQuitQuestion, true));
-            if (key == 'Q' || key == keych::kEsc) {
-                quit = true;
-                result_.aborted = true;
-            } else {
-                io_.messages.show(kRunning, false);
-            }
-            io_.out.line("");
-        }
-        ev.overlapBefore = ev.overlap;
-        if (io_.observer) io_.observer->stepped(element_, print);
-        const bool farFieldStart = (config_.farFieldStart == 'O' && ev.overlap) ||
-                                   (config_.farFieldStart == 'P' && haltNow);
-        if (r.reversals >= maxReversals)
-            result_.stop = TdStop::Reversals;
-        else if (ev.surface)
-            result_.stop = TdStop::Surface;
-        else if (farFieldStart)
-            result_.stop = TdStop::FarFieldStart;
-        else if (quit)
-            result_.stop = TdStop::Quit;
-        else if (r.step >= kTdMaxSteps) {
-            stopWith(TdStop::StepLimit, kStepLimit);
-        } else {
-            continue;
-        }
-        break;
+            return Step::Failed;
     }
-    end(failed);
-    return std::move(result_);
+    haltNow_ = halt();
+    const bool print = printWanted(haltNow_);
+    if (print && !printRow()) {
+        stopWith(TdStop::NotANumber, kNotANumber);
+        return Step::Failed;
+    }
+    if (ev.surface) surfaceReported_ = true;
+    if (io_.control.keyPressed()) checkKeys();
+    ev.overlapBefore = ev.overlap;
+    if (io_.observer) io_.observer->stepped(element_, print);
+    return Step::Going;
+}
+
+// The element is below the deepest row: one last row, then the line that says so.
+TdRunner::Step TdRunner::leaveDepthRange() {
+    if (!printRow()) {
+        stopWith(TdStop::NotANumber, kNotANumber);
+        return Step::Failed;
+    }
+    io_.screen.clearToLineEnd();
+    io_.out.line(kLeaving);
+    result_.stop = TdStop::DepthRange;
+    return Step::Left;
+}
+
+// A row at the print frequency and at every event.
+bool TdRunner::printWanted(bool haltNow) const {
+    const TdEvents& ev = element_.events();
+    return ev.trap || ev.reversal || element_.vars().step % printEvery_ == 0 || ev.merging ||
+           (ev.surface && !surfaceReported_) || (ev.bottom && !ev.bottomBefore) ||
+           ev.overlap != ev.overlapBefore || haltNow;
+}
+
+// A key was pressed: quit, or go on.
+void TdRunner::checkKeys() {
+    const unsigned char key = answerKey(io_.messages.askKey(kQuitQuestion, true));
+    if (key == 'Q' || key == keych::kEsc) {
+        quit_ = true;
+        result_.aborted = true;
+    } else {
+        io_.messages.show(kRunning, false);
+    }
+    io_.out.line("");
+}
+
+// The stop criteria after a step, in their order of precedence.
+bool TdRunner::stopped() {
+    const TdEvents& ev = element_.events();
+    const bool farFieldStart =
+        (config_.farFieldStart == 'O' && ev.overlap) || (config_.farFieldStart == 'P' && haltNow_);
+    if (element_.vars().reversals >= maxReversals_)
+        result_.stop = TdStop::Reversals;
+    else if (ev.surface)
+        result_.stop = TdStop::Surface;
+    else if (farFieldStart)
+        result_.stop = TdStop::FarFieldStart;
+    else if (quit_)
+        result_.stop = TdStop::Quit;
+    else if (element_.vars().step >= kTdMaxSteps)
+        stopWith(TdStop::StepLimit, kStepLimit);
+    else
+        return false;
+    return true;
 }
 
 void TdRunner::end(bool failed) {
     const TdVariables& r = element_.vars();
-    const TdEvents& ev = element_.events();
     result_.steps = r.step;
     if (!failed) {
-        const bool start = ev.reversal || ev.surface ||
-                           (config_.farFieldStart == 'O' && ev.overlap) ||
-                           (config_.farFieldStart == 'P' && halt());
+        const double farv = table_.value(kFarv);
         const bool known = table_.isKnown(kFard) && table_.isKnown(kFarv) &&
                            table_.isKnown(kDinc) && table_.isKnown(kDmax);
-        const double farv = table_.value(kFarv);
-        if (start && known && farv != 0) {
-            const double np = table_.value(kNp);
-            const double espc = element_.cell(kEspc);
-            const double dia = element_.cell(kDia);
-            if (espc > dia && np > 1) io_.out.line(kNotMerged);
-            FarFieldStart plume;
-            // The wastefield takes in the water around it where the element ended.
-            plume.ambientConc = ambientAtDepth(ambient_, element_.cell(kPdep), r.nonlinear).conc;
-            plume.dilution = element_.cell(kDil);
-            plume.referenceMass = r.mass0;
-            plume.mass = r.mass;
-            plume.pollutantMass = r.pollutant;
-            plume.width = (std::round(np) - 1) * espc + dia;
-            plume.startX = element_.cell(kX);
-            FarFieldSettings settings;
-            settings.fard = table_.value(kFard);
-            settings.farv = farv;
-            settings.dinc = table_.value(kDinc);
-            settings.dmax = table_.value(kDmax);
-            settings.cellsKnown = true;
-            settings.decayPerSecond = r.decay;
-            settings.askStart = config_.brooksInput == 'R';
-            result_.farField = farField(plume, settings, io_.out, io_.messages, io_.screen);
-        } else {
+        if (farFieldStarts() && known && farv != 0)
+            handOverToFarField();
+        else
             io_.screen.screenLine(farv == 0 ? kNoFarVel : kNoFarCells);
-        }
     }
-    if (ev.bottom && r.step < 3) {
+    if (element_.events().bottom && r.step < 3) {
         io_.screen.clearToLineEnd();
         io_.screen.screenLine(kBottomGeometry);
     }
     io_.out.line("");
 }
 
+// The flags as the last step left them: the far field starts from a reversal, the surface or
+// the configured start.
+bool TdRunner::farFieldStarts() const {
+    const TdEvents& ev = element_.events();
+    return ev.reversal || ev.surface || (config_.farFieldStart == 'O' && ev.overlap) ||
+           (config_.farFieldStart == 'P' && halt());
+}
+
+void TdRunner::handOverToFarField() {
+    const TdVariables& r = element_.vars();
+    const double np = table_.value(kNp);
+    const double espc = element_.cell(kEspc);
+    const double dia = element_.cell(kDia);
+    if (espc > dia && np > 1) io_.out.line(kNotMerged);
+    FarFieldStart plume;
+    // The wastefield takes in the water around it where the element ended.
+    plume.ambientConc = ambientAtDepth(ambient_, element_.cell(kPdep), r.nonlinear).conc;
+    plume.dilution = element_.cell(kDil);
+    plume.referenceMass = r.mass0;
+    plume.mass = r.mass;
+    plume.pollutantMass = r.pollutant;
+    plume.width = (std::round(np) - 1) * espc + dia;
+    plume.startX = element_.cell(kX);
+    FarFieldSettings settings;
+    settings.fard = table_.value(kFard);
+    settings.farv = table_.value(kFarv);
+    settings.dinc = table_.value(kDinc);
+    settings.dmax = table_.value(kDmax);
+    settings.cellsKnown = true;
+    settings.decayPerSecond = r.decay;
+    settings.askStart = config_.brooksInput == 'R';
+    result_.farField = farField(plume, settings, io_.out, io_.messages, io_.screen);
+}
+
 }  // namespace
 
-TdRunResult runTd(const CellTable& table, const Config& config, TdRunIo& io) {
-    TdRunner runner(table, config, io);
+TdRunResult runTd(const CellTable& table, const Config& config, RunIo& io,
+                  const TdRunOptions& options) {
+    TdRunner runner(table, config, io, options);
     return runner.run();
 }
 
 bool tdCellsComplete(const CellTable& table) {
-    for (CellNo c = 1; c <= 10; ++c)
-        if (!table.isKnown(c)) return false;
-    for (CellNo c = 13; c <= 22; ++c)
-        if (!table.isKnown(c)) return false;
+    // The effluent from its velocity on (salinity and temperature are the nonlinear mode's)
+    // and the port's surroundings up to the current at the port.
+    constexpr CellRange kFlowAndSurroundings{kVel, kUw};
+    for (const CellRange range : {kDiffuserCells, kFlowAndSurroundings})
+        for (CellNo c = range.first; c <= range.last; ++c)
+            if (!table.isKnown(c)) return false;
     return table.isKnown(kA) && table.isKnown(kIfrq);
 }
 

@@ -10,13 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "difmix/base/output_sink.h"
-#include "difmix/base/run_control.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
-#include "difmix/engine/engine_dialogue.h"
 #include "difmix/farfield/far_field.h"
-#include "difmix/farfield/run_screen.h"
+#include "difmix/farfield/run_io.h"
 #include "difmix/td/td_element.h"
 
 namespace difmix {
@@ -68,17 +65,15 @@ class TdObserver {
     virtual void stepped(const TdElement& element, bool printed) = 0;
 };
 
-struct TdRunIo {
-    OutputSink& out;
-    MessageSide& messages;
-    RunScreen& screen;
-    RunControl& control;
+// What a caller may ask of a run beyond its table.
+struct TdRunOptions {
     TdObserver* observer = nullptr;
     bool keepRows = false;  // collect the printed rows as numbers
 };
 
 // One TD run on the case in `table` with its configuration.
-TdRunResult runTd(const CellTable& table, const Config& config, TdRunIo& io);
+TdRunResult runTd(const CellTable& table, const Config& config, RunIo& io,
+                  const TdRunOptions& options = {});
 
 // The ambient table of a case as the run reads it, or the line that says which cell is
 // missing.

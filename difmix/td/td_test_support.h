@@ -9,12 +9,12 @@
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/output_sink.h"
+#include "difmix/base/recording_run_screen_test_support.h"
 #include "difmix/base/run_control.h"
-#include "difmix/engine/recording_dialogue.h"
-#include "difmix/engine/seawater.h"
-#include "difmix/farfield/recording_run_screen.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
+#include "difmix/engine/recording_dialogue_test_support.h"
+#include "difmix/engine/seawater.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix {
@@ -117,8 +117,8 @@ struct TdHarness {
 
     TdRunResult run(const TdCase& c, TdObserver* observer = nullptr,
                     RunControl* control = nullptr) {
-        TdRunIo io{out, messages, screen, control ? *control : noKeys, observer, true};
-        return runTd(c.cells, c.config, io);
+        RunIo io{out, messages, screen, control ? *control : noKeys};
+        return runTd(c.cells, c.config, io, {observer, true});
     }
     std::vector<std::string> lines() const {
         std::vector<std::string> v;

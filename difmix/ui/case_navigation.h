@@ -3,12 +3,14 @@
 // past the last case appends a copy of the current one.
 #pragma once
 
-#include <optional>
 #include <string_view>
+
+#include "difmix/ui/case_files.h"
+#include "difmix/ui/commands.h"
 
 namespace difmix {
 
-class Session;
+class Console;
 struct LoopState;
 
 inline constexpr std::string_view kGoToCasePrompt = "Go to case (~<space~> for default): ";
@@ -25,13 +27,9 @@ CaseTarget caseTargetOf(char letter, int current, int count);
 // number gives 1, one beyond count + 1 gives count + 1.
 int typedCaseNumber(std::string_view text, int count);
 
-// The go-to-case command. Returns false when the user cancelled the prompt (the current case
-// stays; it has been written all the same), true when a case is loaded and must be shown.
-// A corrupted record ends the loop through `state`.
-bool goToCase(Session& session, LoopState& state);
-
-// Writes the current case into its record and says so when typed cells did not fit into it;
-// an I/O error ends the program.
-void writeCurrentCase(Session& session);
+// The go-to-case command on the case files, asking on the message side. Returns ShowCase when a
+// case is loaded, Nothing when the user cancelled the prompt (the current case stays; it has
+// been written all the same), and a stop when a case file cannot be used.
+After goToCase(const CaseFiles& cases, Console& console, LoopState& state);
 
 }  // namespace difmix

@@ -108,7 +108,7 @@ TEST_F(CaseNavigation, ACorruptedRecordEndsTheProgramAfterSayingSo) {
     backend.pushChar('x');
     run();
     EXPECT_TRUE(loop->finished());
-    EXPECT_EQ(loop->state().exitStatus, kStoppedExitCode);
+    EXPECT_EQ(loop->state().stop, (Stop{kStoppedExitCode, ""}));
     const auto& screens = backend.screensAtKeys();
     ASSERT_GE(screens.size(), 2u);
     EXPECT_THAT(screens[screens.size() - 2].rowText(24),

@@ -22,8 +22,6 @@ namespace difmix {
 
 namespace {
 
-constexpr std::uint8_t kLastAlternative = 12;
-
 void move(Session& s, CellMove m) {
     s.currentCell = moveCell(m, s.currentCell, s.cells);
 }
@@ -69,15 +67,13 @@ After blockJump(Session& s, LoopState& st) {
 }
 
 After goToCaseCommand(Session& s, LoopState& st) {
-    const bool loaded = goToCase(s, st);
-    if (st.quit) return After::Quit;
-    return loaded ? After::ShowCase : After::Nothing;
+    return goToCase(s.caseFiles(), s.console, st);
 }
 
 // Tab: the next alternative of the current cell; the next pass shows its inputs.
 After showIndependents(Session& s, LoopState&) {
-    std::uint8_t& alt = s.engine.lastUsed;
-    alt = alt >= kLastAlternative ? 0 : static_cast<std::uint8_t>(alt + 1);
+    const std::uint8_t alt = s.engine.lastUsed();
+    s.engine.setLastUsed(alt >= kLastAlternative ? 0 : static_cast<std::uint8_t>(alt + 1));
     return After::Nothing;
 }
 
@@ -89,7 +85,7 @@ After listEquations(Session& s, LoopState&) {
 }
 
 After fillNewFileCommand(Session& s, LoopState&) {
-    return fillNewFile(s) ? After::ShowCase : After::Nothing;
+    return fillNewFile(s.caseFiles(), s.console);
 }
 
 // The TD output columns: the discharge cells that a model run can print.
@@ -121,15 +117,12 @@ After cellPrecision(Session& s, LoopState&) {
     return After::Nothing;
 }
 
-After getWorkFileCommand(Session& s, LoopState& st) {
-    getWorkFile(s, st);
-    return st.quit ? After::Quit : After::ShowCase;
+After getWorkFileCommand(Session& s, LoopState&) {
+    return getWorkFile(s.caseFiles(), s.console);
 }
 
-After quitCommand(Session& s, LoopState& st) {
-    if (!quitDialogue(s)) return After::Nothing;
-    st.exitStatus = 0;
-    return After::Quit;
+After quitCommand(Session& s, LoopState&) {
+    return quitDialogue(s.caseFiles(), s.console, s.currentCell);
 }
 
 After movementMenu(Session& s, LoopState& st) {
@@ -164,18 +157,15 @@ After shallowSurface(Session& s, LoopState&) {
 }
 
 After runTdCommand(Session& s, LoopState& st) {
-    runModels(s, st, tdModel());
-    return After::ShowCase;
+    return runModels(s, st, tdModel());
 }
 
 After runNkgCommand(Session& s, LoopState& st) {
-    runModels(s, st, nkgModel());
-    return After::ShowCase;
+    return runModels(s, st, nkgModel());
 }
 
 After configureModels(Session& s, LoopState&) {
-    configurationMenu(s);
-    return After::Redraw;
+    return configurationMenu(s);
 }
 
 // Units-Konversion: the next pass starts the edit in the next unit.
@@ -248,14 +238,14 @@ unsigned char mainMenuCode(int answer) {
     if (answer == kEnter || answer == kSpace) return static_cast<unsigned char>(answer);
     const unsigned char letter = letterCode(answer);
     for (const CommandEntry& e : kCommands)
-        if (letter != 0 && e.mainLetter == letter) return e.code;
+        if (letter != 0 && static_cast<unsigned char>(e.mainLetter) == letter) return e.code;
     return 0;
 }
 
 unsigned char movementMenuCode(int answer) {
     const unsigned char letter = letterCode(answer);
     for (const CommandEntry& e : kCommands)
-        if (letter != 0 && e.movementLetter == letter) return e.code;
+        if (letter != 0 && static_cast<unsigned char>(e.movementLetter) == letter) return e.code;
     return 0;
 }
 

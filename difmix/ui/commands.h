@@ -4,22 +4,49 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "difmix/ui/stop.h"
 
 namespace difmix {
 
 class Session;
 struct LoopState;
 
-// What must follow a command.
-enum class After : std::uint8_t {
-    Nothing,
-    Redraw,    // the sheet was overwritten (help, notes): draw it again
-    Rederive,  // redraw, then clear the dependents and re-derive from the typed cells
-    ShowCase,  // another case is in the table: show case
-    Quit,      // the loop ends (LoopState::exitStatus says how)
+// What must follow a command: a set of steps for the loop, and possibly a stop that ends the
+// loop instead (the program then ends with the stop's status and message).
+class After {
+  public:
+    enum Step : std::uint8_t {
+        Redraw = 1 << 0,    // the sheet was overwritten (help, notes): draw it again
+        Rederive = 1 << 1,  // redraw, then clear the dependents and re-derive from the typed cells
+        ShowCase = 1 << 2,  // another case is in the table: show case
+        Quit = 1 << 3,      // Save or Discard is done: the loop ends, exit status 0
+    };
+    static const After Nothing;
+
+    constexpr After() = default;
+    constexpr After(Step step) : steps_(step) {}  // NOLINT: a step is a set of one
+    After(Stop stop) : stop_(std::move(stop)) {}  // NOLINT: so is a stop with no steps
+
+    constexpr bool has(Step step) const { return (steps_ & step) != 0; }
+    constexpr bool none() const { return steps_ == 0 && !stop_; }
+    const std::optional<Stop>& stop() const { return stop_; }
+
+    friend After operator|(After a, After b) {
+        a.steps_ = static_cast<std::uint8_t>(a.steps_ | b.steps_);
+        if (!a.stop_) a.stop_ = std::move(b.stop_);
+        return a;
+    }
+    friend bool operator==(const After&, const After&) = default;
+
+  private:
+    std::uint8_t steps_ = 0;
+    std::optional<Stop> stop_;
 };
+inline const After After::Nothing{};
 
 using Command = After (*)(Session&, LoopState&);
 

@@ -4,13 +4,12 @@
 #include <optional>
 
 #include "difmix/base/keys.h"
+#include "difmix/base/whole_number.h"
 #include "difmix/cases/case_record.h"
-#include "difmix/platform/fatal.h"
-#include "difmix/ui/case_navigation.h"
+#include "difmix/sheetview/sheet_screen.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
-#include "difmix/ui/whole_number.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/menu.h"
 #include "difmix/ui/widgets/message_line.h"
@@ -80,28 +79,30 @@ void showConfiguration(Session& s) {
     redrawSheet(s);
 }
 
-void copyConfiguration(Session& s) {
-    writeCurrentCase(s);
+std::optional<Stop> copyConfiguration(Session& s) {
+    const CaseFiles cases = s.caseFiles();
+    if (auto stop = writeCurrentCase(cases, s.console)) return stop;
     Workspace& files = s.files;
     showMessage(s.console, false, kCopyConfigPrompt);
     const std::string answer = editAnswer(s, std::to_string(files.caseCount()));
-    if (answer == "\x1b") return;
+    if (answer == "\x1b") return std::nullopt;
     std::optional<long> n = parseWholeNumber(answer);
     if (n && *n < 0) n = 0;
     const int current = files.caseIndex();
     if (!n || *n < current || *n > files.caseCount()) {
         waitMessage(s.console, false, kCaseRangeError);
-        return;
+        return std::nullopt;
     }
     VarFile& var = files.varFile();
     for (int index = current; index < *n; ++index) {
         RecordBytes record{};
-        if (auto e = var.readCase(index, record)) fatalExit(e->message);
+        if (auto e = var.readCase(index, record)) return failedStop(e->message);
         setRecordConfig(record, s.config);
-        if (auto e = var.writeCase(index, record)) fatalExit(e->message);
+        if (auto e = var.writeCase(index, record)) return failedStop(e->message);
     }
-    const FileOutcome read = files.readCase(current, s.cells, s.config, s.engine.previous);
-    if (read.kind == FileOutcome::Kind::Failed) fatalExit(read.messages.front());
+    const FileOutcome read = files.readCase(current, s.cells, s.config, s.engine.previous());
+    if (read.kind == FileOutcome::Kind::Failed) return stopFor(read, s.console);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ std::vector<std::string> configurationScreenLines(const Config& c) {
     return lines;
 }
 
-void configurationMenu(Session& s) {
+After configurationMenu(Session& s) {
     Console& console = s.console;
     int choice = typedAheadKey(console, kTypeAheadMs);
     for (;;) {
@@ -168,10 +169,10 @@ void configurationMenu(Session& s) {
                 showConfiguration(s);
                 break;
             case 'E':
-                copyConfiguration(s);
+                if (auto stop = copyConfiguration(s)) return *stop;
                 break;
             case keych::kEsc:
-                return;
+                return After::Redraw;
             default:
                 break;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "difmix/cases/config.h"
+#include "difmix/ui/commands.h"
 
 namespace difmix {
 
@@ -28,8 +29,9 @@ inline constexpr std::string_view kCaseRangeError = "Error detected in case rang
 // shown at all.
 inline constexpr int kTypeAheadMs = 300;
 
-// The whole menu, until Esc. The sheet must be redrawn afterwards (the caller shows it).
-void configurationMenu(Session& session);
+// The whole menu, until Esc; then Redraw (the caller draws the sheet again). A stop when
+// copying the configuration meets a case file that cannot be read or written.
+After configurationMenu(Session& session);
 
 // The lines of the configuration screen, with "~" before each word shown in yellow.
 std::vector<std::string> configurationScreenLines(const Config& config);

@@ -5,8 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -126,7 +126,7 @@ TEST_F(ConfigurationMenuTest, CopyToARangeOfCases) {
     // To case 2, set a configuration there, copy it up to case 5.
     session->files.setCaseIndex(1);
     ASSERT_TRUE(
-        session->files.readCase(1, cells(), session->config, session->engine.previous).ok());
+        session->files.readCase(1, cells(), session->config, session->engine.previous()).ok());
     configure("FMR4\rE5\r");
     for (int i = 1; i < 5; ++i) EXPECT_EQ(storedConfig(i).letters(), "ATNM4") << i;
     EXPECT_EQ(storedConfig(0).letters(), "ATNO0");
@@ -138,7 +138,7 @@ TEST_F(ConfigurationMenuTest, CopyBeyondTheLastCaseIsAnError) {
     startWithCases(5);
     session->files.setCaseIndex(1);
     ASSERT_TRUE(
-        session->files.readCase(1, cells(), session->config, session->engine.previous).ok());
+        session->files.readCase(1, cells(), session->config, session->engine.previous()).ok());
     configure("FME7\rx");
     bool error = false;
     for (const TextScreen& s : backend.screensAtKeys())

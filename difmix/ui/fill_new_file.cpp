@@ -13,10 +13,8 @@
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cases/workspace.h"
-#include "difmix/platform/fatal.h"
-#include "difmix/ui/case_navigation.h"
-#include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
+#include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 
@@ -109,18 +107,17 @@ bool isPlainFileName(std::string_view name) {
     return true;
 }
 
-bool fillNewFile(Session& session) {
-    Console& console = session.console;
-    TextScreen& screen = session.screen;
+After fillNewFile(const CaseFiles& cases, Console& console) {
+    TextScreen& screen = console.screen();
     Backend& backend = console.backend();
     auto clock = [&] { writeClock(screen, backend); };
-    const std::filesystem::path& dir = session.files.dir();
+    const std::filesystem::path& dir = cases.files.dir();
 
     std::string name;
     for (;;) {
         showMessage(console, false, kNewFilePrompt);
         const EditResult r = generalInput(screen, backend, "", clock);
-        if (r.keyCode == keych::kEsc) return false;
+        if (r.keyCode == keych::kEsc) return After::Nothing;
         name = r.text;
         if (isPlainFileName(name) && !isReserved(name) && canCreate(dir / name)) break;
         waitMessage(console, false,
@@ -128,7 +125,7 @@ bool fillNewFile(Session& session) {
     }
 
     for (std::string_view intro : {kListIntro1, kListIntro2, kListIntro3})
-        if (waitMessage(console, false, intro) == keych::kEsc) return false;
+        if (waitMessage(console, false, intro) == keych::kEsc) return After::Nothing;
     EditParams p;
     p.maxLength = 77;
     p.col = 1;
@@ -141,26 +138,33 @@ bool fillNewFile(Session& session) {
 
     // The copies are taken from the file: the current case goes there first, so that what the
     // user typed into it is neither missing from the new file nor lost by reading it again.
-    writeCurrentCase(session);
-    VarFile& from = session.files.varFile();
+    if (auto stop = writeCurrentCase(cases, console)) return *stop;
+    Workspace& files = cases.files;
+    VarFile& from = files.varFile();
     VarFile to;
+    to.setFaults(files.faults());
     if (to.open(dir / name, true) != VarFile::OpenStatus::Opened) {
         waitMessage(console, false,
                     "File " + name + " exists or name illegal, must be new ~<key~>");
-        return false;
+        return After::Nothing;
     }
     RecordBytes record;
-    for (int n : parseCaseList(list.text, session.files.caseCount())) {
+    for (int n : parseCaseList(list.text, files.caseCount())) {
         if (to.caseCount() >= kMaxCases) break;
-        if (auto e = from.readCase(n - 1, record)) fatalExit(e->message);
-        if (auto e = to.writeCase(to.caseCount(), record)) fatalExit(e->message);
+        std::optional<FileError> e = from.readCase(n - 1, record);
+        if (!e) e = to.writeCase(to.caseCount(), record);
+        if (e) {
+            // The file was made by this command: half of it is of no use to anybody.
+            to.close();
+            std::error_code ignored;
+            std::filesystem::remove(dir / name, ignored);
+            return failedStop(e->message);
+        }
     }
     to.close();
 
-    const FileOutcome again = session.files.readCase(session.files.caseIndex(), session.cells,
-                                                     session.config, session.engine.previous);
-    if (!again.ok()) fatalExit(again.messages.empty() ? "cannot read the case" : again.messages[0]);
-    return true;
+    if (auto stop = loadCase(cases, console, files.caseIndex())) return *stop;
+    return After::ShowCase;
 }
 
 }  // namespace difmix

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "difmix/ui/case_files.h"
+#include "difmix/ui/commands.h"
+
 namespace difmix {
 
-class Session;
+class Console;
 
 inline constexpr std::string_view kNewFilePrompt = "New file name (or ~<esc~> to cancel command): ";
 inline constexpr std::string_view kListIntro1 =
@@ -26,8 +29,10 @@ std::vector<int> parseCaseList(std::string_view list, int caseCount);
 // folder (no folder part, no control characters, not "." or "..").
 bool isPlainFileName(std::string_view name);
 
-// The command. True when cases were copied (or at least the new file was made) and the
-// current case has been read again, so that it must be shown; false when cancelled.
-bool fillNewFile(Session& session);
+// The command on the case files, asking on the message side. ShowCase when cases were copied
+// (or at least the new file was made) and the current case has been read again; Nothing when
+// cancelled; a stop when a case file cannot be read or written (a half-made new file is
+// removed).
+After fillNewFile(const CaseFiles& cases, Console& console);
 
 }  // namespace difmix

@@ -8,12 +8,12 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/real48.h"
+#include "difmix/sheetview/sheet_cells.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/ambient_fill.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_cells.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/units.h"
 #include "difmix/ui/vexlor_command.h"
 #include "difmix/ui/widgets/line_editor.h"
@@ -25,42 +25,12 @@ namespace difmix {
 namespace {
 
 constexpr double kLargestDecay = 1e19;
-constexpr double kZeroGuardValue = 1e-5;
-
-// Cells that must never hold exactly 0 (the models divide by them): the pollutant
-// concentration, the current at the port and the ambient currents.
-bool needsZeroGuard(CellNo c) {
-    return c == kEchi || c == kUw || kCurrentColumn.contains(c);
-}
-
 // The ambient columns that a new row starts from the row above: depth, current, salinity,
 // temperature and ambient concentration (a density is worked out, not copied).
 bool copiesCellAbove(CellNo c) {
     const int row = ambientRow(c);
     if (row < 2) return false;
     return !kDensityColumn.contains(c);
-}
-
-// What the number reader accepts; the rest goes when a text does not convert.
-bool isNumberCharacter(char ch) {
-    return (ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == 'E' ||
-           ch == 'e';
-}
-
-std::string numberCharacters(std::string_view text) {
-    std::string out;
-    for (char ch : text)
-        if (isNumberCharacter(ch)) out.push_back(ch);
-    return out;
-}
-
-// "5" for ".5" and "-0.5" for "-.5": the number reader wants a digit before the point.
-std::string withLeadingZero(std::string text) {
-    if (text.starts_with('.'))
-        text.insert(0, "0");
-    else if (text.starts_with("-."))
-        text.insert(1, "0");
-    return text;
 }
 
 }  // namespace
@@ -126,9 +96,8 @@ void MainLoop::editTitle() {
     p.terminators = titleTerminators();
     TextScreen& screen = session_.screen;
     Backend& backend = session_.console.backend();
-    const EditResult r =
-        editLine(screen, backend, session_.cells.title(), std::max(state_.textPosition, 0), p,
-                 [&] { writeClock(screen, backend); });
+    const EditResult r = editLine(screen, backend, session_.cells.title(),
+                                  std::max(state_.textPosition, 0), p, [&] { idle(); });
     state_.keyCode = r.keyCode;
     state_.caseMove = r.caseMove;
     state_.textPosition = r.position;
@@ -164,7 +133,7 @@ void MainLoop::ambientStep(CellEdit& edit) {
     }
 }
 
-MainLoop::CellEdit MainLoop::beginCellEdit() {
+CellEdit MainLoop::beginCellEdit() {
     CellTable& cells = session_.cells;
     TextScreen& screen = session_.screen;
     const CellNo cell = session_.currentCell;
@@ -204,9 +173,8 @@ bool MainLoop::readCellText(CellEdit& edit) {
     p.row = d.row;
     p.terminators = cellTerminators();
     for (;;) {
-        const EditResult r =
-            editLine(screen, backend, edit.buffer, std::max(state_.textPosition, 0), p,
-                     [&] { writeClock(screen, backend); });
+        const EditResult r = editLine(screen, backend, edit.buffer,
+                                      std::max(state_.textPosition, 0), p, [&] { idle(); });
         state_.keyCode = r.keyCode;
         state_.caseMove = r.caseMove;
         state_.textPosition = r.position;
@@ -233,46 +201,13 @@ bool MainLoop::readCellText(CellEdit& edit) {
 }
 
 void MainLoop::storeCellEdit(const CellEdit& edit) {
-    CellTable& cells = session_.cells;
-    const CellNo cell = session_.currentCell;
-    // ^K started an empty field: leaving it without typing keeps the value. So does ^K again
-    // while typing in unit 2 or 3: that text was in a unit the user is leaving, and taken as it
-    // stands it would be read in unit 1 (10 ft kept as 10 m).
-    if (edit.startedWithUnits &&
-        (edit.buffer.empty() || (state_.unitIndex != 0 && state_.keyCode == keycode::kUnits)))
-        return;
-
-    std::string buffer = edit.buffer;
-    const double before = cells.value(cell);
-    bool converted = false;
-    if (edit.typed && state_.unitIndex != 0 && state_.keyCode != keycode::kUnits) {
-        cells.setValue(cell, edit.typedValue);
-        buffer = convertTypedValue(cells, cell, state_.unitIndex);
-        converted = true;
-    }
-    // While editing the field shows 9 characters: a 10-character text that was only looked at
-    // stays as it was.
-    const std::string& text = edit.before;
-    const bool onlyLookedAt = text.size() == kMaxCellText && buffer == text.substr(0, 9);
-    if (!onlyLookedAt && buffer != text) {
-        if (edit.typed && !converted) cells.setValue(cell, edit.typedValue);
-        cells.setText(cell, buffer);
+    if (difmix::storeCellEdit(session_.cells, session_.currentCell, edit, state_.unitIndex,
+                              state_.keyCode))
         state_.valueEdited = true;
-    } else if (converted) {
-        // The converted text is the one the cell had: the value goes back to what it was.
-        if (before == kSentinel)
-            cells.clearValue(cell);
-        else
-            cells.setValue(cell, before);
-    }
 }
 
 void MainLoop::zeroGuard() {
-    CellTable& cells = session_.cells;
-    const CellNo cell = session_.currentCell;
-    if (!needsZeroGuard(cell) || cells.text(cell).empty() || cells.value(cell) != 0.0) return;
-    cells.setText(cell, "1e-5");
-    cells.setValue(cell, kZeroGuardValue);
+    applyZeroGuard(session_.cells, session_.currentCell);
 }
 
 void MainLoop::decayWarning() {
@@ -311,45 +246,57 @@ void MainLoop::pass() {
         redrawCurrent();
     }
 
-    switch (dispatch(session_, state_, state_.keyCode)) {
-        case After::Nothing:
-            break;
-        case After::Redraw:
-            redrawSheet(session_);
-            break;
-        case After::Rederive: {
-            redrawSheet(session_);
-            Engine& engine = session_.engine;
-            engine.clearDependents();
-            const CellNo cell = session_.currentCell;
-            if (cell == kOn) {
-                engine.deriveAll();
-            } else if (auto cursor = engine.afterEdit(
-                           cell, true, !session_.cells.text(cell).empty(), state_.keyCode)) {
-                session_.currentCell = *cursor;
-            }
-            break;
-        }
-        case After::ShowCase:
-            showCase(session_, state_);
-            break;
-        case After::Quit:
-            state_.quit = true;
-            break;
-    }
+    carryOut(dispatch(session_, state_, state_.keyCode));
     // With the V switch on, every command ends with the flow category on row 23.
     if (!state_.quit && session_.config.vexlor == 'V') showFlowCategory(session_);
 }
 
-int MainLoop::run() {
-    start();
-    while (!state_.quit) pass();
-    return state_.exitStatus;
+void MainLoop::carryOut(const After& after) {
+    if (after.stop()) {
+        state_.stop = after.stop();
+        state_.quit = true;
+        return;
+    }
+    if (after.has(After::Quit)) {
+        state_.quit = true;
+        return;
+    }
+    if (after.has(After::ShowCase)) {
+        showCase(session_, state_);
+        return;
+    }
+    if (after.has(After::Redraw) || after.has(After::Rederive)) redrawSheet(session_);
+    if (!after.has(After::Rederive)) return;
+    Engine& engine = session_.engine;
+    engine.clearDependents();
+    const CellNo cell = session_.currentCell;
+    if (cell == kOn) {
+        engine.deriveAll();
+    } else if (auto cursor = engine.afterEdit(cell, true, !session_.cells.text(cell).empty(),
+                                              state_.keyCode)) {
+        session_.currentCell = *cursor;
+    }
 }
 
-int mainLoop(Session& session) {
+void MainLoop::idle() {
+    writeClock(session_.screen, session_.console.backend());
+    reportPrintJobs(session_);
+}
+
+std::optional<Stop> MainLoop::run() {
+    start();
+    while (!state_.quit) pass();
+    return state_.stop;
+}
+
+std::optional<Stop> mainLoop(Session& session) {
     MainLoop loop(session);
     return loop.run();
+}
+
+void reportPrintJobs(Session& session) {
+    for (const std::string& m : session.destination.endedPrintJobs())
+        waitMessage(session.console, true, m);
 }
 
 }  // namespace difmix

@@ -5,13 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/variable_catalogue.h"
+#include "difmix/engine/cell_edit.h"
+#include "difmix/ui/stop.h"
 
 namespace difmix {
 
+class After;
 class Session;
 
 // What the loop keeps from one pass to the next (the current cell itself lives in the
@@ -33,7 +37,8 @@ struct LoopState {
     CellNo pauseCell = 0;
     bool nonlinear = false;
     bool quit = false;
-    int exitStatus = 0;  // the program's exit status once quit is set
+    // Why the loop ended, when it was not Save or Discard.
+    std::optional<Stop> stop;
 };
 
 class MainLoop {
@@ -46,9 +51,9 @@ class MainLoop {
     void start();
     // One pass: edit the current cell, take the value, re-derive, dispatch the key.
     void pass();
-    // start(), then passes until Save or Discard (or a corrupted case) ends the loop.
-    // Returns the exit status.
-    int run();
+    // start(), then passes until Save or Discard (or a stop) ends the loop. Returns the stop,
+    // nothing after Save or Discard.
+    std::optional<Stop> run();
 
     LoopState& state() { return state_; }
     bool finished() const { return state_.quit; }
@@ -57,14 +62,6 @@ class MainLoop {
     void characterMoves();
     void pauseAndFillFlags();
     void showCellInfo();
-    // An edit of the current cell: what it starts from and what the user typed.
-    struct CellEdit {
-        std::string before;  // the cell's text, blanks removed
-        std::string buffer;  // the text in the line editor
-        bool startedWithUnits = false;
-        bool typed = false;  // the buffer converts to a number a Real can hold
-        double typedValue = 0.0;
-    };
     // Edits the current cell; false when the key goes straight to the dispatch (^P).
     bool editCell();
     // Tidies the text, steps the unit for ^K, marks the field and prefills a new ambient row.
@@ -80,13 +77,20 @@ class MainLoop {
     void zeroGuard();
     void decayWarning();
     void redrawCurrent();
+    // While the editor waits for a key: the header clock, and print jobs that failed.
+    void idle();
+    // The steps a command asked for.
+    void carryOut(const After& after);
 
     Session& session_;
     LoopState state_;
 };
 
-// Runs the main loop on a session whose first case start-up has loaded. Returns the exit
-// status: 0 after Save or Discard.
-int mainLoop(Session& session);
+// Runs the main loop on a session whose first case start-up has loaded. Returns the stop that
+// ended it, nothing after Save or Discard.
+std::optional<Stop> mainLoop(Session& session);
+
+// Tells the user, each waiting for a key, of the print jobs that ended without printing.
+void reportPrintJobs(Session& session);
 
 }  // namespace difmix

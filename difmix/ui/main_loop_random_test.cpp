@@ -7,8 +7,8 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/case_record.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/startup.h"
 #include "difmix/ui/widgets/console_test_fixture.h"
 
@@ -121,7 +121,7 @@ TEST(RandomKeys, TypedAheadKeysAreNotHeldUpByThePausesOfNotes) {
         for (int i = 0; i < 2000; ++i) backend.pushKey(editingKey(rng));
         backend.pushKey(charKey(keych::kEsc));
         backend.pushChar('S');
-        EXPECT_EQ(runDifmix(session), 0) << seed;
+        EXPECT_EQ(runDifmix(session), (Stop{0, ""})) << seed;
         EXPECT_LT(backend.elapsedMs(), 1000) << seed;
         EXPECT_EQ(backend.keysLeft(), 0u) << seed;
     }

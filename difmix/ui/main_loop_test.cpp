@@ -4,9 +4,9 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/base/text_util.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 namespace {
@@ -421,7 +421,7 @@ TEST(RunDifmix, StartsOnTheSheetAndEndsOnlyThroughTheQuitDialogue) {
     backend.pushKey(charKey(keych::kEsc));  // ... and back
     backend.pushKey(charKey(keych::kEsc));
     backend.pushChar('S');
-    EXPECT_EQ(runDifmix(session), 0);
+    EXPECT_EQ(runDifmix(session), (Stop{0, ""}));
     EXPECT_EQ(backend.keysLeft(), 0u);
     const TextScreen& sheet = backend.screensAtKeys().at(1);
     EXPECT_EQ(sheet.text(64, 1, 16), "Case:   1 of   1");

@@ -30,11 +30,11 @@ class LoopTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) {
             cells().setTitle("case " + std::to_string(i + 1));
             ASSERT_EQ(
-                session->files.writeCase(i, cells(), session->config, session->engine.previous),
+                session->files.writeCase(i, cells(), session->config, session->engine.previous()),
                 std::nullopt);
         }
         ASSERT_TRUE(
-            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+            session->files.readCase(0, cells(), session->config, session->engine.previous()).ok());
         session->files.setCaseIndex(0);
         loop->start();
     }

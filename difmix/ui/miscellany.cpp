@@ -7,17 +7,17 @@
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
-#include "difmix/engine/engine.h"
 #include "difmix/cases/real48.h"
-#include "difmix/platform/fatal.h"
+#include "difmix/engine/engine.h"
+#include "difmix/sheetview/sheet_cells.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/ambient_fill.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/case_navigation.h"
+#include "difmix/ui/construct_udf_file.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_cells.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
-#include "difmix/ui/udf_command.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/vexlor_command.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/menu.h"
@@ -43,11 +43,6 @@ char letterOf(int answer) {
 void reportFileError(Session& s, const FileError& e) {
     s.console.errorTone();
     waitMessage(s.console, true, e.message + " ~<key~>");
-}
-
-void readCaseOrEnd(Session& s, int index) {
-    const FileOutcome out = s.files.readCase(index, s.cells, s.config, s.engine.previous);
-    if (!out.ok()) fatalExit(out.messages.empty() ? "cannot read the VAR file" : out.messages[0]);
 }
 
 // --- F, I: fill and interpolation start; the main loop does the rest ---------------------------
@@ -92,7 +87,8 @@ After deleteLine(Session& s, LoopState&) {
 // --- B: beget new cases --------------------------------------------------------------------------
 
 After beget(Session& s, LoopState&) {
-    writeCurrentCase(s);
+    const CaseFiles cases = s.caseFiles();
+    if (auto stop = writeCurrentCase(cases, s.console)) return *stop;
     Workspace& files = s.files;
     const int count = files.caseCount();
     const int current = files.caseIndex() + 1;
@@ -110,7 +106,7 @@ After beget(Session& s, LoopState&) {
         return After::Nothing;
     }
     for (int n = current; n <= *last; ++n) {
-        readCaseOrEnd(s, n - 1);
+        if (auto stop = loadCase(cases, s.console, n - 1)) return *stop;
         CellTable& cells = s.cells;
         restoreCellStates(cells);
         s.engine.clearDependents();
@@ -128,13 +124,12 @@ After beget(Session& s, LoopState&) {
             else
                 cells.clearValue(cell);
         }
-        if (auto e = files.writeCase(n - 1, cells, s.config, s.engine.previous)) {
+        if (auto e = files.writeCase(n - 1, cells, s.config, s.engine.previous())) {
             reportFileError(s, *e);
             break;
         }
     }
-    readCaseOrEnd(s, current - 1);
-    files.setCaseIndex(current - 1);
+    if (auto stop = loadCase(cases, s.console, current - 1)) return *stop;
     return After::ShowCase;
 }
 
@@ -289,8 +284,7 @@ constexpr MiscCommand kMiscCommands[] = {
 }  // namespace
 
 std::optional<int> wholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = trimBlanks(text);
     if (text.empty() || text.size() > 9) return std::nullopt;
     int n = 0;
     for (char c : text) {

@@ -12,10 +12,10 @@
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
 #include "difmix/cases/real48.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/ambient_fill.h"
+#include "difmix/ui/construct_udf_file.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/udf_command.h"
 
 namespace difmix {
 namespace {
@@ -59,9 +59,9 @@ class MiscTest : public LoopTest {
     }
 
     void goToCase(int number) {
-        ASSERT_TRUE(
-            session->files.readCase(number - 1, cells(), session->config, session->engine.previous)
-                .ok());
+        ASSERT_TRUE(session->files
+                        .readCase(number - 1, cells(), session->config, session->engine.previous())
+                        .ok());
         session->files.setCaseIndex(number - 1);
         loop->start();
     }

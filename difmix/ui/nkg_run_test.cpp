@@ -21,10 +21,10 @@ class NkgOnTheSheet : public LoopTest {
             cells().setText(cell, text);
             cells().setCellState(cell, CellState::Independent);
         }
-        ASSERT_EQ(session->files.writeCase(0, cells(), session->config, session->engine.previous),
+        ASSERT_EQ(session->files.writeCase(0, cells(), session->config, session->engine.previous()),
                   std::nullopt);
         ASSERT_TRUE(
-            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+            session->files.readCase(0, cells(), session->config, session->engine.previous()).ok());
         loop->start();
     }
 };

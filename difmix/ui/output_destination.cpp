@@ -1,15 +1,18 @@
 // Opening and closing the output destination.
 #include "difmix/ui/output_destination.h"
 
+#include <fstream>
+#include <system_error>
+
 #include "difmix/base/text_util.h"
 
 namespace difmix {
 
 std::string OutputDestination::nameOf(std::string_view answer) {
-    std::string name = upperCase(answer);
-    if (name == "CONSOLE" || name == "\"CONSOLE\"") return "";
-    if (name == "\"PRN\"") return "PRN";
-    return name;
+    const std::string upper = upperCase(answer);
+    if (upper == "CONSOLE" || upper == "\"CONSOLE\"") return "";
+    if (upper == "PRN" || upper == "\"PRN\"") return std::string(kPrinterName);
+    return std::string(answer);
 }
 
 bool OutputDestination::open(const std::string& name, const std::filesystem::path& dir) {
@@ -18,9 +21,9 @@ bool OutputDestination::open(const std::string& name, const std::filesystem::pat
     printer_.reset();
     name_.clear();
     if (name.empty()) return true;
-    if (name == "PRN") {
-        printer_ = std::make_unique<PrinterSink>(PrinterSink::commandFromEnvironment(),
-                                                 dir / PrinterSink::kKeepFileName);
+    if (name == kPrinterName) {
+        if (!jobs_) jobs_ = std::make_unique<PrintJobs>(dir / PrinterSink::kKeepFileName);
+        printer_ = std::make_unique<PrinterSink>(PrinterSink::commandFromEnvironment(), *jobs_);
         name_ = name;
         return true;
     }
@@ -43,9 +46,19 @@ std::optional<std::string> OutputDestination::finishRun() {
     return std::nullopt;
 }
 
+std::vector<std::string> OutputDestination::endedPrintJobs() {
+    return jobs_ ? jobs_->ended() : std::vector<std::string>{};
+}
+
 std::optional<std::string> OutputDestination::writeError() const {
     if (file_ && file_->failed()) return "cannot write " + name_ + ": " + *file_->failed();
     return std::nullopt;
+}
+
+std::optional<std::string> OutputDestination::takeWriteError() {
+    std::optional<std::string> e = writeError();
+    if (e) file_->clearFailure();
+    return e;
 }
 
 }  // namespace difmix

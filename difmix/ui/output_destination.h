@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "difmix/platform/output_files.h"
 #include "difmix/ui/run_output.h"
@@ -17,14 +19,17 @@ class OutputDestination {
   public:
     explicit OutputDestination(TextScreen& screen) : lines_(screen), screenSink_(lines_) {}
 
-    // The name as the user gave it, upper-cased: empty for the screen, "PRN" for the printer,
-    // else a file name in `dir`.
+    static constexpr std::string_view kPrinterName = "PRN";
+
+    // Empty for the screen, "PRN" for the printer, else a file name in `dir` as the user typed
+    // it (on this system "td1.out" and "TD1.OUT" are two files).
     const std::string& name() const { return name_; }
     bool isScreen() const { return name_.empty(); }
-    bool isPrinter() const { return name_ == "PRN"; }
+    bool isPrinter() const { return name_ == kPrinterName; }
 
-    // The answer to the destination question as a name: upper-cased, with "console" (also in
-    // quotes) for the screen and "prn" in quotes for the printer.
+    // The answer to the destination question as a name: "console" (also in quotes) in any
+    // letter case for the screen, "prn" (also in quotes) in any case for the printer, anything
+    // else a file name kept as typed.
     static std::string nameOf(std::string_view answer);
 
     // Closes the open destination and opens `name`. False when the file cannot be written (a
@@ -34,17 +39,26 @@ class OutputDestination {
     OutputSink& sink();
     ScreenLines& screenLines() { return lines_; }
 
-    // After a run: the printer prints what it got. The message for the user when something went
-    // wrong; an error writing the file ends the program (the caller does that).
+    // After a run: the printer starts printing what it got, in the background. The message for
+    // the user when it could not even start.
     std::optional<std::string> finishRun();
+    // The messages of print jobs that have ended without printing since the last call; the
+    // sheet shows them as it goes on.
+    std::vector<std::string> endedPrintJobs();
+    std::size_t printJobsRunning() const { return jobs_ ? jobs_->running() : 0; }
     // The error of a failed write to the file destination, as "cannot write NAME: reason".
     std::optional<std::string> writeError() const;
+    // The same, and the file is written to again from now on (the user has been told; the
+    // disk may have room again by the next run).
+    std::optional<std::string> takeWriteError();
 
   private:
     std::string name_;
     ScreenLines lines_;
     ScreenSink screenSink_;
     std::unique_ptr<AppendFileSink> file_;
+    // Made with the first printer; its jobs outlive the printer destination that started them.
+    std::unique_ptr<PrintJobs> jobs_;
     std::unique_ptr<PrinterSink> printer_;
 };
 

@@ -5,8 +5,6 @@
 
 #include "difmix/base/keys.h"
 #include "difmix/cases/case_record.h"
-#include "difmix/platform/fatal.h"
-#include "difmix/ui/session.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -19,24 +17,24 @@ QuitChoice askQuit(Console& console) {
     return confirm == keych::kEsc ? QuitChoice::Return : QuitChoice::Discard;
 }
 
-bool quitDialogue(Session& session) {
-    switch (askQuit(session.console)) {
+After quitDialogue(const CaseFiles& cases, Console& console, CellNo currentCell) {
+    switch (askQuit(console)) {
         case QuitChoice::Save:
-            if (auto err = session.files.saveAndQuit(session.cells, session.config,
-                                                     session.engine.previous, session.currentCell))
-                fatalExit(err->message);
+            if (auto err =
+                    cases.files.saveAndQuit(cases.cells, cases.config, cases.previous, currentCell))
+                return failedStop(err->message);
             // The last chance to tell the user that typed cells did not fit into the record.
-            if (const std::string full = recordFullMessage(session.files.lastWriteReport());
+            if (const std::string full = recordFullMessage(cases.files.lastWriteReport());
                 !full.empty())
-                waitMessage(session.console, true, full);
-            return true;
+                waitMessage(console, true, full);
+            return After::Quit;
         case QuitChoice::Discard:
-            if (auto err = session.files.discardAndQuit()) fatalExit(err->message);
-            return true;
+            if (auto err = cases.files.discardAndQuit()) return failedStop(err->message);
+            return After::Quit;
         case QuitChoice::Return:
             break;
     }
-    return false;
+    return After::Nothing;
 }
 
 }  // namespace difmix

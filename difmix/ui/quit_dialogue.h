@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "difmix/ui/case_files.h"
+#include "difmix/ui/commands.h"
+
 namespace difmix {
 
 class Console;
-class Session;
 
 inline constexpr std::string_view kQuitQuestion =
     "~Save (also ~<spacebar~>), ~Discard work, or ~<esc~> to return to DIFMIX";
@@ -20,9 +22,9 @@ enum class QuitChoice { Return, Save, Discard };
 // returns to the spreadsheet.
 QuitChoice askQuit(Console& console);
 
-// Asks, then saves or discards. True when the program is to end. An I/O error
-// on the way ends the program with its one-line report (the files are then as
-// the failing step left them; the backup stays unless Save finished).
-bool quitDialogue(Session& session);
+// Asks, then saves or discards the case files. Quit when the program is to end, Nothing when
+// the user returns to the sheet, and a stop when a file cannot be written on the way (the files
+// are then as the failing step left them; the backup stays unless Save finished).
+After quitDialogue(const CaseFiles& cases, Console& console, CellNo currentCell);
 
 }  // namespace difmix

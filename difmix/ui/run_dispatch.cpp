@@ -1,65 +1,21 @@
-// The run dispatch and the two models' entries.
+// The run dispatch of the sheet: the range and destination questions and the loop over the cases.
 #include "difmix/ui/run_dispatch.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "difmix/base/keys.h"
-#include "difmix/cases/case_record.h"
-#include "difmix/nkg/run_nkg.h"
-#include "difmix/platform/fatal.h"
-#include "difmix/td/td_run.h"
+#include "difmix/run/sheet_dump.h"
+#include "difmix/sheetview/sheet_screen.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/case_navigation.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/run_output.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
-#include "difmix/ui/show_case.h"
-#include "difmix/ui/whole_number.h"
+#include "difmix/ui/sheet_show_case.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
 
 namespace {
-
-std::optional<std::string_view> tdCannotRun(const CellTable& table) {
-    if (!tdCellsComplete(table)) return kIncompleteBlocks;
-    return std::nullopt;
-}
-
-bool runTdModel(const CellTable& table, const Config& config, ModelRunIo& io) {
-    TdRunIo td{io.out, io.messages, io.screen, io.control};
-    return runTd(table, config, td).aborted;
-}
-
-std::string_view keyWait(const CellTable& table) {
-    return tdCellsComplete(table) ? std::string_view(" ~<key~>") : std::string_view();
-}
-
-std::optional<std::string_view> nkgCannotRun(const CellTable& table) {
-    // NKG is a multiport model: two ports are refused as well as one.
-    if (!(table.value(kNp) > 2)) return kNkgPorts;
-    return std::nullopt;
-}
-
-bool runNkgModel(const CellTable& table, const Config& config, ModelRunIo& io) {
-    nkg::NkgRunIo run{io.out, io.messages, io.screen, io.control};
-    nkg::runNkg(table, config, io.caseIndex, run);
-    return false;  // NKG has no steps to interrupt
-}
-
-// NKG's own inputs decide whether it ran and wrote to the screen, not TD's: a case it ran on
-// keeps its block (or its refusal) and the far field on the screen until a key.
-std::string_view nkgWait(const CellTable& table) {
-    const double decay = table.value(kDcay);
-    if (table.isKnown(kDcay) && decay != 0) return kNkgDecayNote;
-    if (!nkgCannotRun(table)) return " ~<key~>";
-    return keyWait(table);
-}
-
-constexpr RunModel kTd{"TD", tdCannotRun, runTdModel, keyWait};
-constexpr RunModel kNkg{"NKG", nkgCannotRun, runNkgModel, nkgWait};
 
 std::string ask(Session& s, std::string_view prompt, std::string text, bool& escaped) {
     showMessage(s.console, false, prompt);
@@ -71,29 +27,13 @@ std::string ask(Session& s, std::string_view prompt, std::string text, bool& esc
     return r.text;
 }
 
-// Reads case `index` into the session; false (after the messages) when it cannot be shown.
-bool readCase(Session& s, int index) {
-    const FileOutcome out = s.files.readCase(index, s.cells, s.config, s.engine.previous);
-    if (out.kind == FileOutcome::Kind::Failed) fatalExit(out.messages.front());
-    if (out.kind != FileOutcome::Kind::Ok) {
-        for (const std::string& m : out.messages) waitMessage(s.console, false, m);
-        return false;
-    }
-    s.files.setCaseIndex(index);
+// A failed write to the destination stops the run: the message waits on the message line and
+// the sheet goes on. True when it did.
+bool outputFailed(OutputDestination& destination, Console& console) {
+    const std::optional<std::string> e = destination.takeWriteError();
+    if (!e) return false;
+    waitMessage(console, true, *e + " ~<key~>");
     return true;
-}
-
-// An existing file of whole case records that no earlier run wrote to (those begin with the
-// dump of a sheet): a VAR file, which appended text would ruin.
-bool isVarFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size % kRecordSize != 0) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string head(200, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    return head.find(kBanner) == std::string::npos;
 }
 
 // Asks for the destination until one is open; false on Esc.
@@ -105,54 +45,35 @@ bool chooseDestination(Session& s) {
             ask(s, kDestinationPrompt, d.isScreen() ? std::string("console") : d.name(), escaped);
         if (escaped) return false;
         const std::string name = OutputDestination::nameOf(answer);
-        // Text appended to the VAR file in use, the setup or the backup would ruin them.
-        const bool ownFile = name == s.files.varFileName() || name == kSetupFileName ||
-                             name == kBackupFileName ||
-                             (!name.empty() && name != "PRN" && isVarFile(s.files.dir() / name));
-        if (!ownFile && d.open(name, s.files.dir())) return true;
+        if (!ruinedByAppending(name, s.files.dir(), s.files.varFileName()) &&
+            d.open(name, s.files.dir()))
+            return true;
         waitMessage(s.console, false, kAccessDenied);
     }
 }
 
 }  // namespace
 
-const RunModel& tdModel() {
-    return kTd;
-}
-
-const RunModel& nkgModel() {
-    return kNkg;
-}
-
-RangeAnswer rangeOf(std::string_view answer, int current, int count) {
-    const std::optional<long> n = parseWholeNumber(answer);
-    if (!n || *n < current) return {current, true};
-    return {static_cast<int>(std::min<long>(*n, count)), false};
-}
-
-void runModels(Session& s, LoopState& state, const RunModel& model) {
+After runModels(Session& s, LoopState& state, const RunModel& model) {
     Console& console = s.console;
-    if (model.run == nullptr) {
-        waitMessage(console, true, std::string(model.name) + std::string(kModelMissing));
-        return;
-    }
-    writeCurrentCase(s);
+    const CaseFiles cases = s.caseFiles();
+    if (auto stop = writeCurrentCase(cases, console)) return *stop;
     const int first = s.files.caseIndex();
     bool escaped = false;
     const std::string answer = ask(s, kGoToCasePrompt, std::to_string(first + 1), escaped);
-    if (escaped) return;
+    if (escaped) return After::ShowCase;
     const RangeAnswer range = rangeOf(answer, first + 1, s.files.caseCount());
     if (range.invalid) waitMessage(console, false, kRangeInvalid);
-    if (!chooseDestination(s)) return;
+    if (!chooseDestination(s)) return After::ShowCase;
 
     OutputDestination& destination = s.destination;
     OutputSink& out = destination.sink();
     SheetRunScreen screen(console, destination.screenLines());
     KeyboardRunControl control(console.backend());
-    ModelRunIo io{out, s.dialogue, screen, control};
+    RunIo io{out, s.dialogue, screen, control};
+    bool failed = false;
     for (int index = first; index < range.last; ++index) {
-        if (!readCase(s, index)) break;
-        io.caseIndex = index;
+        if (auto stop = loadCase(cases, console, index)) return *stop;
         showCase(s, state);
         writeStatusLine(s.screen, s.cells, s.currentCell, state.unitIndex, s.config,
                         s.files.varFileName());
@@ -162,10 +83,11 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             out.write(sheetDumpForRun(s.cells, s.config, backend.date(), backend.timeOfDay(),
                                       index + 1, s.files.caseCount(), s.currentCell,
                                       s.files.varFileName()));
+            if ((failed = outputFailed(destination, console))) break;
         }
         if (const std::optional<std::string_view> refused = model.cannotRun(s.cells)) {
             waitMessage(console, false, *refused);
-        } else if (model.run(s.cells, s.config, io)) {
+        } else if (model.run(s.cells, s.config, index, io, {}).aborted) {
             break;
         }
         out.line("");
@@ -175,15 +97,16 @@ void runModels(Session& s, LoopState& state, const RunModel& model) {
             const std::string_view wait = model.screenWait(s.cells);
             if (!wait.empty()) waitMessageOnRow(console, kHelpRow, false, wait);
         }
-        if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+        if ((failed = outputFailed(destination, console))) break;
         console.setColours(colour::kYellow, colour::kBlack);
         s.screen.fullWindow();
         s.screen.clrScr();
     }
-    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    if (!failed) outputFailed(destination, console);
     if (const std::optional<std::string> m = destination.finishRun())
         waitMessage(console, true, *m);
-    readCase(s, first);
+    if (auto stop = loadCase(cases, console, first)) return *stop;
+    return After::ShowCase;
 }
 
 }  // namespace difmix

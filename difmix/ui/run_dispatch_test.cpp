@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "difmix/run/realistic_cases_test_support.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/run_test_cases.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
@@ -33,10 +33,10 @@ class RunDispatchTest : public LoopTest {
         std::vector<TypedCase> cases = realisticCases();
         for (std::size_t i = 0; i < cases.size(); ++i)
             ASSERT_EQ(session->files.writeCase(static_cast<int>(i), cases[i].cells, cases[i].config,
-                                               session->engine.previous),
+                                               session->engine.previous()),
                       std::nullopt);
         ASSERT_TRUE(
-            session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+            session->files.readCase(0, cells(), session->config, session->engine.previous()).ok());
         session->files.setCaseIndex(0);
         loop->start();
     }
@@ -55,32 +55,18 @@ class RunDispatchTest : public LoopTest {
     }
 };
 
-TEST(RunDispatch, RangeAnswers) {
-    struct Case {
-        const char* answer;
-        int current, count;
-        int last;
-        bool invalid;
-    };
-    const Case cases[] = {
-        {"5", 3, 5, 5, false},   {"3", 3, 5, 3, false},  {"9", 3, 5, 5, false},
-        {"2", 3, 5, 3, true},    {"abc", 3, 5, 3, true}, {"", 3, 5, 3, true},
-        {" 4 ", 3, 5, 4, false}, {"-1", 3, 5, 3, true},
-    };
-    for (const Case& c : cases) {
-        const RangeAnswer r = rangeOf(c.answer, c.current, c.count);
-        EXPECT_EQ(r.last, c.last) << c.answer;
-        EXPECT_EQ(r.invalid, c.invalid) << c.answer;
-    }
-}
-
 TEST(RunDispatch, DestinationNames) {
     struct Case {
         const char* answer;
         const char* name;
     };
-    for (const Case& c : {Case{"console", ""}, Case{"\"console\"", ""}, Case{"Console", ""},
-                          Case{"prn", "PRN"}, Case{"\"prn\"", "PRN"}, Case{"out.txt", "OUT.TXT"}})
+    // "prn" and "console" in any letter case; a file name as typed ("td1.out" and "TD1.OUT" are
+    // two files here).
+    for (const Case& c :
+         {Case{"console", ""}, Case{"\"console\"", ""}, Case{"Console", ""}, Case{"CONSOLE", ""},
+          Case{"\"CoNsOlE\"", ""}, Case{"prn", "PRN"}, Case{"\"prn\"", "PRN"}, Case{"Prn", "PRN"},
+          Case{"\"PRN\"", "PRN"}, Case{"out.txt", "out.txt"}, Case{"Td1.Out", "Td1.Out"},
+          Case{"prn.txt", "prn.txt"}})
         EXPECT_EQ(OutputDestination::nameOf(c.answer), c.name) << c.answer;
 }
 
@@ -88,7 +74,7 @@ TEST_F(RunDispatchTest, AFileGetsEachCaseWithItsSheet) {
     startWithRealisticCases();
     runCommand(kCtrlU, "3", "run.txt");
     run();
-    const std::string out = bytes("RUN.TXT");
+    const std::string out = bytes("run.txt");
     EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 3);  // one sheet per case
     EXPECT_EQ(count(out, "TD INITIAL DILUTION CALCULATION (nonlinear mode)"), 2);
     EXPECT_EQ(count(out, "TD INITIAL DILUTION CALCULATION (linear mode)"), 1);
@@ -104,7 +90,7 @@ TEST_F(RunDispatchTest, AFileGetsEachCaseWithItsSheet) {
     const std::string varBefore = bytes("kqzstuff.var");
     runCommand(kCtrlU, "3", "run.txt");
     run();
-    EXPECT_EQ(count(bytes("RUN.TXT"), "QTM-K PROGRAM DIFMIX"), 6);
+    EXPECT_EQ(count(bytes("run.txt"), "QTM-K PROGRAM DIFMIX"), 6);
     EXPECT_EQ(bytes("kqzstuff.var"), varBefore);
 }
 
@@ -129,14 +115,14 @@ TEST_F(RunDispatchTest, RangeBelowTheCurrentCaseRunsItAlone) {
     startWithRealisticCases();
     session->files.setCaseIndex(1);
     ASSERT_TRUE(
-        session->files.readCase(1, cells(), session->config, session->engine.previous).ok());
+        session->files.readCase(1, cells(), session->config, session->engine.previous()).ok());
     backend.pushChar(kCtrlU);
     backend.pushText("1\r");
     backend.pushChar('x');  // the invalid-range message waits
     backend.pushText("one.txt\r");
     run();
     EXPECT_TRUE(messageShown("Inputted case # invalid, reset <key>"));
-    const std::string out = bytes("ONE.TXT");
+    const std::string out = bytes("one.txt");
     EXPECT_EQ(count(out, "TD INITIAL"), 1);
     EXPECT_THAT(out, HasSubstr("single vertical port"));
     EXPECT_EQ(session->files.caseIndex(), 1);
@@ -170,35 +156,59 @@ TEST_F(RunDispatchTest, AnIncompleteCaseIsRefusedAndTheRangeGoesOn) {
     backend.pushChar('x');  // the refusal waits
     run();
     EXPECT_TRUE(messageShown("NO GO, incomplete effluent/ambient blocs. <key>"));
-    const std::string out = bytes("TWO.TXT");
+    const std::string out = bytes("two.txt");
     EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 2);
     EXPECT_EQ(count(out, "TD INITIAL"), 1);  // case 2 only
 }
 
 TEST_F(RunDispatchTest, ADirectoryIsAccessDeniedAndAskedAgain) {
     startWithRealisticCases();
-    std::filesystem::create_directory(file("OUTDIR"));
+    std::filesystem::create_directory(file("outdir"));
     runCommand(kCtrlU, "1", "outdir");
     backend.pushChar('x');  // the access-denied message
     backend.pushText("ok.txt");
     backend.pushChar('\r');
     run();
     EXPECT_TRUE(messageShown("File access denied; directory name? <key>"));
-    EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
+    EXPECT_EQ(count(bytes("ok.txt"), "TD INITIAL"), 1);
 }
 
-TEST_F(RunDispatchTest, TheVarFileIsNeverADestination) {
-    startWithRealisticCases();
-    ASSERT_TRUE(std::filesystem::exists(file("kqzstuff.var")));
-    std::filesystem::copy_file(file("kqzstuff.var"), file("OTHER.VAR"));
-    const std::string before = bytes("OTHER.VAR");
-    runCommand(kCtrlU, "1", "other.var");
-    backend.pushChar('x');
-    backend.pushText("ok.txt");
-    backend.pushChar('\r');
-    run();
-    EXPECT_EQ(bytes("OTHER.VAR"), before);
-    EXPECT_EQ(count(bytes("OK.TXT"), "TD INITIAL"), 1);
+TEST_F(RunDispatchTest, NoCaseFileIsEverADestination) {
+    // Each name reaches a file that appended text would ruin, by a spelling or a link of its
+    // own: the setup and the backup are refused as files, not as names.
+    struct Case {
+        const char* name;
+        const char* ruined;
+    };
+    int refusals = 0;
+    for (const Case& c : {Case{"other.var", "other.var"}, Case{"data", "kqzstuff.var"},
+                          Case{"cfg", "setup"}, Case{"SETUP", "setup"}, Case{"bak", "oldexn.va"}}) {
+        SCOPED_TRACE(c.name);
+        loop.reset();
+        session.reset();  // the folder is one session's at a time
+        startWithRealisticCases();
+        std::filesystem::remove(file(c.name));
+        if (std::string_view(c.name) == "other.var")
+            std::filesystem::copy_file(file("kqzstuff.var"), file("other.var"));
+        else
+            std::filesystem::create_symlink(c.ruined, file(c.name));
+        const std::string before = bytes(c.ruined);
+        runCommand(kCtrlU, "1", c.name);
+        backend.pushChar('x');  // the access-denied message
+        backend.pushText("ok.txt");
+        backend.pushChar('\r');
+        run();
+        int shown = 0;  // the screens of every round so far
+        for (const TextScreen& screen : backend.screensAtKeys())
+            shown += screen.rowText(kMessageRow).starts_with("File access denied;") ? 1 : 0;
+        EXPECT_EQ(shown, ++refusals);
+        // Nothing appended (the VAR file in use takes its own case back before every run).
+        const std::string after = bytes(c.ruined);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.find(kBanner), std::string::npos);
+        EXPECT_EQ(count(bytes("ok.txt"), "TD INITIAL"), 1);
+        std::filesystem::remove(file("ok.txt"));
+    }
 }
 
 TEST_F(RunDispatchTest, NkgRunsTheMultiportCasesAndRefusesTheSinglePort) {
@@ -207,7 +217,7 @@ TEST_F(RunDispatchTest, NkgRunsTheMultiportCasesAndRefusesTheSinglePort) {
     backend.pushChar('x');  // the refusal of case 2 waits for a key
     run();
     EXPECT_TRUE(messageShown("Use NKG for multiple port diffusers <key>"));
-    const std::string out = bytes("NKG.TXT");
+    const std::string out = bytes("nkg.txt");
     EXPECT_EQ(count(out, "QTM-K PROGRAM DIFMIX"), 3);
     EXPECT_EQ(count(out, "                                   NKG\n"), 2);
     EXPECT_THAT(out, HasSubstr(" Case:  1: 20-port diffuser, stratified current\n"));
@@ -222,10 +232,10 @@ TEST_F(RunDispatchTest, NkgOnTheScreenNotesThatTheNearFieldDoesNotDecay) {
     std::vector<TypedCase> cases = realisticCases();
     typeInto(cases[0].cells, kDcay, 2);
     ASSERT_EQ(
-        session->files.writeCase(0, cases[0].cells, cases[0].config, session->engine.previous),
+        session->files.writeCase(0, cases[0].cells, cases[0].config, session->engine.previous()),
         std::nullopt);
     ASSERT_TRUE(
-        session->files.readCase(0, cells(), session->config, session->engine.previous).ok());
+        session->files.readCase(0, cells(), session->config, session->engine.previous()).ok());
     loop->start();
     runCommand(kCtrlB, "1", "console");
     backend.pushChar(' ');  // "<key> for farfield prediction"
@@ -244,7 +254,7 @@ TEST_F(RunDispatchTest, AKeyDuringTheRunAndQStopTheRange) {
     backend.pushChar('q');  // the answer to the quit question
     run();
     EXPECT_TRUE(messageShown("Quit (or <esc>), all others to continue"));
-    const std::string out = bytes("Q.TXT");
+    const std::string out = bytes("q.txt");
     EXPECT_EQ(count(out, "TD INITIAL"), 1);  // cases 2 and 3 are not run
     EXPECT_THAT(out, Not(HasSubstr("FARFIELD")));
     EXPECT_EQ(session->files.caseIndex(), 0);

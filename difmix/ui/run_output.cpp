@@ -1,18 +1,15 @@
 // The screen side of a model run.
 #include "difmix/ui/run_output.h"
 
+#include "difmix/base/screen_rows.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
-#include "difmix/ui/sheet_screen.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
-
-namespace {
-constexpr int kLastTableRow = 22;
-}
 
 void ScreenLines::scrollStep() {
     if (screen_.cursorRow() <= kLastTableRow) return;

@@ -8,7 +8,7 @@
 
 #include "difmix/base/output_sink.h"
 #include "difmix/base/run_control.h"
-#include "difmix/farfield/run_screen.h"
+#include "difmix/base/run_screen.h"
 
 namespace difmix {
 

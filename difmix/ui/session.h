@@ -5,14 +5,15 @@
 
 #include <filesystem>
 
-#include "difmix/engine/engine.h"
 #include "difmix/cases/cell_table.h"
 #include "difmix/cases/config.h"
 #include "difmix/cases/workspace.h"
+#include "difmix/engine/engine.h"
 #include "difmix/platform/backend.h"
 #include "difmix/platform/text_screen.h"
+#include "difmix/sheetview/sheet_cells.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/output_destination.h"
-#include "difmix/ui/sheet_cells.h"
 #include "difmix/ui/sheet_field_painter.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/message_dialogue.h"
@@ -36,6 +37,12 @@ class Session {
     Engine engine;
     CellNo currentCell = kPdep;
     OutputDestination destination;  // of model runs; the screen until the user names another
+    // The installed equations document, which the variable help lists when the working folder
+    // has no "eqns" of its own; empty when the program has none.
+    std::filesystem::path installedEqns;
+
+    // The narrow parts that command families take instead of the whole session.
+    CaseFiles caseFiles() { return {files, cells, config, engine.previous()}; }
 };
 
 }  // namespace difmix

@@ -1,7 +1,7 @@
 // The spreadsheet's painter of fields and labels for the engine's dialogue.
 #include "difmix/ui/sheet_field_painter.h"
 
-#include "difmix/ui/sheet_cells.h"
+#include "difmix/sheetview/sheet_cells.h"
 
 namespace difmix {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "difmix/engine/engine_dialogue.h"
 #include "difmix/cases/cell_table.h"
+#include "difmix/engine/engine_dialogue.h"
 #include "difmix/platform/text_screen.h"
 
 namespace difmix {

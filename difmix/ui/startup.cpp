@@ -1,7 +1,7 @@
 // The start-up and shutdown sequence.
 #include "difmix/ui/startup.h"
 
-#include "difmix/platform/fatal.h"
+#include "difmix/ui/case_files.h"
 #include "difmix/ui/main_loop.h"
 #include "difmix/ui/session.h"
 #include "difmix/ui/welcome.h"
@@ -9,7 +9,7 @@
 
 namespace difmix {
 
-std::optional<int> startUp(Session& session) {
+std::optional<Stop> startUp(Session& session) {
     session.config = Config{};
     session.files.setCaseIndex(0);
     session.console.notes().clear();
@@ -17,34 +17,20 @@ std::optional<int> startUp(Session& session) {
     showWelcome(session.console);
 
     const FileOutcome out =
-        session.files.startUp(session.cells, session.config, session.engine.previous);
-    switch (out.kind) {
-        case FileOutcome::Kind::Ok:
-            session.currentCell = session.files.startCell();
-            return std::nullopt;
-        case FileOutcome::Kind::Failed:
-            fatalExit(out.messages.empty() ? "cannot open the files" : out.messages.front());
-        case FileOutcome::Kind::InUse:
-        case FileOutcome::Kind::NotVarFile:
-        case FileOutcome::Kind::Corrupted:
-            break;
-    }
-    for (const std::string& message : out.messages) waitMessage(session.console, false, message);
-    return kStoppedExitCode;
+        session.files.startUp(session.cells, session.config, session.engine.previous());
+    if (!out.ok()) return stopFor(out, session.console);
+    session.currentCell = session.files.startCell();
+    return std::nullopt;
 }
 
-int runDifmix(Session& session) {
-    int status = 0;
-    if (const std::optional<int> stopped = startUp(session)) {
-        status = *stopped;
-    } else {
-        status = mainLoop(session);
-    }
+Stop runDifmix(Session& session) {
+    std::optional<Stop> stop = startUp(session);
+    if (!stop) stop = mainLoop(session);
     session.screen.fullWindow();
     session.console.setColours(colour::kYellow, colour::kBlack);
     session.screen.clrScr();
     session.console.backend().refresh();
-    return status;
+    return stop.value_or(Stop{0, {}});
 }
 
 }  // namespace difmix

@@ -28,7 +28,7 @@ TEST_F(StartUp, FirstStartCreatesTheFilesAndSaveLeavesTheFullSetupAndNoBackup) {
     EXPECT_EQ(session.cells.text(kNp), "1");  // the default case
 
     backend.pushChar('s');
-    EXPECT_TRUE(quitDialogue(session));
+    EXPECT_EQ(quitDialogue(session.caseFiles(), session.console, session.currentCell), After::Quit);
     EXPECT_FALSE(exists("oldexn.va"));
     EXPECT_EQ(readFileBytes(file("setup")),
               "kqzstuff.var\n1\npdep\npdep\ndia\nechi\ndil\nx\nend table\n");
@@ -40,19 +40,19 @@ TEST_F(StartUp, DiscardPutsTheVarFileBackAsItWasOpened) {
         backend.pushChar('x');
         ASSERT_EQ(startUp(first), std::nullopt);
         backend.pushChar(' ');  // Save with the space bar
-        ASSERT_TRUE(quitDialogue(first));
+        ASSERT_EQ(quitDialogue(first.caseFiles(), first.console, first.currentCell), After::Quit);
     }
     const std::string saved = readFileBytes(file("kqzstuff.var"));
     Session second(backend, dir.path());
     backend.pushChar('x');
     ASSERT_EQ(startUp(second), std::nullopt);
     // Work done since: a second case appended.
-    ASSERT_EQ(second.files.writeCase(1, second.cells, second.config, second.engine.previous),
+    ASSERT_EQ(second.files.writeCase(1, second.cells, second.config, second.engine.previous()),
               std::nullopt);
     ASSERT_EQ(readFileBytes(file("kqzstuff.var")).size(), 2 * kRecordSize);
     backend.pushChar('d');
     backend.pushChar('x');  // any key but Esc confirms
-    EXPECT_TRUE(quitDialogue(second));
+    EXPECT_EQ(quitDialogue(second.caseFiles(), second.console, second.currentCell), After::Quit);
     EXPECT_EQ(readFileBytes(file("kqzstuff.var")), saved);
     EXPECT_FALSE(exists("oldexn.va"));
     EXPECT_EQ(readFileBytes(file("setup")), "kqzstuff.var\na\n");  // not rewritten
@@ -88,7 +88,7 @@ TEST_F(StartUp, AFileThatIsNotAVarFileIsLeftAloneAndTheProgramStops) {
     Session session(backend, dir.path());
     backend.pushChar('x');
     backend.pushChar('x');
-    EXPECT_EQ(runDifmix(session), kStoppedExitCode);
+    EXPECT_EQ(runDifmix(session), (Stop{kStoppedExitCode, ""}));
     EXPECT_EQ(readFileBytes(file("kqzstuff.var")), std::string(1000, 'z'));
     EXPECT_FALSE(exists("oldexn.va"));
     EXPECT_EQ(backend.screensAtKeys().at(1).text(1, 24, 30), "Probably not a VAR file  <key>");
@@ -102,7 +102,7 @@ TEST_F(StartUp, ACorruptedCaseIsReportedTwiceAndTheProgramStops) {
     writeFileBytes(file("kqzstuff.var"), std::string(kRecordSize, '\x01'));
     Session session(backend, dir.path());
     backend.pushText("xyz");
-    EXPECT_EQ(runDifmix(session), kStoppedExitCode);
+    EXPECT_EQ(runDifmix(session), (Stop{kStoppedExitCode, ""}));
     ASSERT_EQ(backend.screensAtKeys().size(), 3u);
     EXPECT_EQ(backend.screensAtKeys()[1].text(1, 24, 53),
               "Probable corrupted data file, check setup, and files.");

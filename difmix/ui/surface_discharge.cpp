@@ -7,8 +7,8 @@
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cases/real48.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/line_editor.h"
 #include "difmix/ui/widgets/message_line.h"
 
@@ -40,7 +40,7 @@ bool readyForSurfaceMode(Session& s) {
     const CellTable& cells = s.cells;
     for (CellNo c : {kQt, kSpc, kPdep, kRdia, kHo})
         if (cells.state(c) != CellState::Independent) return false;
-    const CellNo above = s.engine.bracket.depthAbove;
+    const CellNo above = s.engine.bracket().depthAbove;
     return above >= depthCell(2) && above <= depthCell(kAmbientRows);
 }
 
@@ -49,14 +49,11 @@ void brieflyShow(Session& s, bool beep, std::string_view text) {
     showMessageAndWait(s.console, beep, key, text);
 }
 
-}  // namespace
-
-void surfaceDischarge(Session& s) {
-    CellTable& cells = s.cells;
-    s.engine.findPortBracket();
-    if (cells.text(kNp) != "1") {
+// Whether the case can take the command; if not, the user is told why.
+bool surfaceModeAllowed(Session& s) {
+    if (s.cells.text(kNp) != "1") {
         brieflyShow(s, true, kOnePortOnly);
-        return;
+        return false;
     }
     if (!readyForSurfaceMode(s)) {
         waitMessage(s.console, false,
@@ -64,37 +61,43 @@ void surfaceDischarge(Session& s) {
         waitMessage(s.console, false,
                     "and, a non-surface independent ambient depth cell must be defined,");
         waitMessage(s.console, false, "which must satisfy: ambient depth >= plume dep.");
-        return;
+        return false;
     }
+    return true;
+}
 
-    TextScreen& screen = s.screen;
+void showIntroduction(TextScreen& screen) {
     screen.fullWindow();
     screen.setColours(colour::kWhite, colour::kBlack);
     screen.clrScr();
     screen.gotoXY(1, 3);
     screen.print(pad(' ', 13) + "Surface/shallow water discharge input screen\r\n\r\n");
     for (const char* line : kIntroduction) screen.print(std::string(line) + "\r\n");
+}
 
-    const unsigned char key =
-        waitMessage(s.console, false, "Discharge in ~Middle or ~Surface/bottom of water column?");
+// The port in the middle of the water column sees the whole depth as its spacing; at a
+// boundary the plume and its mirror image make one plume of twice the flow and twice the area.
+// False (nothing changed) for any key but M and S.
+bool placePort(CellTable& cells, unsigned char key) {
     const double depth = cells.value(kPdep) + cells.value(kHo);
     if (key == 'M') {
         setNumber(cells, kSpc, depth);
     } else if (key == 'S') {
-        // A port at a boundary: the plume and its mirror image make one plume of twice the
-        // flow and twice the area.
         setNumber(cells, kRdia, cells.value(kRdia) * std::sqrt(2.0));
         setNumber(cells, kSpc, depth * 2.0);
         setNumber(cells, kQt, cells.value(kQt) * 2.0);
     } else {
-        showMessage(s.console, true, kNoChanges);
-        s.console.backend().delay(kNoChangesPauseMs);
-        return;
+        return false;
     }
-
+    // "^Z" and the key letter in front of the title record the change.
     const std::string mark = std::string("^Z") + static_cast<char>(key);
     if (!cells.title().starts_with(mark)) cells.setTitle(mark + cells.title());
+    return true;
+}
 
+// The width typed at its prompt, blanks removed.
+std::string askChannelWidth(Session& s) {
+    TextScreen& screen = s.screen;
     screen.write(1, kWidthRow, std::string(kWidthPrompt));
     EditParams p;
     p.maxLength = 10;
@@ -105,14 +108,34 @@ void surfaceDischarge(Session& s) {
     p.terminators = cellTerminators();
     Backend& backend = s.console.backend();
     const EditResult r = editLine(screen, backend, "", 0, p, [&] { writeClock(screen, backend); });
-    const std::string width = removeBlanks(r.text);
-    // Only a number can stand for the channel: anything else leaves the depths alone.
+    return removeBlanks(r.text);
+}
+
+// The channel width becomes the depth of the ambient row above the port, and the port sits at
+// half of it. Only a number can stand for the channel: anything else leaves the depths alone.
+void setChannelWidth(CellTable& cells, CellNo depthAbove, const std::string& width) {
     const std::optional<double> w = parseReal(width);
     if (!w || !std::isfinite(*w) || std::fabs(*w) > kReal48Max) return;
-    const CellNo above = s.engine.bracket.depthAbove;
-    cells.setText(above, width);
-    cells.setValue(above, *w);
+    cells.setText(depthAbove, width);
+    cells.setValue(depthAbove, *w);
     setNumber(cells, kPdep, *w / 2.0);
+}
+
+}  // namespace
+
+void surfaceDischarge(Session& s) {
+    s.engine.findPortBracket();
+    if (!surfaceModeAllowed(s)) return;
+    showIntroduction(s.screen);
+    const unsigned char key =
+        waitMessage(s.console, false, "Discharge in ~Middle or ~Surface/bottom of water column?");
+    if (!placePort(s.cells, key)) {
+        showMessage(s.console, true, kNoChanges);
+        s.console.backend().delay(kNoChangesPauseMs);
+        return;
+    }
+    const std::string width = askChannelWidth(s);
+    setChannelWidth(s.cells, s.engine.bracket().depthAbove, width);
 }
 
 }  // namespace difmix

@@ -5,11 +5,10 @@
 #include <fstream>
 
 #include "difmix/engine/equations_document.h"
-#include "difmix/platform/fatal.h"
+#include "difmix/sheetview/sheet_cells.h"
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/commands.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_cells.h"
-#include "difmix/ui/sheet_screen.h"
 #include "difmix/ui/widgets/message_line.h"
 #include "difmix/ui/widgets/screen_dump.h"
 
@@ -173,10 +172,10 @@ void writeHeader(TextScreen& screen, const CellTable& cells, CellNo cell) {
 // Writes the block of `cell` from the equations document, pausing every page. False when the
 // document is not there.
 bool listEquations(Session& s, CellNo cell, int& rows) {
-    const std::filesystem::path path = s.console.workDir() / kEqnsFileName;
+    const std::filesystem::path path = equationsDocumentPath(s.console.workDir(), s.installedEqns);
     // Only a regular file is a document: opening a FIFO would wait for a writer for ever.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     const std::string key = searchKey(cell);
@@ -227,12 +226,30 @@ void copyToOutput(Session& s) {
         return;
     }
     destination.sink().write(dump);
-    if (const std::optional<std::string> e = destination.writeError()) fatalExit(*e);
+    // A file that cannot take the screen is the user's to sort out, not the end of the session.
+    if (const std::optional<std::string> e = destination.takeWriteError()) {
+        waitMessage(s.console, true, *e + " ~<key~>");
+        return;
+    }
     if (const std::optional<std::string> m = destination.finishRun())
         waitMessage(s.console, true, *m);
 }
 
 }  // namespace
+
+std::filesystem::path equationsDocumentPath(const std::filesystem::path& workDir,
+                                            const std::filesystem::path& installed) {
+    const std::filesystem::path local = workDir / kEqnsFileName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(local, ec)) return local;
+    return installed;
+}
+
+std::filesystem::path installedEqnsPath(const std::filesystem::path& executable,
+                                        std::string_view fromBin) {
+    if (executable.empty() || fromBin.empty()) return {};
+    return (executable.parent_path() / fromBin).lexically_normal();
+}
 
 std::string_view helpText(CellNo cell, VarNo haltVariable) {
     if (cell == kHalt)

@@ -2,6 +2,7 @@
 // document "eqns" that defines it, when that file is in the working folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,17 @@ std::string_view helpText(CellNo cell, VarNo haltVariable);
 
 // The lines of a help text (split at "&").
 std::vector<std::string> helpLines(std::string_view text);
+
+// The equations document the help lists: "eqns" in the working folder when it is a regular file,
+// else `installed` (which may be empty: none).
+std::filesystem::path equationsDocumentPath(const std::filesystem::path& workDir,
+                                            const std::filesystem::path& installed);
+
+// The installed document of the program at `executable`, `fromBin` being the document's path
+// relative to the program's folder (bin/ and share/ side by side under one prefix); empty when
+// the program's own path is not known.
+std::filesystem::path installedEqnsPath(const std::filesystem::path& executable,
+                                        std::string_view fromBin);
 
 // The whole help screen for the current cell; on the title only the one-line title help. The
 // caller redraws the sheet afterwards.

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "difmix/engine/equations_document.h"
+#include "difmix/sheetview/sheet_cells.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_cells.h"
 
 namespace difmix {
 namespace {
@@ -111,6 +111,38 @@ TEST_F(HelpTest, AnEqnsThatIsNoFileCountsAsMissing) {
     // A FIFO would block the open until someone writes to it.
     ASSERT_EQ(::mkfifo(file("eqns").c_str(), 0600), 0);
     EXPECT_THAT(helpOn(kQ).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+}
+
+TEST_F(HelpTest, TheInstalledDocumentServesWhenTheFolderHasNone) {
+    start();
+    const std::filesystem::path installed = file("share") / "eqns";
+    std::filesystem::create_directory(file("share"));
+    writeFileBytes(installed, "qt  = from the installed copy\n  end;\n");
+    session->installedEqns = installed;
+    EXPECT_THAT(helpOn(kQt).rowText(6), StartsWith("qt  = from the installed copy"));
+    // A document in the working folder is the user's own and comes first.
+    writeFileBytes(file("eqns"), "qt  = from the working folder\n  end;\n");
+    EXPECT_THAT(helpOn(kQt).rowText(6), StartsWith("qt  = from the working folder"));
+    // An installed path that is not there is no document either.
+    std::filesystem::remove(file("eqns"));
+    session->installedEqns = file("share") / "missing";
+    EXPECT_THAT(helpOn(kQt).rowText(5), StartsWith(std::string(kNoEqnsMessage)));
+}
+
+TEST(InstalledEqns, IsFoundFromTheProgramsFolder) {
+    struct Case {
+        const char* executable;
+        const char* fromBin;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/usr/local/bin/difmix", "../share/difmix/eqns", "/usr/local/share/difmix/eqns"},
+        {"/opt/suite/bin/difmix", "../lib/../share/difmix/eqns", "/opt/suite/share/difmix/eqns"},
+        {"", "../share/difmix/eqns", ""},  // the program's own path unknown
+        {"/usr/bin/difmix", "", ""},       // a build without an installed document
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(installedEqnsPath(c.executable, c.fromBin).string(), c.expected) << c.executable;
 }
 
 TEST_F(HelpTest, TheBlockEndsAtItsMarkerAndPagesEveryTwentyRows) {

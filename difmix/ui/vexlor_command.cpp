@@ -1,8 +1,8 @@
 // Row 23 of the sheet from the flow classification.
 #include "difmix/ui/vexlor_command.h"
 
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/session.h"
-#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 

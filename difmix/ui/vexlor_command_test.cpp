@@ -6,8 +6,8 @@
 
 #include <span>
 
+#include "difmix/sheetview/sheet_screen.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/sheet_screen.h"
 
 namespace difmix {
 namespace {

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/ui/case_files.h"
+#include "difmix/ui/commands.h"
+
 namespace difmix {
 
-class Session;
-struct LoopState;
+class Console;
 
 // The prompt; character 0x19 is the down arrow of the PC character set.
 inline const std::string kWorkFilePrompt =
@@ -16,8 +18,8 @@ inline const std::string kWorkFilePrompt =
 inline constexpr std::string_view kWorkFileRetryNote = "Input file name: ";
 
 // The command: writes the current case, asks for a name until a valid one is given, and opens
-// that file (Esc keeps the file in use). A corrupted case in the new file ends the loop
-// through `state`. The caller shows the case afterwards.
-void getWorkFile(Session& session, LoopState& state);
+// that file (Esc keeps the file in use). ShowCase when a file is open again; a stop when a case
+// file cannot be used.
+After getWorkFile(const CaseFiles& cases, Console& console);
 
 }  // namespace difmix

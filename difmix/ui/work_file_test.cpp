@@ -21,7 +21,7 @@ TEST_F(WorkFile, DownCyclesThroughTheVarFilesAndAFileOfPartRecordsIsRefused) {
     start();
     // b.var: two cases, the second with a title; junk.var: not whole records.
     cells().setTitle("first of b");
-    session->files.writeCase(1, cells(), session->config, session->engine.previous);
+    session->files.writeCase(1, cells(), session->config, session->engine.previous());
     const std::string two = bytes("kqzstuff.var");
     writeFileBytes(file("b.var"), two);
     writeFileBytes(file("junk.var"), "12345");
@@ -138,7 +138,7 @@ TEST_F(WorkFile, AFileWithACorruptedCaseEndsDifmixAfterSayingSo) {
     EXPECT_TRUE(shown("Probable corrupted data file, check setup, and files."));
     EXPECT_TRUE(shown("SETUP should be deleted; program to terminate!"));
     EXPECT_TRUE(loop->finished());
-    EXPECT_EQ(loop->state().exitStatus, kStoppedExitCode);
+    EXPECT_EQ(loop->state().stop, (Stop{kStoppedExitCode, ""}));
     EXPECT_EQ(bytes("bad.var"), std::string(kRecordSize, '\x01'));  // left as it was
 }
 

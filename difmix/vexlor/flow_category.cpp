@@ -4,17 +4,16 @@
 #include "difmix/vexlor/flow_category.h"
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
-#include "difmix/engine/guarded_power.h"
+#include "difmix/base/physical_constants.h"
 #include "difmix/cases/real48.h"
+#include "difmix/engine/guarded_power.h"
 
 namespace difmix {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 
 // Everything the classification reads, in unit 1 (densities as sigma-t).
@@ -144,7 +143,7 @@ class Classifier {
         const double lower = in_.pdep - in_.d2;  // thickness of the port's layer below d2
         layer_.Href = lower + in_.ho;
         const double Nl =
-            std::sqrt((std::fabs(in_.dena - in_.da2) * 9.807 / lower) / (in_.dena + 1000.0));
+            std::sqrt((std::fabs(in_.dena - in_.da2) * kGravity / lower) / (in_.dena + 1000.0));
         layer_.LmL = std::sqrt(std::sqrt(kPi / 4.0) * in_.dia * in_.vel / Nl);
         layer_.LbL =
             power(in_.vel * in_.gp * kPi / 4.0, 0.25) * std::sqrt(in_.dia) / power(Nl, 0.75);

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/cases/cell_table.h"
 #include "difmix/engine/engine.h"
 #include "difmix/engine/engine_dialogue.h"
-#include "difmix/cases/cell_table.h"
 
 namespace difmix {
 
@@ -100,7 +100,7 @@ std::string_view flowRecommendation(std::uint8_t category);
 FlowClassification classifyFlow(const CellTable& cells, const PortBracket& bracket,
                                 MessageSide& side);
 inline FlowClassification classifyFlow(Engine& engine) {
-    return classifyFlow(engine.cells(), engine.bracket, engine.dialogue());
+    return classifyFlow(engine.cells(), engine.bracket(), engine.dialogue());
 }
 
 }  // namespace difmix

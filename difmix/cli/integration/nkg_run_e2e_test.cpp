@@ -75,7 +75,7 @@ TEST(NkgEndToEnd, ControlBAndTheCommandLineRunThirtyPortsAlike) {
     e2e::ScratchDir work("nkg-run");
     cli::testing::writeBytes(work.path() / "kqzstuff.var",
                              cli::testing::varFileOf({thirtyPorts()}));
-    const std::filesystem::path outFile = work.path() / "NKG.OUT";
+    const std::filesystem::path outFile = work.path() / "nkg.out";
     {
         e2e::TmuxDifmix difmix(work.path());
         ASSERT_TRUE(difmix.waitFor("Welcome to DIFMIX")) << difmix.screen();
@@ -85,7 +85,7 @@ TEST(NkgEndToEnd, ControlBAndTheCommandLineRunThirtyPortsAlike) {
         ASSERT_TRUE(difmix.waitFor("Go to case")) << difmix.screen();
         difmix.send("Enter");
         ASSERT_TRUE(difmix.waitFor("Write to (\"prn\" for printer")) << difmix.screen();
-        difmix.send("nkg.out", true);  // upper-cased as the destination name
+        difmix.send("nkg.out", true);  // kept as typed
         difmix.send("Enter");
         ASSERT_TRUE(waitForFile(outFile, "      1000")) << e2e::readFile(outFile);
         ASSERT_TRUE(difmix.waitFor("Thirty ports")) << difmix.screen();  // back on the sheet

@@ -7,10 +7,10 @@
 #include <ctime>
 #include <sstream>
 
-#include "difmix/cli/command_line.h"
 #include "difmix/cases/setup_file.h"
+#include "difmix/cli/command_line.h"
+#include "difmix/run/realistic_cases_test_support.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/run_test_cases.h"
 
 namespace difmix {
 namespace {
@@ -40,10 +40,10 @@ class RunMatchesSheet : public ::testing::Test {
         std::vector<TypedCase> cases = realisticCases();
         for (std::size_t i = 0; i < cases.size(); ++i)
             ASSERT_EQ(session->files.writeCase(static_cast<int>(i), cases[i].cells, cases[i].config,
-                                               session->engine.previous),
+                                               session->engine.previous()),
                       std::nullopt);
         ASSERT_TRUE(
-            session->files.readCase(0, session->cells, session->config, session->engine.previous)
+            session->files.readCase(0, session->cells, session->config, session->engine.previous())
                 .ok());
         session->files.setCaseIndex(0);
         loop->start();
@@ -78,7 +78,7 @@ TEST_F(RunMatchesSheet, AFileDestinationAndRunWithScreensAgree) {
     backend.pushText("3\r");
     backend.pushText("sheet.txt\r");
     run();
-    const std::string sheet = readFileBytes(dir.path() / "SHEET.TXT");
+    const std::string sheet = readFileBytes(dir.path() / "sheet.txt");
     ASSERT_NE(sheet.find("FARFIELD CALCULATION"), std::string::npos);
 
     EXPECT_EQ(headless({"run", "kqzstuff.var", "--with-screens"}), sheet);

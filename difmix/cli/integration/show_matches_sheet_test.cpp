@@ -17,7 +17,7 @@
 #include "difmix/cli/command_line.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/show_case.h"
+#include "difmix/ui/sheet_show_case.h"
 
 namespace difmix {
 namespace {
@@ -229,13 +229,14 @@ TEST_F(ShowMatchesSheet, LoadingACaseDerivesWhatShowCaseDerives) {
     ASSERT_EQ(cells().state(kU), CellState::Dependent);
     ASSERT_NEAR(cells().value(kU), -std::sqrt(8.0), 1e-9);
     cells().setTitle("a titled case");
-    const RecordBytes record = encodeCase(cells(), session->config, session->engine.previous);
+    const RecordBytes record = encodeCase(cells(), session->config, session->engine.previous());
 
     for (CellNo current : {kQt, kQ, kHo, kU, kOn}) {
         SCOPED_TRACE("current cell " + std::to_string(current));
         // The spreadsheet: the record read into its table, then show case.
         Config config;
-        ASSERT_EQ(decodeCase(record, cells(), config, session->engine.previous), RecordStatus::Ok);
+        ASSERT_EQ(decodeCase(record, cells(), config, session->engine.previous()),
+                  RecordStatus::Ok);
         session->currentCell = current;
         showCase(*session, loop->state());
         // The command line on the same bytes.
@@ -257,7 +258,7 @@ TEST_F(ShowMatchesSheet, LoadingACaseDerivesWhatShowCaseDerives) {
         }
         EXPECT_TRUE(table.independent() == cells().independent());
         EXPECT_TRUE(table.known() == cells().known());
-        EXPECT_EQ(engine.previous[kU], session->engine.previous[kU]);
+        EXPECT_EQ(engine.previous()[kU], session->engine.previous()[kU]);
     }
 }
 

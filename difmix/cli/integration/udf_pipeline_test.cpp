@@ -17,9 +17,9 @@
 #include "difmix/cli/answer_dialogue.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
+#include "difmix/ui/construct_udf_file.h"
 #include "difmix/ui/main_loop_test_fixture.h"
-#include "difmix/ui/show_case.h"
-#include "difmix/ui/udf_command.h"
+#include "difmix/ui/sheet_show_case.h"
 
 #if defined(DIFMIX_EXE) && defined(RISCOL_EXE) && defined(TREVA_EXE)
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "difmix/base/screen_rows.h"
 #include "difmix/ui/widgets/console.h"
 
 namespace difmix {
@@ -25,10 +26,11 @@ Frame frameOf(FrameKind kind) {
 }  // namespace
 
 BoxGeometry clipBox(int col, int row, int width, int height, std::string_view title) {
-    if (width > 80) width = 80;
-    if (height > 24) height = 24;
-    if (col + width - 1 > 80) width = 80 - col;
-    if (row + height - 1 > 24) height = 24 - row;
+    // Clipped to the screen width and to the rows down to the message line.
+    if (width > kScreenCols) width = kScreenCols;
+    if (height > kMessageRow) height = kMessageRow;
+    if (col + width - 1 > kScreenCols) width = kScreenCols - col;
+    if (row + height - 1 > kMessageRow) height = kMessageRow - row;
     if (width < static_cast<int>(title.size()) + 2) title = "error";
     return BoxGeometry{col, row, width, height, title};
 }

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "difmix/base/screen_rows.h"
+
 namespace difmix {
 
 class Console;
 
-inline constexpr int kMessageRow = 24;
 // A key variable holding this on entry makes a wait only a short pause, which a key typed
 // ahead ends at once.
 inline constexpr unsigned char kNoWaitKey = 127;

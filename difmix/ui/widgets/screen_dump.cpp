@@ -3,20 +3,10 @@
 
 #include <fstream>
 
-#include "difmix/platform/cp437.h"
 #include "difmix/ui/widgets/console.h"
 #include "difmix/ui/widgets/message_line.h"
 
 namespace difmix {
-
-std::string screenDumpText(const TextScreen& screen) {
-    std::string out;
-    for (int r = 1; r <= kScreenRows; ++r) {
-        out += cp437ToUtf8(screen.rowText(r));
-        out += '\n';
-    }
-    return out;
-}
 
 bool appendScreenDump(const TextScreen& screen, const std::filesystem::path& path) {
     std::ofstream out(path, std::ios::binary | std::ios::app);

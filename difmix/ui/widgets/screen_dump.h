@@ -1,5 +1,5 @@
 // Copying the characters of the screen into a text file: 25 lines of 80
-// characters, converted from code page 437 to UTF-8.
+// characters, converted from code page 437 to UTF-8 (`screenDumpText`, of the platform).
 #pragma once
 
 #include <filesystem>
@@ -13,9 +13,6 @@ namespace difmix {
 class Console;
 
 inline constexpr std::string_view kDumpFileName = "dumpall";
-
-// The 25 rows of 80 characters, each followed by a line end, as UTF-8.
-std::string screenDumpText(const TextScreen& screen);
 
 // Appends the dump to a file (created if missing); false when it cannot be written.
 bool appendScreenDump(const TextScreen& screen, const std::filesystem::path& path);
