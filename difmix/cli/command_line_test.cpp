@@ -121,6 +121,23 @@ TEST(CommandLine, UsageErrorsGiveOneLineWithTheUsageOnStandardError) {
          "difmix udf: give only one of --case, --cases and --all",
          "usage: difmix udf [VARFILE]"},
         {{"udf", "--output"}, "difmix udf: --output needs a value", "usage: difmix udf [VARFILE]"},
+        // Arguments a command needs, and the case choice where one is needed.
+        {{"import"}, "difmix import: no TABLE given", "usage: difmix import TABLE [-o VARFILE]"},
+        {{"set", "kqzstuff.var", "--all"},
+         "difmix set: no NAME=VALUE given",
+         "usage: difmix set VARFILE (--case N | --cases A..B | --all) NAME=VALUE ..."},
+        {{"set", "kqzstuff.var", "np=2"},
+         "difmix set: give --case N, --cases A..B or --all",
+         "usage: difmix set VARFILE (--case N"},
+        {{"set", "kqzstuff.var", "--case", "1", "--case", "2", "np=2"},
+         "difmix set: give only one of --case, --cases and --all",
+         "usage: difmix set VARFILE"},
+        {{"sweep", "kqzstuff.var", "--vary", "np=1,2"},
+         "difmix sweep: no --case given",
+         "usage: difmix sweep VARFILE --case N --vary "},
+        {{"export", "--cases", "1-2"},
+         "difmix export: --cases needs a range A..B of case numbers, not \"1-2\"",
+         "usage: difmix export [VARFILE] [--case N | --cases A..B | --all]"},
     };
     for (const Case& c : cases) {
         const RunResult r = runCli(dir.path(), c.args);

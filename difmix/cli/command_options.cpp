@@ -132,8 +132,13 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
     return out.str();
 }
 
+std::string HelpFormatter::make_option_name(const CLI::Option* option, bool positional) const {
+    return positional ? shownName(*option) : Formatter::make_option_name(option, positional);
+}
+
 std::string HelpFormatter::make_option_opts(const CLI::Option* option) const {
-    if (!takesValue(*option) || option->get_type_name().empty()) return "";
+    if (option->get_positional() || !takesValue(*option) || option->get_type_name().empty())
+        return "";
     return " " + option->get_type_name();
 }
 

@@ -29,6 +29,7 @@ class HelpFormatter final : public CLI::Formatter {
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override;
     std::string make_option_opts(const CLI::Option* option) const override;
+    std::string make_option_name(const CLI::Option* option, bool positional) const override;
 };
 
 // Sets up an app the DIFMIX way: the help layout, "-h,--help", and no CLI11 extras.
