@@ -105,8 +105,9 @@ constexpr std::string_view kHelp =
     "--plot FILE draws each case that ran: the plume path with its diameter, the events, the\n"
     "surface, port and bottom; dilution against distance, near and far field, on a log scale;\n"
     "and the ambient sigma-t profile with the trap level (NKG: the wastefield as a box). The\n"
-    "format follows the extension: .pdf holds one page per case, .svg and .png give one file\n"
-    "per case named with the case number before the extension (run.svg: run-1.svg ...).\n"
+    "format follows the extension: .pdf holds one page per case, .svg and .png one file per\n"
+    "case: FILE itself for a run of one case, else each named with the case number before\n"
+    "the extension (run.svg: run-1.svg ...).\n"
     "Each case that could not be run (one the model refuses, or a corrupted record) is named\n"
     "on standard error (\"case 3: Use NKG for multiple port diffusers\"), in text and JSON\n"
     "alike, and the exit status is then 2, as it is when a figure could not be written.\n";
