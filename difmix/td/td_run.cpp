@@ -203,6 +203,8 @@ bool TdRunner::printRow() {
     if (!std::isfinite(element_.cell(kCLco))) return false;
     TdPrintedRow numbers;
     numbers.step = step;
+    if (io_.keepRows)
+        numbers.values.reserve(outputs_.size());  // one allocation, not one per doubling
     // The row is built in one buffer kept from row to row; a field that would pass the row's
     // width goes on a line of its own after the fields before it.
     std::string& row = row_;
