@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kRowWidth = 77;
 constexpr std::size_t kEventWrap = 79;
-constexpr std::string_view kRunning = "TD running, <key> to interrupt";
+constexpr std::string_view kRunning = kTdRunningPrompt;
 constexpr std::string_view kQuitQuestion = "~Quit (or ~<esc~>), all others to continue";
 constexpr std::string_view kLeaving = "Leaving defined depth range ";
 constexpr std::string_view kNoEntrainment =
