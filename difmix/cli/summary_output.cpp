@@ -212,7 +212,8 @@ void modelText(std::string& out, const ModelSummary& m) {
     }
     if (m.farFieldStart) out += pointText("far field starts", *m.farFieldStart, false) + "\n";
     for (const AtPoint& p : m.at) {
-        out += "  at " + num(p.distance) + " m (" + std::string(atRegionName(p.region)) + "): ";
+        out += "  at " + shortestNumber(p.distance) + " m (" + std::string(atRegionName(p.region)) +
+               "): ";
         if (!p.dilution43) {
             out += p.note + "\n";
             continue;
@@ -228,7 +229,7 @@ void modelText(std::string& out, const ModelSummary& m) {
     }
     if (m.criterion) {
         const CriterionPoint& c = *m.criterion;
-        out += "  dilution " + num(c.dilution) + ": ";
+        out += "  dilution " + shortestNumber(c.dilution) + ": ";
         if (!c.region) {
             out += c.note + "\n";
         } else if (*c.region == AtRegion::Near) {
