@@ -51,6 +51,54 @@ constexpr std::string_view kImportHelp =
     "ambient table of every case, reduced to 10 rows when it has more.\n"
     "On any error nothing is written and the status is 2.\n";
 
+// The ambient table of the cast `castName` in every case, in place of the table's own; when
+// the cast had to be reduced to ten rows, a line on the error stream says so. The message when
+// the cast cannot be read.
+std::optional<std::string> applyProfile(const std::string& castName, std::vector<TableCase>& cases,
+                                        CommandIo& io) {
+    std::string error;
+    const std::optional<std::string> cast = readWholeFile(inFolder(io.dir, castName), error);
+    if (!cast) return error;
+    auto profile = readProfile(*cast);
+    if (auto* message = std::get_if<std::string>(&profile))
+        return printable(castName) + ": " + *message;
+    const Profile& p = std::get<Profile>(profile);
+    for (TableCase& c : cases) {
+        std::erase_if(c.edits.cells, [](const CellAssignment& a) {
+            return a.cell >= kDepthColumn.first && a.cell <= kConcColumn.last;
+        });
+        for (CellAssignment a : p.cells) {
+            a.where = printable(castName) + ": " + a.where;
+            c.edits.cells.push_back(std::move(a));
+        }
+    }
+    if (!p.reducedDepths.empty()) {
+        std::string depths;
+        for (const std::string& d : p.reducedDepths) depths += (depths.empty() ? "" : ", ") + d;
+        io.err << "difmix import: " << printable(castName) << " has " << p.castRows
+               << " depths, more than the 10 rows of the ambient table: reduced to 10 rows "
+                  "at the depths "
+               << depths << '\n';
+    }
+    return std::nullopt;
+}
+
+// The records of the table's cases, each typed into the default case and derived, added to
+// `bytes`; the message at the first that cannot be made.
+std::optional<std::string> appendCases(const std::vector<TableCase>& cases,
+                                       const std::string& tableName, std::string& bytes) {
+    for (const TableCase& c : cases) {
+        CaseEditor editor;
+        if (auto message = editor.apply(c.edits)) return printable(tableName) + ": " + *message;
+        auto record = editor.record();
+        if (auto* message = std::get_if<std::string>(&record))
+            return printable(tableName) + ": " + c.where + ": " + *message;
+        const RecordBytes& r = std::get<RecordBytes>(record);
+        bytes.append(r.begin(), r.end());
+    }
+    return std::nullopt;
+}
+
 int runImport(const ImportOptions& o, CommandIo& io) {
     const std::optional<TableFormat> format = formatOf(o.format, o.table);
     if (!format)
@@ -67,31 +115,8 @@ int runImport(const ImportOptions& o, CommandIo& io) {
     std::vector<TableCase> cases = std::move(std::get<std::vector<TableCase>>(read));
     if (cases.empty()) return fail(io, printable(o.table) + ": no cases in the table");
 
-    if (!o.profile.empty()) {
-        const std::optional<std::string> cast = readWholeFile(inFolder(io.dir, o.profile), error);
-        if (!cast) return fail(io, error);
-        auto profile = readProfile(*cast);
-        if (auto* message = std::get_if<std::string>(&profile))
-            return fail(io, printable(o.profile) + ": " + *message);
-        const Profile& p = std::get<Profile>(profile);
-        for (TableCase& c : cases) {
-            std::erase_if(c.edits.cells, [](const CellAssignment& a) {
-                return a.cell >= kDepthColumn.first && a.cell <= kConcColumn.last;
-            });
-            for (CellAssignment a : p.cells) {
-                a.where = printable(o.profile) + ": " + a.where;
-                c.edits.cells.push_back(std::move(a));
-            }
-        }
-        if (!p.reducedDepths.empty()) {
-            std::string depths;
-            for (const std::string& d : p.reducedDepths) depths += (depths.empty() ? "" : ", ") + d;
-            io.err << "difmix import: " << printable(o.profile) << " has " << p.castRows
-                   << " depths, more than the 10 rows of the ambient table: reduced to 10 rows "
-                      "at the depths "
-                   << depths << '\n';
-        }
-    }
+    if (!o.profile.empty())
+        if (auto message = applyProfile(o.profile, cases, io)) return fail(io, *message);
 
     const std::optional<SetupData> setup = readSetup(io.dir);
     const std::string name = !o.varFile.empty() ? o.varFile
@@ -116,16 +141,7 @@ int runImport(const ImportOptions& o, CommandIo& io) {
                             std::to_string(before + static_cast<int>(cases.size())) +
                             " cases, more than the 32768 a VAR file can hold");
 
-    for (const TableCase& c : cases) {
-        CaseEditor editor;
-        if (auto message = editor.apply(c.edits))
-            return fail(io, printable(o.table) + ": " + *message);
-        auto record = editor.record();
-        if (auto* message = std::get_if<std::string>(&record))
-            return fail(io, printable(o.table) + ": " + c.where + ": " + *message);
-        const RecordBytes& r = std::get<RecordBytes>(record);
-        bytes.append(r.begin(), r.end());
-    }
+    if (auto message = appendCases(cases, o.table, bytes)) return fail(io, *message);
     if (auto message = writeWholeFile(path, name, bytes, !exists)) return fail(io, *message);
     const int after = static_cast<int>(bytes.size() / kRecordSize);
     io.out << "difmix import: " << (after - before) << (after - before == 1 ? " case" : " cases")

@@ -207,6 +207,39 @@ std::string pointText(std::string_view name, const PlumePoint& p, bool withPlace
     return s;
 }
 
+// The dilution (and concentration) at one --at distance.
+void atPointText(std::string& out, const AtPoint& p) {
+    out +=
+        "  at " + shortestNumber(p.distance) + " m (" + std::string(atRegionName(p.region)) + "): ";
+    if (!p.dilution43) {
+        out += p.note + "\n";
+        return;
+    }
+    out += "dilution " + num(*p.dilution43);
+    if (p.region == AtRegion::Far) out += " (4/3 law), " + num(*p.dilutionEddy) + " (const eddy)";
+    if (p.concentration43) {
+        out += ", conc " + num(*p.concentration43);
+        if (p.region == AtRegion::Far) out += " / " + num(*p.concentrationEddy);
+    }
+    out += "\n";
+}
+
+// Where the criterion dilution is reached.
+void criterionText(std::string& out, const CriterionPoint& c) {
+    out += "  dilution " + shortestNumber(c.dilution) + ": ";
+    if (!c.region) {
+        out += c.note + "\n";
+    } else if (*c.region == AtRegion::Near) {
+        out += "reached at " + num(*c.distance) + " m\n";
+    } else {
+        out += "reached at " +
+               (c.distance ? num(*c.distance) + " m" : std::string(kCriterionNotReached)) +
+               " (4/3 law), " +
+               (c.distanceEddy ? num(*c.distanceEddy) + " m" : std::string(kCriterionNotReached)) +
+               " (const eddy)\n";
+    }
+}
+
 void modelText(std::string& out, const ModelSummary& m) {
     out += m.model + ": " + std::string(summaryStatusName(m.status));
     if (m.reason) out += " (" + *m.reason + ")";
@@ -235,38 +268,8 @@ void modelText(std::string& out, const ModelSummary& m) {
         out += "at the " + (b.dilutionLevel.empty() ? std::string("end") : b.dilutionLevel) + "\n";
     }
     if (m.farFieldStart) out += pointText("far field starts", *m.farFieldStart, false) + "\n";
-    for (const AtPoint& p : m.at) {
-        out += "  at " + shortestNumber(p.distance) + " m (" + std::string(atRegionName(p.region)) +
-               "): ";
-        if (!p.dilution43) {
-            out += p.note + "\n";
-            continue;
-        }
-        out += "dilution " + num(*p.dilution43);
-        if (p.region == AtRegion::Far)
-            out += " (4/3 law), " + num(*p.dilutionEddy) + " (const eddy)";
-        if (p.concentration43) {
-            out += ", conc " + num(*p.concentration43);
-            if (p.region == AtRegion::Far) out += " / " + num(*p.concentrationEddy);
-        }
-        out += "\n";
-    }
-    if (m.criterion) {
-        const CriterionPoint& c = *m.criterion;
-        out += "  dilution " + shortestNumber(c.dilution) + ": ";
-        if (!c.region) {
-            out += c.note + "\n";
-        } else if (*c.region == AtRegion::Near) {
-            out += "reached at " + num(*c.distance) + " m\n";
-        } else {
-            out +=
-                "reached at " +
-                (c.distance ? num(*c.distance) + " m" : std::string(kCriterionNotReached)) +
-                " (4/3 law), " +
-                (c.distanceEddy ? num(*c.distanceEddy) + " m" : std::string(kCriterionNotReached)) +
-                " (const eddy)\n";
-        }
-    }
+    for (const AtPoint& p : m.at) atPointText(out, p);
+    if (m.criterion) criterionText(out, *m.criterion);
     for (const std::string& w : m.warnings) out += "  " + w + "\n";
 }
 

@@ -114,21 +114,69 @@ std::optional<std::string> sweptTitle(std::string_view original, std::string_vie
 
 namespace {
 
-int runSweep(const SweepOptions& o, CommandIo& io) {
-    const std::string varFile = *o.cases.varFile;
-    std::vector<VariedCell> varied;
-    long long product = 1;
-    for (const std::string& spec : o.vary) {
+// The --vary cells in order, and the number of their combinations (the count stops once past
+// the cases a VAR file holds); the message when a --vary is not one or a cell is varied twice.
+std::optional<std::string> readVaried(const std::vector<std::string>& specs,
+                                      std::vector<VariedCell>& varied, long long& product) {
+    product = 1;
+    for (const std::string& spec : specs) {
         auto v = parseVary(spec);
-        if (auto* message = std::get_if<std::string>(&v)) return fail(io, *message);
+        if (auto* message = std::get_if<std::string>(&v)) return *message;
         for (const VariedCell& w : varied)
             if (w.cell == std::get<VariedCell>(v).cell)
-                return fail(io, "--vary " + cli::quoted(spec) + ": " + columnNameOf(w.cell) +
-                                    " is varied twice");
+                return "--vary " + cli::quoted(spec) + ": " + columnNameOf(w.cell) +
+                       " is varied twice";
         varied.push_back(std::get<VariedCell>(std::move(v)));
         product *= static_cast<long long>(varied.back().values.size());
         if (product > kMaxCases) break;
     }
+    return std::nullopt;
+}
+
+// The new case of one combination (`at`: the index of each varied cell's value): `original`
+// with the values typed into their cells and a title naming them; the message when it cannot
+// be made. `where` names the case swept.
+std::variant<RecordBytes, std::string> sweptCase(const RecordBytes& original, CellNo currentCell,
+                                                 const std::vector<VariedCell>& varied,
+                                                 const std::vector<std::size_t>& at,
+                                                 const std::string& where) {
+    CaseEditor editor;
+    if (!editor.load(original, currentCell))
+        return where + " is corrupted: its list of typed cells has no end within 70 entries";
+    const std::string originalTitle = editor.table().title();
+    CaseEdits edits;
+    std::string combination;
+    for (std::size_t k = 0; k < varied.size(); ++k) {
+        CellAssignment a;
+        a.cell = varied[k].cell;
+        a.text = removeBlanks(varied[k].values[at[k]]);
+        a.unit = varied[k].unit;
+        combination +=
+            (combination.empty() ? "" : " ") + columnNameOf(a.cell) + "=" + varied[k].values[at[k]];
+        edits.cells.push_back(std::move(a));
+    }
+    for (CellAssignment& a : edits.cells) a.where = where + " with " + combination;
+    if (auto message = editor.apply(edits, currentCell)) return *message;
+    std::string names;
+    for (const VariedCell& v : varied)
+        names +=
+            (names.empty() ? "" : " ") + columnNameOf(v.cell) + "=" + editor.table().text(v.cell);
+    const std::optional<std::string> title = sweptTitle(originalTitle, names);
+    if (!title)
+        return "the varied part of the title, " + cli::quoted(names) +
+               ", is longer than the 60 characters of a title";
+    editor.table().setTitle(*title);
+    auto record = editor.record();
+    if (auto* message = std::get_if<std::string>(&record))
+        return where + " with " + combination + ": " + *message;
+    return std::get<RecordBytes>(record);
+}
+
+int runSweep(const SweepOptions& o, CommandIo& io) {
+    const std::string varFile = *o.cases.varFile;
+    std::vector<VariedCell> varied;
+    long long product = 1;
+    if (auto message = readVaried(o.vary, varied, product)) return fail(io, *message);
 
     VarFile file;
     ChosenCases chosen;
@@ -163,38 +211,8 @@ int runSweep(const SweepOptions& o, CommandIo& io) {
     const std::string where = printable(varFile) + ": case " + std::to_string(chosen.first);
     std::vector<std::size_t> at(varied.size(), 0);
     for (long long n = 0; n < product; ++n) {
-        CaseEditor editor;
-        if (!editor.load(original, currentCell))
-            return fail(io, where +
-                                " is corrupted: its list of typed cells has no end within "
-                                "70 entries");
-        const std::string originalTitle = editor.table().title();
-        CaseEdits edits;
-        std::string combination;
-        for (std::size_t k = 0; k < varied.size(); ++k) {
-            CellAssignment a;
-            a.cell = varied[k].cell;
-            a.text = removeBlanks(varied[k].values[at[k]]);
-            a.unit = varied[k].unit;
-            combination += (combination.empty() ? "" : " ") + columnNameOf(a.cell) + "=" +
-                           varied[k].values[at[k]];
-            edits.cells.push_back(std::move(a));
-        }
-        for (CellAssignment& a : edits.cells) a.where = where + " with " + combination;
-        if (auto message = editor.apply(edits, currentCell)) return fail(io, *message);
-        std::string names;
-        for (const VariedCell& v : varied)
-            names += (names.empty() ? "" : " ") + columnNameOf(v.cell) + "=" +
-                     editor.table().text(v.cell);
-        const std::optional<std::string> title = sweptTitle(originalTitle, names);
-        if (!title)
-            return fail(io, "the varied part of the title, " + cli::quoted(names) +
-                                ", is longer "
-                                "than the 60 characters of a title");
-        editor.table().setTitle(*title);
-        auto record = editor.record();
-        if (auto* message = std::get_if<std::string>(&record))
-            return fail(io, where + " with " + combination + ": " + *message);
+        auto record = sweptCase(original, currentCell, varied, at, where);
+        if (auto* message = std::get_if<std::string>(&record)) return fail(io, *message);
         const RecordBytes& r = std::get<RecordBytes>(record);
         bytes.append(r.begin(), r.end());
         // The next combination: the last --vary fastest.

@@ -562,8 +562,9 @@ class SummaryDrawer {
     static constexpr int kColourOf[kStyles] = {kLine, kFar43, kFarConst, kEvent};
     static constexpr int kSymbolOf[kStyles] = {17, 4, 13, 2};
 
-    void panel(bool dilution, double bottom, double top) {
-        Range x{0, 0}, y{0, 0};
+    // The ranges of the panel's points (dilutions as their logs, and the criterion's); the
+    // unit square when it has none.
+    void dataRanges(bool dilution, Range& x, Range& y) const {
         bool any = false;
         auto widen = [&](Range& r, double v, bool first) {
             if (first) r = Range{v, v};
@@ -585,29 +586,37 @@ class SummaryDrawer {
             any = true;
         }
         if (!any) x = y = Range{0, 1};
+    }
+
+    // Model m's line and markers in the panel.
+    void modelLine(std::size_t m, bool dilution) {
+        const SummaryLine& l = s_.lines[m];
+        const std::vector<double>& xs = dilution ? l.input : l.riseInput;
+        const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
+        std::vector<PLFLT> px, py;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            if (dilution && !(ys[i] > 0)) continue;
+            px.push_back(xs[i]);
+            py.push_back(dilution ? std::log10(ys[i]) : ys[i]);
+        }
+        if (px.empty()) return;
+        pls_.col0(kColourOf[m % kStyles]);
+        pls_.lsty(static_cast<PLINT>(m % kStyles) + 1);
+        pls_.width(2);
+        if (px.size() > 1) pls_.line(static_cast<PLINT>(px.size()), px.data(), py.data());
+        pls_.width(1);
+        pls_.lsty(1);
+        pls_.poin(static_cast<PLINT>(px.size()), px.data(), py.data(), kSymbolOf[m % kStyles]);
+    }
+
+    void panel(bool dilution, double bottom, double top) {
+        Range x{0, 0}, y{0, 0};
+        dataRanges(dilution, x, y);
         const double xPad = std::max(0.05 * (x.hi - x.lo), 1e-9 + 0.05 * std::fabs(x.hi));
         const double yPad = std::max(0.08 * (y.hi - y.lo), dilution ? 0.1 : 0.5);
         pls_.vpor(0.08, 0.72, bottom, top);
         pls_.wind(x.lo - xPad, x.hi + xPad, y.lo - yPad, y.hi + yPad);
-        for (std::size_t m = 0; m < s_.lines.size(); ++m) {
-            const SummaryLine& l = s_.lines[m];
-            const std::vector<double>& xs = dilution ? l.input : l.riseInput;
-            const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
-            std::vector<PLFLT> px, py;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                if (dilution && !(ys[i] > 0)) continue;
-                px.push_back(xs[i]);
-                py.push_back(dilution ? std::log10(ys[i]) : ys[i]);
-            }
-            if (px.empty()) continue;
-            pls_.col0(kColourOf[m % kStyles]);
-            pls_.lsty(static_cast<PLINT>(m % kStyles) + 1);
-            pls_.width(2);
-            if (px.size() > 1) pls_.line(static_cast<PLINT>(px.size()), px.data(), py.data());
-            pls_.width(1);
-            pls_.lsty(1);
-            pls_.poin(static_cast<PLINT>(px.size()), px.data(), py.data(), kSymbolOf[m % kStyles]);
-        }
+        for (std::size_t m = 0; m < s_.lines.size(); ++m) modelLine(m, dilution);
         if (dilution && s_.criterion && *s_.criterion > 0) {
             pls_.col0(kBlack);
             pls_.lsty(2);
