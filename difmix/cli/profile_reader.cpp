@@ -2,6 +2,7 @@
 #include "difmix/cli/profile_reader.h"
 
 #include <optional>
+#include <span>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
@@ -88,11 +89,11 @@ std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& t
 
 // The cast's rows, each field of a used column read as a number; the message at the first
 // field that is not one, a row without a depth, or a depth not below the one before it.
-std::variant<std::vector<CastRow>, std::string> castRowsOf(const CsvTable& table,
+std::variant<std::vector<CastRow>, std::string> castRowsOf(std::span<const CsvRow> csvRows,
                                                            const std::vector<UsedColumn>& used,
                                                            std::size_t depthIndex) {
     std::vector<CastRow> rows;
-    for (const CsvRow& r : table.rows) {
+    for (const CsvRow& r : csvRows) {
         CastRow row;
         row.line = r.line;
         for (const UsedColumn& u : used) {
@@ -205,7 +206,7 @@ std::variant<Profile, std::string> readProfile(std::string_view bytes) {
     for (std::size_t k = 0; k < used.size(); ++k)
         if (used[k].cells.first == kDepthColumn.first) depthIndex = k;
 
-    auto castRows = castRowsOf(table, used, depthIndex);
+    auto castRows = castRowsOf(table.rows, used, depthIndex);
     if (auto* error = std::get_if<std::string>(&castRows)) return *error;
     const std::vector<CastRow>& rows = std::get<std::vector<CastRow>>(castRows);
     if (rows.empty()) return "the cast has no rows";
