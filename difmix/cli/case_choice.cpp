@@ -17,8 +17,14 @@ std::optional<int> positiveNumber(std::string_view text, int most) {
     return n;
 }
 
+std::string clipped(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return printable(text);
+    return printable(text.substr(0, kShown)) + "...";
+}
+
 std::string quoted(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    return "\"" + clipped(text) + "\"";
 }
 
 std::optional<std::string> readCaseChoice(std::string_view option, std::string_view value,

@@ -23,6 +23,9 @@ inline std::optional<int> caseNumber(std::string_view text) {
 
 // A user's text in quotes, as the messages show it (bytes that are not printable escaped).
 std::string quoted(std::string_view text);
+// A user's name or value as a message shows it: printable, and cut after 60 characters with
+// "..." so that a runaway field of a file does not become a message of megabytes.
+std::string clipped(std::string_view text);
 
 // The value of --case (N) or --cases (A..B) into the first and last case; the error text if it
 // is not one.

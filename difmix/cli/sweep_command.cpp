@@ -2,6 +2,7 @@
 #include "difmix/cli/sweep_command.h"
 
 #include <charconv>
+#include <limits>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/var_file.h"
@@ -91,9 +92,12 @@ std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
             return fail("FROM:TO:COUNT has three parts");
         const auto from = number(list.substr(0, c1));
         const auto to = number(list.substr(c1 + 1, c2 - c1 - 1));
-        const auto count = positiveNumber(list.substr(c2 + 1), kMaxCases);
+        const auto count = positiveNumber(list.substr(c2 + 1), std::numeric_limits<int>::max());
         if (!from || !to) return fail("FROM and TO must be numbers");
         if (!count || *count < 2) return fail("COUNT must be a whole number of at least 2");
+        if (*count > kMaxCases)
+            return fail("COUNT " + std::to_string(*count) +
+                        " is more than the 32768 cases a VAR file can hold");
         if (*from == *to) return fail("FROM and TO are the same");
         for (int i = 0; i < *count; ++i)
             v.values.push_back(stepText(*from + (*to - *from) * i / (*count - 1)));
