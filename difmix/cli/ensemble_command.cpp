@@ -1,0 +1,416 @@
+// Arguments, the pass over the record and the report of `difmix ensemble`.
+#include "difmix/cli/ensemble_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "difmix/base/number_format.h"
+#include "difmix/cases/var_file.h"
+#include "difmix/cli/case_choice.h"
+#include "difmix/cli/cast_series.h"
+#include "difmix/cli/csv_table.h"
+#include "difmix/cli/current_record.h"
+#include "difmix/cli/ensemble_case.h"
+#include "difmix/cli/ensemble_outcome.h"
+#include "difmix/cli/ensemble_stats.h"
+#include "difmix/cli/option_parser.h"
+#include "difmix/cli/show_report.h"
+#include "difmix/cli/var_output.h"
+#include "difmix/udf/udf_reader.h"
+
+namespace difmix::cli {
+
+namespace {
+
+constexpr int kMaxJobs = 64;
+// Record lines read and run at a time: enough to keep every job busy, few enough that the
+// memory of a run does not grow with the record.
+constexpr std::size_t kChunkLines = 1024;
+
+constexpr std::string_view kEnsembleHelp =
+    "Runs case N of VARFILE once for every time of a current record, in memory (nothing is\n"
+    "written to VARFILE), and reports how the dilution at the --at distances is distributed.\n"
+    "RECORD.csv: a column time (ISO 8601, 2024-03-01T13:00:00, with Z or an offset or none)\n"
+    "and speed and direction (m/s; degrees clockwise from north, the direction the water\n"
+    "flows to), or speed@D and direction@D per depth bin D (metres). A line with an empty\n"
+    "field is a gap: skipped and counted. The speed at each ambient depth is interpolated\n"
+    "between the bins and held constant above the first and below the last; hang is\n"
+    "(direction - diffuser axis) modulo 180, with the direction of the bin nearest the port;\n"
+    "the far field's current farv is the speed at the port depth; uw and espc are derived.\n"
+    "CASTS.csv: casts one after another with a column time and the columns of\n"
+    "`difmix import --profile` (depth, temp, sal, density, ...); each applies from its time\n"
+    "until the next, the first also before it; a cast of more than 10 depths is reduced to\n"
+    "the 10 rows of the ambient table as import reduces it.\n"
+    "--diffuser-axis DEG: the compass direction of the diffuser line (default 0).\n"
+    "--at DIST[,DIST...]: distances from the port (metres, or DIST[ft]); --criterion S: the\n"
+    "dilution the standard needs; --model td,nkg (default td); --jobs N: N cases at a time.\n"
+    "-o RESULT.csv: one row per record time and model. --plot FILE (.svg, .png, .pdf): the\n"
+    "dilution at the first --at distance through time and its exceedance curve.\n"
+    "Standard output: per model and distance the times run, skipped and refused or stopped\n"
+    "(with the reasons counted), the nearest-rank percentiles 1, 5, 10, 50, 90 and the\n"
+    "minimum of the dilution, and with --criterion the share of times below it and the\n"
+    "longest stretch below it. Errors name the file, line and column; the status is 2 and\n"
+    "no output file is written.\n";
+
+std::optional<std::string> parseDistances(const std::string& text, EnsembleOptions& o) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        std::string item = text.substr(start, comma - start);
+        const std::string shown = item;
+        double factor = 1;
+        if (item.ends_with("]")) {
+            const auto open = item.find('[');
+            const std::string unit = open == std::string::npos
+                                         ? std::string()
+                                         : item.substr(open + 1, item.size() - open - 2);
+            if (unit == "ft") factor = 0.3048;
+            else if (unit != "m") return "--at: " + cli::quoted(shown) + " has no unit m or ft";
+            item.resize(open);
+        }
+        const auto v = parseReal(item);
+        if (!v || !std::isfinite(*v) || *v < 0)
+            return "--at: " + cli::quoted(shown) + " is not a distance of 0 m or more";
+        o.at.push_back(*v * factor);
+        o.atTexts.push_back(shown);
+        start = comma + 1;
+    }
+    return std::nullopt;
+}
+
+struct RawOptions {
+    std::string caseText, axis, at, criterion, models, jobs;
+};
+
+void declareEnsembleOptions(CLI::App& app, EnsembleOptions& o, RawOptions& raw) {
+    prepareApp(app, o.help);
+    app.add_option("VARFILE", o.varFile, "the VAR file of the case");
+    app.add_option("--case", raw.caseText, "the case to run");
+    app.add_option("--currents", o.currents, "the current record (CSV)");
+    app.add_option("--profiles", o.profiles, "the casts (CSV)");
+    app.add_option("--diffuser-axis", raw.axis, "compass direction of the diffuser line");
+    app.add_option("--at", raw.at, "distances from the port");
+    app.add_option("--criterion", raw.criterion, "the dilution the standard needs");
+    app.add_option("--model", raw.models, "td, nkg or td,nkg");
+    app.add_option("--jobs", raw.jobs, "cases run at a time");
+    app.add_option("-o,--output", o.output, "the CSV of every record time");
+    app.add_option("--plot", o.plot, "the figure");
+}
+
+std::optional<std::string> resolve(const RawOptions& raw, EnsembleOptions& o) {
+    if (o.varFile.empty()) return "no VARFILE given";
+    const auto n = parseWholeNumber(raw.caseText);
+    if (raw.caseText.empty()) return "--case N is needed";
+    if (!n || *n < 1) return "--case needs a case number 1 or more, not " + cli::quoted(raw.caseText);
+    o.caseNumber = *n;
+    if (o.currents.empty()) return "--currents RECORD.csv is needed";
+    if (!raw.axis.empty()) {
+        const auto a = parseReal(raw.axis);
+        if (!a || *a < 0 || *a > 360)
+            return "--diffuser-axis needs a direction 0..360 degrees, not " + cli::quoted(raw.axis);
+        o.axis = *a;
+    }
+    if (raw.at.empty()) return "--at DIST is needed";
+    if (auto problem = parseDistances(raw.at, o)) return problem;
+    if (!raw.criterion.empty()) {
+        const auto s = parseReal(raw.criterion);
+        if (!s || !std::isfinite(*s) || *s <= 1)
+            return "--criterion needs a dilution above 1, not " + cli::quoted(raw.criterion);
+        o.criterion = *s;
+    }
+    if (!raw.models.empty()) {
+        if (raw.models == "td") o.models = {CliModel::Td};
+        else if (raw.models == "nkg") o.models = {CliModel::Nkg};
+        else if (raw.models == "td,nkg") o.models = {CliModel::Td, CliModel::Nkg};
+        else return "--model needs td, nkg or td,nkg, not " + cli::quoted(raw.models);
+    }
+    if (!raw.jobs.empty()) {
+        const auto j = parseWholeNumber(raw.jobs);
+        if (!j || *j < 1 || *j > kMaxJobs)
+            return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                   cli::quoted(raw.jobs);
+        o.jobs = *j;
+    }
+    return std::nullopt;
+}
+
+std::string modelKey(CliModel m) {
+    return m == CliModel::Nkg ? "nkg" : "td";
+}
+
+// The first pass over the record: every line checked, so that an error is found before any
+// output is written. The number of record times with a current.
+std::variant<long long, std::string> checkRecord(const std::filesystem::path& path,
+                                                 const std::string& shown) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read " + shown;
+    CurrentRecord record;
+    if (auto problem = CurrentRecord::open(in, record)) return shown + ": " + *problem;
+    long long times = 0, cases = 0;
+    for (;;) {
+        CurrentLine line;
+        const RecordRead r = record.next(line);
+        if (r.kind == RecordRead::Kind::Error) return shown + ": " + r.error;
+        if (r.kind == RecordRead::Kind::End) break;
+        if (!line.time.empty()) ++times;
+        if (!line.gap) ++cases;
+    }
+    if (in.bad()) return "cannot read " + shown;
+    if (times == 0) return shown + ": line 2, column time: no record times in the file";
+    return cases;
+}
+
+// What the run of all models at one record time gave.
+struct LineRun {
+    CurrentLine line;
+    std::size_t cast = 0;
+    CaseCurrent current;
+    std::vector<ModelOutcome> models;
+};
+
+// A file written under a temporary name beside its own and renamed when complete.
+class ResultFile {
+  public:
+    bool open(const std::filesystem::path& path) {
+        path_ = path;
+        temp_ = path;
+        temp_ += ".difmix-" + std::to_string(::getpid()) + ".tmp";
+        out_.open(temp_, std::ios::binary | std::ios::trunc);
+        return static_cast<bool>(out_);
+    }
+    std::ofstream& out() { return out_; }
+    bool commit() {
+        out_.close();
+        if (out_.fail()) return false;
+        std::error_code ec;
+        std::filesystem::rename(temp_, path_, ec);
+        return !ec;
+    }
+    ~ResultFile() {
+        if (temp_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(temp_, ec);
+    }
+
+  private:
+    std::filesystem::path path_, temp_;
+    std::ofstream out_;
+};
+
+std::string number(double v) {
+    return shortestNumber(v);
+}
+
+std::string castTime(const std::vector<TimedCast>& casts, std::size_t k) {
+    return casts.empty() ? std::string() : casts[k].time;
+}
+
+// The table of standard output, one row per model and distance.
+void writeStatistics(std::ostream& out, const EnsembleOptions& o,
+                     const std::vector<ModelTally>& tallies,
+                     const std::vector<std::vector<DilutionSeries>>& series, long long gaps) {
+    out << "Dilution percentiles by nearest rank (P10: the dilution exceeded 90 % of the times "
+           "run)\n";
+    std::string header = "model  at[m]       run  gap  refused  stopped        P1        P5"
+                         "       P10       P50       P90       min";
+    if (o.criterion) header += "  below[%]  longest[h]";
+    out << header << '\n';
+    for (std::size_t m = 0; m < o.models.size(); ++m) {
+        const ModelTally& t = tallies[m];
+        int refused = 0, stopped = 0;
+        for (const auto& [reason, count] : t.refused) refused += count;
+        for (const auto& [reason, count] : t.stopped) stopped += count;
+        for (std::size_t d = 0; d < o.at.size(); ++d) {
+            const DilutionSeries& s = series[m][d];
+            const std::vector<float> sorted = s.sorted();
+            std::string row = pad(modelKey(o.models[m]), 5) + " " + padLeft(number(o.at[d]), 6) +
+                              " " + padLeft(std::to_string(t.run), 9) + " " +
+                              padLeft(std::to_string(gaps), 4) + " " +
+                              padLeft(std::to_string(refused), 8) + " " +
+                              padLeft(std::to_string(stopped), 8);
+            for (int p : kEnsemblePercentiles)
+                row += " " + padLeft(sorted.empty() ? "-" : formatNumber(nearestRank(sorted, p), 9, 4), 9);
+            row += " " + padLeft(sorted.empty() ? "-" : formatNumber(sorted.front(), 9, 4), 9);
+            if (o.criterion) {
+                const std::string share =
+                    s.count() == 0 ? "-"
+                                   : pascalFixed(100.0 * static_cast<double>(s.belowCount()) /
+                                                     static_cast<double>(s.count()),
+                                                 0, 1);
+                row += " " + padLeft(share, 9) + " " +
+                       padLeft(pascalFixed(s.belowRun().longestHours(), 0, 1), 11);
+            }
+            out << row << '\n';
+        }
+    }
+    for (std::size_t m = 0; m < o.models.size(); ++m) {
+        for (const auto& [reason, count] : tallies[m].refused)
+            out << modelKey(o.models[m]) << " refused " << count << " x: " << reason << '\n';
+        for (const auto& [reason, count] : tallies[m].stopped)
+            out << modelKey(o.models[m]) << " stopped " << count << " x: " << reason << '\n';
+        for (std::size_t d = 0; d < o.at.size(); ++d)
+            for (const auto& [reason, count] : series[m][d].missing())
+                if (reason != kDidNotRun)
+                    out << modelKey(o.models[m]) << " at " << number(o.at[d]) << " m: " << count
+                        << " x " << reason << '\n';
+    }
+}
+
+}  // namespace
+
+std::variant<EnsembleOptions, std::string> parseEnsembleOptions(CommandArgs args) {
+    EnsembleOptions o;
+    RawOptions raw;
+    CLI::App app;
+    declareEnsembleOptions(app, o, raw);
+    if (auto error = parseArgs(app, args)) return *error;
+    if (o.help) return o;
+    if (auto problem = resolve(raw, o)) return *problem;
+    return o;
+}
+
+// NOLINTNEXTLINE(readability-function-size): the steps of the command in their order
+int runEnsemble(CommandArgs args, CommandIo& io) {
+    const std::string usage = usageLine("ensemble", kEnsembleUsage);
+    auto parsed = parseEnsembleOptions(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        io.err << "difmix ensemble: " << *message << "; " << usage << '\n';
+        return kFailureExit;
+    }
+    const EnsembleOptions& o = std::get<EnsembleOptions>(parsed);
+    if (o.help) {
+        io.out << usage << "\n\n" << kEnsembleHelp;
+        return kSuccessExit;
+    }
+
+    // Everything is read and checked before anything runs or is written.
+    VarFile file;
+    ChosenCases chosen;
+    if (auto error = openChosenCases(io.dir, o.varFile, o.caseNumber, o.caseNumber, file, chosen))
+        return fail(io, *error);
+    RecordBytes record{};
+    if (auto error = file.readCase(o.caseNumber - 1, record)) return fail(io, error->message);
+
+    std::vector<TimedCast> casts;
+    if (!o.profiles.empty()) {
+        std::string error;
+        const std::optional<std::string> text = readWholeFile(inFolder(io.dir, o.profiles), error);
+        if (!text) return fail(io, error);
+        auto read = readCasts(*text);
+        if (auto* message = std::get_if<std::string>(&read))
+            return fail(io, printable(o.profiles) + ": " + *message);
+        casts = std::move(std::get<std::vector<TimedCast>>(read));
+    }
+    auto prepared = EnsembleCases::prepare(record, casts);
+    if (auto* message = std::get_if<std::string>(&prepared))
+        return fail(io, printable(chosen.name) + ": case " + std::to_string(o.caseNumber) + ": " +
+                            *message);
+    const EnsembleCases& cases = std::get<EnsembleCases>(prepared);
+
+    const std::filesystem::path recordPath = inFolder(io.dir, o.currents);
+    const std::string recordName = printable(o.currents);
+    auto checked = checkRecord(recordPath, recordName);
+    if (auto* message = std::get_if<std::string>(&checked)) return fail(io, *message);
+
+    ResultFile result;
+    if (!o.output.empty() && !result.open(inFolder(io.dir, o.output)))
+        return fail(io, "cannot write " + printable(o.output));
+    std::optional<EnsemblePlot> plot;
+    if (!o.plot.empty()) {
+        auto opened = EnsemblePlot::open(io.dir, o.plot);
+        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, *message);
+        plot.emplace(std::move(std::get<EnsemblePlot>(opened)));
+    }
+
+    // The second pass: the record in chunks, each chunk's cases run on the jobs, the results
+    // taken in record order.
+    std::ifstream in(recordPath, std::ios::binary);
+    CurrentRecord reader;
+    if (!in || CurrentRecord::open(in, reader)) return fail(io, "cannot read " + recordName);
+    if (!o.output.empty()) result.out() << outcomeHeader(o, reader.binned()) << '\n';
+    std::vector<ModelTally> tallies(o.models.size());
+    std::vector<std::vector<DilutionSeries>> series(
+        o.models.size(), std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion)));
+    long long gaps = 0;
+    std::vector<LineRun> chunk;
+    bool ended = false;
+    while (!ended) {
+        chunk.clear();
+        while (chunk.size() < kChunkLines) {
+            LineRun run;
+            const RecordRead r = reader.next(run.line);
+            if (r.kind != RecordRead::Kind::Line) {
+                if (r.kind == RecordRead::Kind::Error) return fail(io, recordName + ": " + r.error);
+                ended = true;
+                break;
+            }
+            chunk.push_back(std::move(run));
+        }
+        const auto work = [&](std::size_t i) {
+            LineRun& run = chunk[i];
+            if (run.line.gap) return;
+            run.cast = casts.empty() ? 0 : castInForce(casts, run.line.seconds);
+            const RecordBytes bytes =
+                cases.caseAt(run.cast, run.line, reader.binDepths(), o.axis, &run.current);
+            AnswerDialogue dialogue;
+            for (CliModel m : o.models)
+                run.models.push_back(runOutcome(bytes, m, o, chosen.name, dialogue));
+        };
+        const int jobs = std::min<int>(o.jobs, static_cast<int>(chunk.size()));
+        if (jobs > 1) {
+            std::atomic<std::size_t> next = 0;
+            std::vector<std::thread> threads;
+            for (int j = 0; j < jobs; ++j)
+                threads.emplace_back([&] {
+                    for (std::size_t i = next++; i < chunk.size(); i = next++) work(i);
+                });
+            for (std::thread& t : threads) t.join();
+        } else {
+            for (std::size_t i = 0; i < chunk.size(); ++i) work(i);
+        }
+        for (const LineRun& run : chunk) {
+            const bool timed = !run.line.time.empty();
+            if (run.line.gap) {
+                ++gaps;
+                if (timed)
+                    for (auto& perModel : series)
+                        for (DilutionSeries& s : perModel) s.gap(run.line.seconds);
+                continue;
+            }
+            for (std::size_t m = 0; m < o.models.size(); ++m) {
+                const ModelOutcome& outcome = run.models[m];
+                tally(tallies[m], outcome);
+                for (std::size_t d = 0; d < o.at.size(); ++d)
+                    series[m][d].add(run.line.seconds, outcome.at[d].dilution,
+                                     outcome.at[d].missing);
+                if (plot) plot->add(m, run.line.seconds, outcome.at.front().dilution);
+                if (!o.output.empty())
+                    result.out() << outcomeRow(run.line, castTime(casts, run.cast), run.current,
+                                               o.models[m], outcome)
+                                 << '\n';
+            }
+        }
+    }
+    for (auto& perModel : series)
+        for (DilutionSeries& s : perModel) s.finish();
+
+    io.out << "Case " << o.caseNumber << " of " << printable(chosen.name) << " at the "
+           << std::get<long long>(checked) << " times of " << recordName
+           << (casts.empty() ? std::string()
+                             : " under the " + std::to_string(casts.size()) + " casts of " +
+                                   printable(o.profiles))
+           << '\n';
+    writeStatistics(io.out, o, tallies, series, gaps);
+    if (plot) {
+        if (auto problem = plot->draw(o, series)) return fail(io, *problem);
+    }
+    if (!o.output.empty() && !result.commit()) return fail(io, "cannot write " + printable(o.output));
+    return kSuccessExit;
+}
+
+}  // namespace difmix::cli
