@@ -40,8 +40,8 @@ std::variant<std::vector<TimedCast>, std::string> readCasts(std::string_view byt
             return "line " + std::to_string(start.line) + ", column time: " + cast.time +
                    " is not after the cast before it (" + casts.back().time +
                    "): casts must follow each other in time";
-        auto profile = profileFromRows(
-            table, std::span(table.rows).subspan(first, r - first), "time");
+        auto profile =
+            profileFromRows(table, std::span(table.rows).subspan(first, r - first), "time");
         if (auto* error = std::get_if<std::string>(&profile)) return *error;
         cast.profile = std::move(std::get<Profile>(profile));
         casts.push_back(std::move(cast));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "difmix/cli/ensemble_command.h"
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/export_command.h"
 #include "difmix/cli/import_command.h"
@@ -32,6 +33,8 @@ constexpr std::array kCommands = {
     Command{"sweep", kSweepUsage, "add a case for every combination of varied cells", runSweep},
     Command{"export", kExportUsage, "write the typed cells of stored cases as CSV or JSON",
             runExport},
+    Command{"ensemble", kEnsembleUsage, "run a case at every time of a current record",
+            runEnsemble},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";

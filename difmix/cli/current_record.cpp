@@ -81,8 +81,9 @@ std::optional<std::string> CurrentRecord::splitFields() {
 
 std::optional<std::string> CurrentRecord::readHeader() {
     do {
-        if (!readLine()) return "line " + std::to_string(std::max(lineNo_, 1)) +
-                                 ": no header row of column names";
+        if (!readLine())
+            return "line " + std::to_string(std::max(lineNo_, 1)) +
+                   ": no header row of column names";
         if (auto problem = splitFields()) return problem;
     } while (fields_.size() == 1 && fields_[0].empty());
     header_ = fields_;
@@ -103,16 +104,17 @@ std::optional<std::string> CurrentRecord::readHeader() {
         if (depthText) {
             const auto d = parseReal(*depthText);
             if (!d || !std::isfinite(*d) || *d < 0)
-                return at(h) + ": the depth of a bin is not a number of metres at or below the "
-                               "surface: " + cli::quoted(*depthText);
+                return at(h) +
+                       ": the depth of a bin is not a number of metres at or below the "
+                       "surface: " +
+                       cli::quoted(*depthText);
             depth = *d;
             binned_ = true;
         } else {
             plain = true;
         }
-        auto bin = std::find_if(bins_.begin(), bins_.end(), [&](const Bin& b) {
-            return b.depth == depth;
-        });
+        auto bin = std::find_if(bins_.begin(), bins_.end(),
+                                [&](const Bin& b) { return b.depth == depth; });
         if (bin == bins_.end()) bin = bins_.insert(bins_.end(), Bin{depth, -1, -1, {}, {}});
         int& field = isSpeed ? bin->speedField : bin->directionField;
         if (field >= 0)
@@ -125,9 +127,10 @@ std::optional<std::string> CurrentRecord::readHeader() {
         return hw + ": both speed and speed@DEPTH columns: give one current or one per bin";
     if (bins_.empty()) return hw + ": no columns speed and direction";
     for (const Bin& b : bins_) {
-        if (b.speedField < 0) return at(b.directionName) + ": no column " +
-                                     (binned_ ? "speed@" + splitBin(b.directionName).second.value()
-                                              : std::string("speed"));
+        if (b.speedField < 0)
+            return at(b.directionName) + ": no column " +
+                   (binned_ ? "speed@" + splitBin(b.directionName).second.value()
+                            : std::string("speed"));
         if (b.directionField < 0)
             return at(b.speedName) + ": no column " +
                    (binned_ ? "direction@" + splitBin(b.speedName).second.value()

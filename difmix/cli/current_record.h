@@ -16,10 +16,10 @@
 namespace difmix::cli {
 
 struct CurrentLine {
-    int line = 0;             // 1-based, in the file
-    std::string time;         // as written
-    double seconds = 0;       // the time in seconds (parseIsoDateTime)
-    bool gap = false;         // a field was empty: not a case
+    int line = 0;                    // 1-based, in the file
+    std::string time;                // as written
+    double seconds = 0;              // the time in seconds (parseIsoDateTime)
+    bool gap = false;                // a field was empty: not a case
     std::vector<double> speeds;      // m/s, per bin in the order of binDepths()
     std::vector<double> directions;  // degrees, 0..360
 };

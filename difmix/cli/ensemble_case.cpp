@@ -36,7 +36,8 @@ CaseEdits castEdits(const Profile* cast, const CellTable& table) {
         for (const CellAssignment& a : cast->cells)
             if (!kCurrentColumn.contains(a.cell)) edits.cells.push_back(a);
     for (CellNo c : {kUw, kEspc})
-        if (table.state(c) == CellState::Independent) edits.cells.push_back({c, "", "", "the case"});
+        if (table.state(c) == CellState::Independent)
+            edits.cells.push_back({c, "", "", "the case"});
     return edits;
 }
 
@@ -61,8 +62,9 @@ std::variant<EnsembleCases, std::string> EnsembleCases::prepare(
                 "current's direction cannot change it: type spc instead");
         const Profile* cast = casts.empty() ? nullptr : &casts[k].profile;
         if (auto problem = editor.apply(castEdits(cast, editor.table()), kOn))
-            return casts.empty() ? *problem : "the cast of line " + std::to_string(casts[k].line) +
-                                                  ": " + *problem;
+            return casts.empty()
+                       ? *problem
+                       : "the cast of line " + std::to_string(casts[k].line) + ": " + *problem;
         auto bytes = editor.record();
         if (auto* problem = std::get_if<std::string>(&bytes)) return *problem;
         Base base;

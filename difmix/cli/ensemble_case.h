@@ -27,8 +27,8 @@ double hangOf(double direction, double axis);
 // What a record line made of the case.
 struct CaseCurrent {
     std::array<std::optional<double>, kAmbientRows> rowSpeeds{};  // per ambient row with a depth
-    double portSpeed = 0;   // at the port depth
-    double direction = 0;   // of the bin nearest the port depth
+    double portSpeed = 0;                                         // at the port depth
+    double direction = 0;  // of the bin nearest the port depth
     double hang = 0;
 };
 

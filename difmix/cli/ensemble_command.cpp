@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/whole_number.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/cast_series.h"
@@ -69,8 +70,10 @@ std::optional<std::string> parseDistances(const std::string& text, EnsembleOptio
             const std::string unit = open == std::string::npos
                                          ? std::string()
                                          : item.substr(open + 1, item.size() - open - 2);
-            if (unit == "ft") factor = 0.3048;
-            else if (unit != "m") return "--at: " + cli::quoted(shown) + " has no unit m or ft";
+            if (unit == "ft")
+                factor = 0.3048;
+            else if (unit != "m")
+                return "--at: " + cli::quoted(shown) + " has no unit m or ft";
             item.resize(open);
         }
         const auto v = parseReal(item);
@@ -106,7 +109,8 @@ std::optional<std::string> resolve(const RawOptions& raw, EnsembleOptions& o) {
     if (o.varFile.empty()) return "no VARFILE given";
     const auto n = parseWholeNumber(raw.caseText);
     if (raw.caseText.empty()) return "--case N is needed";
-    if (!n || *n < 1) return "--case needs a case number 1 or more, not " + cli::quoted(raw.caseText);
+    if (!n || *n < 1)
+        return "--case needs a case number 1 or more, not " + cli::quoted(raw.caseText);
     o.caseNumber = *n;
     if (o.currents.empty()) return "--currents RECORD.csv is needed";
     if (!raw.axis.empty()) {
@@ -124,10 +128,14 @@ std::optional<std::string> resolve(const RawOptions& raw, EnsembleOptions& o) {
         o.criterion = *s;
     }
     if (!raw.models.empty()) {
-        if (raw.models == "td") o.models = {CliModel::Td};
-        else if (raw.models == "nkg") o.models = {CliModel::Nkg};
-        else if (raw.models == "td,nkg") o.models = {CliModel::Td, CliModel::Nkg};
-        else return "--model needs td, nkg or td,nkg, not " + cli::quoted(raw.models);
+        if (raw.models == "td")
+            o.models = {CliModel::Td};
+        else if (raw.models == "nkg")
+            o.models = {CliModel::Nkg};
+        else if (raw.models == "td,nkg")
+            o.models = {CliModel::Td, CliModel::Nkg};
+        else
+            return "--model needs td, nkg or td,nkg, not " + cli::quoted(raw.models);
     }
     if (!raw.jobs.empty()) {
         const auto j = parseWholeNumber(raw.jobs);
@@ -203,7 +211,17 @@ class ResultFile {
 };
 
 std::string number(double v) {
-    return shortestNumber(v);
+    return fullPrecision(v);
+}
+
+std::string padRight(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+std::string padLeft(std::string s, std::size_t width) {
+    if (s.size() < width) s.insert(0, width - s.size(), ' ');
+    return s;
 }
 
 std::string castTime(const std::vector<TimedCast>& casts, std::size_t k) {
@@ -216,8 +234,9 @@ void writeStatistics(std::ostream& out, const EnsembleOptions& o,
                      const std::vector<std::vector<DilutionSeries>>& series, long long gaps) {
     out << "Dilution percentiles by nearest rank (P10: the dilution exceeded 90 % of the times "
            "run)\n";
-    std::string header = "model  at[m]       run  gap  refused  stopped        P1        P5"
-                         "       P10       P50       P90       min";
+    std::string header =
+        "model  at[m]       run  gap  refused  stopped        P1        P5"
+        "       P10       P50       P90       min";
     if (o.criterion) header += "  below[%]  longest[h]";
     out << header << '\n';
     for (std::size_t m = 0; m < o.models.size(); ++m) {
@@ -228,13 +247,14 @@ void writeStatistics(std::ostream& out, const EnsembleOptions& o,
         for (std::size_t d = 0; d < o.at.size(); ++d) {
             const DilutionSeries& s = series[m][d];
             const std::vector<float> sorted = s.sorted();
-            std::string row = pad(modelKey(o.models[m]), 5) + " " + padLeft(number(o.at[d]), 6) +
-                              " " + padLeft(std::to_string(t.run), 9) + " " +
-                              padLeft(std::to_string(gaps), 4) + " " +
-                              padLeft(std::to_string(refused), 8) + " " +
-                              padLeft(std::to_string(stopped), 8);
+            std::string row =
+                padRight(modelKey(o.models[m]), 5) + " " + padLeft(number(o.at[d]), 6) + " " +
+                padLeft(std::to_string(t.run), 9) + " " + padLeft(std::to_string(gaps), 4) + " " +
+                padLeft(std::to_string(refused), 8) + " " + padLeft(std::to_string(stopped), 8);
             for (int p : kEnsemblePercentiles)
-                row += " " + padLeft(sorted.empty() ? "-" : formatNumber(nearestRank(sorted, p), 9, 4), 9);
+                row +=
+                    " " +
+                    padLeft(sorted.empty() ? "-" : formatNumber(nearestRank(sorted, p), 9, 4), 9);
             row += " " + padLeft(sorted.empty() ? "-" : formatNumber(sorted.front(), 9, 4), 9);
             if (o.criterion) {
                 const std::string share =
@@ -320,19 +340,16 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
     ResultFile result;
     if (!o.output.empty() && !result.open(inFolder(io.dir, o.output)))
         return fail(io, "cannot write " + printable(o.output));
-    std::optional<EnsemblePlot> plot;
-    if (!o.plot.empty()) {
-        auto opened = EnsemblePlot::open(io.dir, o.plot);
-        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, *message);
-        plot.emplace(std::move(std::get<EnsemblePlot>(opened)));
-    }
+
+    const SummaryRequest request{o.at, o.criterion};
 
     // The second pass: the record in chunks, each chunk's cases run on the jobs, the results
     // taken in record order.
     std::ifstream in(recordPath, std::ios::binary);
     CurrentRecord reader;
     if (!in || CurrentRecord::open(in, reader)) return fail(io, "cannot read " + recordName);
-    if (!o.output.empty()) result.out() << outcomeHeader(o, reader.binned()) << '\n';
+    if (!o.output.empty())
+        result.out() << outcomeHeader(o.atTexts, o.criterion.has_value()) << '\n';
     std::vector<ModelTally> tallies(o.models.size());
     std::vector<std::vector<DilutionSeries>> series(
         o.models.size(), std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion)));
@@ -359,7 +376,7 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
                 cases.caseAt(run.cast, run.line, reader.binDepths(), o.axis, &run.current);
             AnswerDialogue dialogue;
             for (CliModel m : o.models)
-                run.models.push_back(runOutcome(bytes, m, o, chosen.name, dialogue));
+                run.models.push_back(runOutcome(bytes, m, request, dialogue));
         };
         const int jobs = std::min<int>(o.jobs, static_cast<int>(chunk.size()));
         if (jobs > 1) {
@@ -388,10 +405,9 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
                 for (std::size_t d = 0; d < o.at.size(); ++d)
                     series[m][d].add(run.line.seconds, outcome.at[d].dilution,
                                      outcome.at[d].missing);
-                if (plot) plot->add(m, run.line.seconds, outcome.at.front().dilution);
                 if (!o.output.empty())
                     result.out() << outcomeRow(run.line, castTime(casts, run.cast), run.current,
-                                               o.models[m], outcome)
+                                               outcome, o.criterion.has_value())
                                  << '\n';
             }
         }
@@ -406,10 +422,8 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
                                    printable(o.profiles))
            << '\n';
     writeStatistics(io.out, o, tallies, series, gaps);
-    if (plot) {
-        if (auto problem = plot->draw(o, series)) return fail(io, *problem);
-    }
-    if (!o.output.empty() && !result.commit()) return fail(io, "cannot write " + printable(o.output));
+    if (!o.output.empty() && !result.commit())
+        return fail(io, "cannot write " + printable(o.output));
     return kSuccessExit;
 }
 

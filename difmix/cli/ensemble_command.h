@@ -24,9 +24,9 @@ struct EnsembleOptions {
     std::string varFile;
     int caseNumber = 0;
     std::string currents;
-    std::string profiles;  // empty: the case's own ambient densities
-    double axis = 0;       // compass direction of the diffuser line, degrees
-    std::vector<double> at;  // metres
+    std::string profiles;              // empty: the case's own ambient densities
+    double axis = 0;                   // compass direction of the diffuser line, degrees
+    std::vector<double> at;            // metres
     std::vector<std::string> atTexts;  // as given, for the column names
     std::optional<double> criterion;
     std::vector<CliModel> models{CliModel::Td};

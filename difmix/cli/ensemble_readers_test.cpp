@@ -90,8 +90,7 @@ TEST(CurrentRecord, NamesTheLineAndColumnOfEachError) {
         {"time,speed,direction,speed@5,direction@5\n",
          "line 1: both speed and speed@DEPTH columns"},
         {"time,temp\n", "line 1: no columns speed and direction"},
-        {"time,speed,direction\n2024-01-01T02:00,0.1\n",
-         "line 2: 2 fields where the header has 3"},
+        {"time,speed,direction\n2024-01-01T02:00,0.1\n", "line 2: 2 fields where the header has 3"},
         {"time,speed,direction\n2024-01-01T02:00,\"0.1,90\n",
          "line 2: a quoted field has no closing quote"},
         {"time,speed,direction\n2024-01-01T02:00,0\x01,90\n", "line 2: a control character"},
@@ -125,11 +124,11 @@ TEST(CaseCurrent, InterpolatesTheBinsAtTheAmbientDepthsAndHoldsThemOutside) {
     line.directions = {80, 100, 120};
     const std::vector<double> bins = {5, 15, 35};
     std::array<std::optional<double>, kAmbientRows> rows{};
-    rows[0] = 0;     // above the first bin: 0.2
-    rows[1] = 7.5;   // a quarter of the way from 5 to 15: 0.2 + 0.25 * 0.4 = 0.3
-    rows[2] = 15;    // on a bin: 0.6
-    rows[3] = 30;    // three quarters from 15 to 35: 0.6 - 0.75 * 0.3 = 0.375
-    rows[4] = 50;    // below the last bin: 0.3
+    rows[0] = 0;    // above the first bin: 0.2
+    rows[1] = 7.5;  // a quarter of the way from 5 to 15: 0.2 + 0.25 * 0.4 = 0.3
+    rows[2] = 15;   // on a bin: 0.6
+    rows[3] = 30;   // three quarters from 15 to 35: 0.6 - 0.75 * 0.3 = 0.375
+    rows[4] = 50;   // below the last bin: 0.3
     const CaseCurrent c = caseCurrent(line, bins, rows, 22, 10);
     const double expected[] = {0.2, 0.3, 0.6, 0.375, 0.3};
     for (int r = 0; r < 5; ++r) EXPECT_NEAR(*c.rowSpeeds[r], expected[r], 1e-12) << r;
@@ -144,9 +143,9 @@ TEST(CaseCurrent, AlongAndAcrossTheDiffuserAxisGiveTheSheetsParallelAndPerpendic
         double direction, axis, hang;
     };
     const Case cases[] = {
-        {0, 0, 0},       {180, 0, 0},     {90, 0, 90},    {270, 0, 90},  // axis north-south
-        {30, 30, 0},     {210, 30, 0},    {120, 30, 90},  {300, 30, 90},  // axis at 30 degrees
-        {360, 0, 0},     {10, 350, 20},   {350, 10, 160}, {45, 0, 45},
+        {0, 0, 0},   {180, 0, 0},   {90, 0, 90},    {270, 0, 90},   // axis north-south
+        {30, 30, 0}, {210, 30, 0},  {120, 30, 90},  {300, 30, 90},  // axis at 30 degrees
+        {360, 0, 0}, {10, 350, 20}, {350, 10, 160}, {45, 0, 45},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(hangOf(c.direction, c.axis), c.hang, 1e-12)
@@ -159,7 +158,8 @@ TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
         "2024-01-15T00:00,0,10,35\n2024-01-15T00:00,20,9,35\n"
         "2024-02-15T00:00,0,12,35\n2024-02-15T00:00,20,10,35\n"
         "2024-03-15T00:00,0,14,34\n2024-03-15T00:00,10,13,34.5\n2024-03-15T00:00,20,11,35\n");
-    ASSERT_TRUE(std::holds_alternative<std::vector<TimedCast>>(read)) << std::get<std::string>(read);
+    ASSERT_TRUE(std::holds_alternative<std::vector<TimedCast>>(read))
+        << std::get<std::string>(read);
     const auto& casts = std::get<std::vector<TimedCast>>(read);
     ASSERT_EQ(casts.size(), 3u);
     EXPECT_EQ(casts[2].profile.castRows, 3);
@@ -168,8 +168,8 @@ TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
     const double jan15 = *parseIsoDateTime("2024-01-15T00:00");
     EXPECT_EQ(castInForce(casts, jan15 - 10 * day), 0u);  // before the first: the first
     EXPECT_EQ(castInForce(casts, jan15), 0u);
-    EXPECT_EQ(castInForce(casts, jan15 + 40 * day), 1u);  // Feb 24: the February cast
-    EXPECT_EQ(castInForce(casts, jan15 + 31 * day), 1u);  // exactly at the February cast
+    EXPECT_EQ(castInForce(casts, jan15 + 40 * day), 1u);   // Feb 24: the February cast
+    EXPECT_EQ(castInForce(casts, jan15 + 31 * day), 1u);   // exactly at the February cast
     EXPECT_EQ(castInForce(casts, jan15 + 200 * day), 2u);  // after the last: the last
 }
 

@@ -75,9 +75,9 @@ class DilutionSeries {
 
 // How the record times went for one model.
 struct ModelTally {
-    int run = 0;                             // the model ran to its end
-    std::map<std::string, int> refused;      // the case could not run, by reason
-    std::map<std::string, int> stopped;      // the run stopped before its end, by reason
+    int run = 0;                         // the model ran to its end
+    std::map<std::string, int> refused;  // the case could not run, by reason
+    std::map<std::string, int> stopped;  // the run stopped before its end, by reason
 };
 
 }  // namespace difmix::cli

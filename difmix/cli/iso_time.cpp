@@ -47,7 +47,8 @@ bool take(std::string_view s, std::size_t& pos, char c) {
 // nothing.
 std::optional<int> zoneOffset(std::string_view s, std::size_t& pos) {
     if (pos == s.size()) return 0;
-    if (take(s, pos, 'Z') || take(s, pos, 'z')) return pos == s.size() ? std::optional(0) : std::nullopt;
+    if (take(s, pos, 'Z') || take(s, pos, 'z'))
+        return pos == s.size() ? std::optional(0) : std::nullopt;
     const char sign = s[pos];
     if (sign != '+' && sign != '-') return std::nullopt;
     ++pos;
