@@ -56,6 +56,9 @@ class EnsembleCases {
         return bases_.at(cast).depths;
     }
 
+    // The case's title (code page 437).
+    const std::string& title() const { return bases_.front().table.title(); }
+
   private:
     struct Base {
         CellTable table;  // the record decoded: texts and states of the typed cells

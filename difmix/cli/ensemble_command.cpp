@@ -348,8 +348,7 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
     std::ifstream in(recordPath, std::ios::binary);
     CurrentRecord reader;
     if (!in || CurrentRecord::open(in, reader)) return fail(io, "cannot read " + recordName);
-    if (!o.output.empty())
-        result.out() << outcomeHeader(o.atTexts, o.criterion.has_value()) << '\n';
+    if (!o.output.empty()) result.out() << outcomeHeader(request);
     std::vector<ModelTally> tallies(o.models.size());
     std::vector<std::vector<DilutionSeries>> series(
         o.models.size(), std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion)));
@@ -407,8 +406,7 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
                                      outcome.at[d].missing);
                 if (!o.output.empty())
                     result.out() << outcomeRow(run.line, castTime(casts, run.cast), run.current,
-                                               outcome, o.criterion.has_value())
-                                 << '\n';
+                                               outcome, request, o.caseNumber, cases.title());
             }
         }
     }

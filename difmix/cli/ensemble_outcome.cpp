@@ -7,6 +7,7 @@
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/summary_output.h"
 #include "difmix/engine/engine.h"
 #include "difmix/run/run_models.h"
 
@@ -31,10 +32,6 @@ std::string reasonOf(std::string_view markup) {
     std::string text = withoutMarks(markup);
     if (text.ends_with(" <key>")) text.resize(text.size() - 6);
     return std::string(trimBlanks(text));
-}
-
-std::string num(const std::optional<double>& v) {
-    return v ? fullPrecision(*v) : std::string();
 }
 
 }  // namespace
@@ -92,51 +89,20 @@ void tally(ModelTally& tally, const ModelOutcome& outcome) {
     }
 }
 
-std::string outcomeHeader(const std::vector<std::string>& atTexts, bool criterion) {
-    std::string h =
-        "time,speed[m/s],direction[deg],hang[deg],cast,model,status,reason,dilutionKind";
-    for (const std::string& a : atTexts) {
-        const std::string p = "at." + a + ".";
-        h += "," + csvField(p + "region") + "," + csvField(p + "dilution43") + "," +
-             csvField(p + "dilutionEddy") + "," + csvField(p + "concentration43") + "," +
-             csvField(p + "concentrationEddy") + "," + csvField(p + "note");
-    }
-    if (criterion)
-        h += ",criterion.dilution,criterion.distance[m],criterion.distanceEddy[m],criterion.region";
-    return h + ",warnings";
+std::string outcomeHeader(const SummaryRequest& request) {
+    return "time,speed[m/s],direction[deg],hang[deg],cast," + summaryCsv(request, {}, {});
 }
 
 std::string outcomeRow(const CurrentLine& line, const std::string& castTime,
-                       const CaseCurrent& current, const ModelOutcome& outcome, bool criterion) {
-    const ModelSummary& s = outcome.summary;
-    std::string r = csvField(line.time) + "," + fullPrecision(current.portSpeed) + "," +
-                    fullPrecision(current.direction) + "," + fullPrecision(current.hang) + "," +
-                    csvField(castTime) + "," + s.model + "," +
-                    std::string(summaryStatusName(s.status)) + "," +
-                    csvField(s.reason.value_or("")) + "," + s.dilutionKind;
-    for (std::size_t d = 0; d < outcome.at.size(); ++d) {
-        if (d < s.at.size()) {
-            const AtPoint& p = s.at[d];
-            r += "," + std::string(atRegionName(p.region)) + "," + num(p.dilution43) + "," +
-                 num(p.dilutionEddy) + "," + num(p.concentration43) + "," +
-                 num(p.concentrationEddy) + "," + csvField(p.note);
-        } else {
-            r += ",,,,,,";
-        }
-    }
-    if (criterion) {
-        if (s.criterion) {
-            r += "," + fullPrecision(s.criterion->dilution) + "," + num(s.criterion->distance) +
-                 "," + num(s.criterion->distanceEddy) + "," +
-                 (s.criterion->region ? std::string(atRegionName(*s.criterion->region))
-                                      : csvField(s.criterion->note));
-        } else {
-            r += ",,,,";
-        }
-    }
-    std::string warnings;
-    for (const std::string& w : s.warnings) warnings += (warnings.empty() ? "" : "; ") + w;
-    return r + "," + csvField(warnings);
+                       const CaseCurrent& current, const ModelOutcome& outcome,
+                       const SummaryRequest& request, int caseNumber, const std::string& title) {
+    // The summary's own row, without the header line that comes before it.
+    std::string row =
+        summaryCsv(request, {}, {CaseSummaries{caseNumber, title, {}, {outcome.summary}}});
+    row.erase(0, row.find('\n') + 1);
+    return csvField(line.time) + "," + fullPrecision(current.portSpeed) + "," +
+           fullPrecision(current.direction) + "," + fullPrecision(current.hang) + "," +
+           csvField(castTime) + "," + row;
 }
 
 }  // namespace difmix::cli

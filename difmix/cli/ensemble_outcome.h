@@ -41,9 +41,11 @@ ModelOutcome runOutcome(const RecordBytes& record, CliModel model, const Summary
 // Counts the outcome: run, or refused or stopped with its reason.
 void tally(ModelTally& tally, const ModelOutcome& outcome);
 
-// The header and a row of RESULT.csv.
-std::string outcomeHeader(const std::vector<std::string>& atTexts, bool criterion);
+// The header and a row of RESULT.csv, each ended by CR LF: the record time, the current and
+// the cast used, then the columns of the mixing-zone summary of `difmix run --format csv`.
+std::string outcomeHeader(const SummaryRequest& request);
 std::string outcomeRow(const CurrentLine& line, const std::string& castTime,
-                       const CaseCurrent& current, const ModelOutcome& outcome, bool criterion);
+                       const CaseCurrent& current, const ModelOutcome& outcome,
+                       const SummaryRequest& request, int caseNumber, const std::string& title);
 
 }  // namespace difmix::cli
