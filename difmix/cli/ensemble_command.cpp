@@ -50,8 +50,8 @@ constexpr std::string_view kEnsembleHelp =
     "--diffuser-axis DEG: the compass direction of the diffuser line (default 0).\n"
     "--at DIST[,DIST...]: distances from the port (metres, or DIST[ft]); --criterion S: the\n"
     "dilution the standard needs; --model td,nkg (default td); --jobs N: N cases at a time.\n"
-    "-o RESULT.csv: one row per record time and model. --plot FILE (.svg, .png, .pdf): the\n"
-    "dilution at the first --at distance through time and its exceedance curve.\n"
+    "-o RESULT.csv: one row per record time and model: the time, the current and the cast\n"
+    "used, then the columns of `difmix run --format csv`'s mixing-zone summary.\n"
     "Standard output: per model and distance the times run, skipped and refused or stopped\n"
     "(with the reasons counted), the nearest-rank percentiles 1, 5, 10, 50, 90 and the\n"
     "minimum of the dilution, and with --criterion the share of times below it and the\n"
@@ -102,7 +102,6 @@ void declareEnsembleOptions(CLI::App& app, EnsembleOptions& o, RawOptions& raw) 
     app.add_option("--model", raw.models, "td, nkg or td,nkg");
     app.add_option("--jobs", raw.jobs, "cases run at a time");
     app.add_option("-o,--output", o.output, "the CSV of every record time");
-    app.add_option("--plot", o.plot, "the figure");
 }
 
 std::optional<std::string> resolve(const RawOptions& raw, EnsembleOptions& o) {

@@ -17,8 +17,7 @@ namespace difmix::cli {
 
 inline constexpr std::string_view kEnsembleUsage =
     "VARFILE --case N --currents RECORD.csv [--profiles CASTS.csv] [--diffuser-axis DEG] "
-    "--at DIST[,DIST...] [--criterion S] [--model td,nkg] [--jobs N] [-o RESULT.csv] "
-    "[--plot FILE]";
+    "--at DIST[,DIST...] [--criterion S] [--model td,nkg] [--jobs N] [-o RESULT.csv]";
 
 struct EnsembleOptions {
     std::string varFile;
@@ -32,7 +31,6 @@ struct EnsembleOptions {
     std::vector<CliModel> models{CliModel::Td};
     int jobs = 1;
     std::string output;  // empty: no RESULT.csv
-    std::string plot;    // empty: no figure
     bool help = false;
 };
 
