@@ -251,7 +251,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     return result;
 }
 
-std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double distance) {
+std::optional<FarFieldAtDistance> farFieldAt(const FarFieldResult& table, double distance) {
     if (table.rows.empty() || !(distance >= table.startX) ||
         !(distance <= table.rows.back().distance))
         return std::nullopt;
@@ -273,8 +273,8 @@ std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double dist
         row.conc43 = row.concConst = table.start.pollutantMass / table.start.mass;
         row.distance = distance;
     }
-    return FarFieldPoint{distance,          row.time,   row.dilution43,
-                         row.dilutionConst, row.conc43, row.concConst};
+    return FarFieldAtDistance{distance,          row.time,   row.dilution43,
+                              row.dilutionConst, row.conc43, row.concConst};
 }
 
 std::optional<double> farFieldDistanceFor(const FarFieldResult& table, FarFieldMethod method,

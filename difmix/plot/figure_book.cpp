@@ -157,6 +157,16 @@ std::optional<std::string> FigureBook::add(const CaseSeries& series) {
     return b.finish(d, file, shown);
 }
 
+std::optional<std::string> FigureBook::addSummary(const SummarySeries& series) {
+    Impl& b = *impl_;
+    const FigureRequest& r = b.request;
+    auto started = b.start(r.file, r.shown);
+    if (auto* message = std::get_if<std::string>(&started)) return *message;
+    Drawing& d = *std::get<std::unique_ptr<Drawing>>(started);
+    d.stream->summaryPage(series);
+    return b.finish(d, r.file, r.shown);
+}
+
 std::optional<std::string> FigureBook::close() {
     Impl& b = *impl_;
     if (!b.pdf) return std::nullopt;  // no case was drawn: no file
