@@ -46,7 +46,7 @@ void writeHelp(std::ostream& out) {
         << "Commands:\n";
     for (const Command& c : kCommands) {
         std::string line = "  " + std::string(c.name);
-        if (line.size() < 10) line.append(10 - line.size(), ' ');
+        line.append(line.size() < 10 ? 10 - line.size() : 1, ' ');
         out << line << c.summary << '\n';
     }
     out << "\n";
