@@ -19,11 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path built(const char* program) {
-    const char* dir = std::getenv("SUITE_BINARY_DIR");
-    return fs::path(dir ? dir : ".") / program;
-}
-
 std::vector<std::string> udfCases() {
     std::vector<std::string> texts;
     for (TypedCase& c : derivedRealisticCases()) {
@@ -32,6 +27,12 @@ std::vector<std::string> udfCases() {
         texts.push_back(udfCaseText(c.cells, c.config));
     }
     return texts;
+}
+
+#if defined(RISCOL_DIR) && defined(TREVA_DIR)  // the batch programs are built too
+// The folder of the built program.
+fs::path built(std::string_view program) {
+    return fs::path(program == "riscol" ? RISCOL_DIR : TREVA_DIR);
 }
 
 TEST(BatchModels, TheProgramsSummariesGiveOneRowPerCase) {
@@ -57,6 +58,7 @@ TEST(BatchModels, TheProgramsSummariesGiveOneRowPerCase) {
     EXPECT_EQ(treva.cases[1].status, SummaryStatus::Refused) << treva.cases[1].reason.value_or("");
     EXPECT_EQ(treva.cases[0].status, SummaryStatus::Ran) << treva.cases[0].reason.value_or("");
 }
+#endif
 
 void script(const fs::path& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";

@@ -4,22 +4,22 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <fstream>
-#include <thread>
+#include <memory>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/whole_number.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/cast_series.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/cli/current_record.h"
 #include "difmix/cli/ensemble_case.h"
 #include "difmix/cli/ensemble_outcome.h"
 #include "difmix/cli/ensemble_stats.h"
-#include "difmix/cli/option_parser.h"
+#include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/udf/udf_reader.h"
@@ -28,7 +28,7 @@ namespace difmix::cli {
 
 namespace {
 
-constexpr int kMaxJobs = 64;
+constexpr int kMaxJobs = 256;  // as difmix run
 // Record lines read and run at a time: enough to keep every job busy, few enough that the
 // memory of a run does not grow with the record.
 constexpr std::size_t kChunkLines = 1024;
@@ -58,7 +58,23 @@ constexpr std::string_view kEnsembleHelp =
     "longest stretch below it. Errors name the file, line and column; the status is 2 and\n"
     "no output file is written.\n";
 
-std::optional<std::string> parseDistances(const std::string& text, EnsembleOptions& o) {
+struct EnsembleOptions {
+    CaseOptions cases;  // the VAR file and its one case
+    std::string currents;
+    std::string profiles;              // empty: the case's own ambient densities
+    double axis = 0;                   // compass direction of the diffuser line, degrees
+    std::vector<double> at;            // metres
+    std::vector<std::string> atTexts;  // as given, for the column names
+    std::optional<double> criterion;
+    std::vector<CliModel> models{CliModel::Td};
+    int jobs = 1;
+    std::string output;  // empty: no RESULT.csv
+};
+
+// "--at 200,500[ft]": metres unless a unit is given in brackets.
+void takeDistances(const std::string& text, EnsembleOptions& o) {
+    o.at.clear();
+    o.atTexts.clear();
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -73,77 +89,76 @@ std::optional<std::string> parseDistances(const std::string& text, EnsembleOptio
             if (unit == "ft")
                 factor = 0.3048;
             else if (unit != "m")
-                return "--at: " + cli::quoted(shown) + " has no unit m or ft";
+                badValue("--at: " + cli::quoted(shown) + " has no unit m or ft");
             item.resize(open);
         }
         const auto v = parseReal(item);
         if (!v || !std::isfinite(*v) || *v < 0)
-            return "--at: " + cli::quoted(shown) + " is not a distance of 0 m or more";
+            badValue("--at: " + cli::quoted(shown) + " is not a distance of 0 m or more");
         o.at.push_back(*v * factor);
         o.atTexts.push_back(shown);
         start = comma + 1;
     }
-    return std::nullopt;
 }
 
-struct RawOptions {
-    std::string caseText, axis, at, criterion, models, jobs;
-};
-
-void declareEnsembleOptions(CLI::App& app, EnsembleOptions& o, RawOptions& raw) {
-    prepareApp(app, o.help);
-    app.add_option("VARFILE", o.varFile, "the VAR file of the case");
-    app.add_option("--case", raw.caseText, "the case to run");
-    app.add_option("--currents", o.currents, "the current record (CSV)");
-    app.add_option("--profiles", o.profiles, "the casts (CSV)");
-    app.add_option("--diffuser-axis", raw.axis, "compass direction of the diffuser line");
-    app.add_option("--at", raw.at, "distances from the port");
-    app.add_option("--criterion", raw.criterion, "the dilution the standard needs");
-    app.add_option("--model", raw.models, "td, nkg or td,nkg");
-    app.add_option("--jobs", raw.jobs, "cases run at a time");
-    app.add_option("-o,--output", o.output, "the CSV of every record time");
-}
-
-std::optional<std::string> resolve(const RawOptions& raw, EnsembleOptions& o) {
-    if (o.varFile.empty()) return "no VARFILE given";
-    const auto n = parseWholeNumber(raw.caseText);
-    if (raw.caseText.empty()) return "--case N is needed";
-    if (!n || *n < 1)
-        return "--case needs a case number 1 or more, not " + cli::quoted(raw.caseText);
-    o.caseNumber = *n;
-    if (o.currents.empty()) return "--currents RECORD.csv is needed";
-    if (!raw.axis.empty()) {
-        const auto a = parseReal(raw.axis);
-        if (!a || *a < 0 || *a > 360)
-            return "--diffuser-axis needs a direction 0..360 degrees, not " + cli::quoted(raw.axis);
-        o.axis = *a;
-    }
-    if (raw.at.empty()) return "--at DIST is needed";
-    if (auto problem = parseDistances(raw.at, o)) return problem;
-    if (!raw.criterion.empty()) {
-        const auto s = parseReal(raw.criterion);
-        if (!s || !std::isfinite(*s) || *s <= 1)
-            return "--criterion needs a dilution above 1, not " + cli::quoted(raw.criterion);
-        o.criterion = *s;
-    }
-    if (!raw.models.empty()) {
-        if (raw.models == "td")
-            o.models = {CliModel::Td};
-        else if (raw.models == "nkg")
-            o.models = {CliModel::Nkg};
-        else if (raw.models == "td,nkg")
-            o.models = {CliModel::Td, CliModel::Nkg};
-        else
-            return "--model needs td, nkg or td,nkg, not " + cli::quoted(raw.models);
-    }
-    if (!raw.jobs.empty()) {
-        const auto j = parseWholeNumber(raw.jobs);
-        if (!j || *j < 1 || *j > kMaxJobs)
-            return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                   cli::quoted(raw.jobs);
-        o.jobs = *j;
-    }
-    return std::nullopt;
+void declareOptions(CLI::App& app, EnsembleOptions& o) {
+    addVarFileArgument(app, o.cases, true);
+    addOneCase(app, o.cases, "the case to run");
+    addValueOption(app, "--currents", "RECORD.csv", "the current record (CSV)",
+                   [&o](const std::string& value) {
+                       if (value.empty()) badValue("--currents needs a file name");
+                       o.currents = value;
+                   })
+        ->required();
+    addValueOption(app, "--profiles", "CASTS.csv", "the casts (CSV)",
+                   [&o](const std::string& value) {
+                       if (value.empty()) badValue("--profiles needs a file name");
+                       o.profiles = value;
+                   });
+    addValueOption(app, "--diffuser-axis", "DEG", "compass direction of the diffuser line",
+                   [&o](const std::string& value) {
+                       const auto a = parseReal(value);
+                       if (!a || *a < 0 || *a > 360)
+                           badValue("--diffuser-axis needs a direction 0..360 degrees, not " +
+                                    cli::quoted(value));
+                       o.axis = *a;
+                   });
+    addValueOption(app, "--at", "DIST[,DIST...]", "distances from the port",
+                   [&o](const std::string& value) { takeDistances(value, o); })
+        ->required();
+    addValueOption(
+        app, "--criterion", "S", "the dilution the standard needs", [&o](const std::string& value) {
+            const auto s = parseReal(value);
+            if (!s || !std::isfinite(*s) || *s <= 1)
+                badValue("--criterion needs a dilution above 1, not " + cli::quoted(value));
+            o.criterion = *s;
+        });
+    addValueOption(app, "--model", "td,nkg", "td, nkg or td,nkg (default td)",
+                   [&o](const std::string& value) {
+                       if (value == "td")
+                           o.models = {CliModel::Td};
+                       else if (value == "nkg")
+                           o.models = {CliModel::Nkg};
+                       else if (value == "td,nkg")
+                           o.models = {CliModel::Td, CliModel::Nkg};
+                       else
+                           badValue("--model needs td, nkg or td,nkg, not " + cli::quoted(value));
+                   });
+    addValueOption(
+        app, "--jobs", "N", "run N cases at a time (default 1)",
+        [&o](const std::string& value) {
+            const auto n = positiveNumber(value, kMaxJobs);
+            if (!n)
+                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                         cli::quoted(value));
+            o.jobs = *n;
+        },
+        Given::LastWins);
+    addValueOption(app, "-o,--output", "RESULT.csv", "the CSV of every record time",
+                   [&o](const std::string& value) {
+                       if (value.empty()) badValue("-o needs a file name");
+                       o.output = value;
+                   });
 }
 
 std::string modelKey(CliModel m) {
@@ -280,40 +295,16 @@ void writeStatistics(std::ostream& out, const EnsembleOptions& o,
     }
 }
 
-}  // namespace
-
-std::variant<EnsembleOptions, std::string> parseEnsembleOptions(CommandArgs args) {
-    EnsembleOptions o;
-    RawOptions raw;
-    CLI::App app;
-    declareEnsembleOptions(app, o, raw);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (o.help) return o;
-    if (auto problem = resolve(raw, o)) return *problem;
-    return o;
-}
-
 // NOLINTNEXTLINE(readability-function-size): the steps of the command in their order
-int runEnsemble(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("ensemble", kEnsembleUsage);
-    auto parsed = parseEnsembleOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix ensemble: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const EnsembleOptions& o = std::get<EnsembleOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kEnsembleHelp;
-        return kSuccessExit;
-    }
+int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
+    const int caseNumber = *o.cases.firstCase;
 
     // Everything is read and checked before anything runs or is written.
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, o.caseNumber, o.caseNumber, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     RecordBytes record{};
-    if (auto error = file.readCase(o.caseNumber - 1, record)) return fail(io, error->message);
+    if (auto error = file.readCase(caseNumber - 1, record)) return fail(io, error->message);
 
     std::vector<TimedCast> casts;
     if (!o.profiles.empty()) {
@@ -327,8 +318,8 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
     }
     auto prepared = EnsembleCases::prepare(record, casts);
     if (auto* message = std::get_if<std::string>(&prepared))
-        return fail(io, printable(chosen.name) + ": case " + std::to_string(o.caseNumber) + ": " +
-                            *message);
+        return fail(
+            io, printable(chosen.name) + ": case " + std::to_string(caseNumber) + ": " + *message);
     const EnsembleCases& cases = std::get<EnsembleCases>(prepared);
 
     const std::filesystem::path recordPath = inFolder(io.dir, o.currents);
@@ -366,29 +357,21 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
             }
             chunk.push_back(std::move(run));
         }
-        const auto work = [&](std::size_t i) {
-            LineRun& run = chunk[i];
-            if (run.line.gap) return;
+        // The pool is fed a chunk at a time, so that the lines read ahead and the results
+        // waiting to be taken never grow with the record.
+        OrderedWorkers<LineRun> workers(static_cast<int>(chunk.size()), o.jobs, [&](int i) {
+            LineRun run = std::move(chunk[static_cast<std::size_t>(i)]);
+            if (run.line.gap) return run;
             run.cast = casts.empty() ? 0 : castInForce(casts, run.line.seconds);
             const RecordBytes bytes =
                 cases.caseAt(run.cast, run.line, reader.binDepths(), o.axis, &run.current);
             AnswerDialogue dialogue;
             for (CliModel m : o.models)
                 run.models.push_back(runOutcome(bytes, m, request, dialogue));
-        };
-        const int jobs = std::min<int>(o.jobs, static_cast<int>(chunk.size()));
-        if (jobs > 1) {
-            std::atomic<std::size_t> next = 0;
-            std::vector<std::thread> threads;
-            for (int j = 0; j < jobs; ++j)
-                threads.emplace_back([&] {
-                    for (std::size_t i = next++; i < chunk.size(); i = next++) work(i);
-                });
-            for (std::thread& t : threads) t.join();
-        } else {
-            for (std::size_t i = 0; i < chunk.size(); ++i) work(i);
-        }
-        for (const LineRun& run : chunk) {
+            return run;
+        });
+        for (int i = 0; i < workers.count(); ++i) {
+            const LineRun run = workers.take(i);
             const bool timed = !run.line.time.empty();
             if (run.line.gap) {
                 ++gaps;
@@ -405,14 +388,14 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
                                      outcome.at[d].missing);
                 if (!o.output.empty())
                     result.out() << outcomeRow(run.line, castTime(casts, run.cast), run.current,
-                                               outcome, request, o.caseNumber, cases.title());
+                                               outcome, request, caseNumber, cases.title());
             }
         }
     }
     for (auto& perModel : series)
         for (DilutionSeries& s : perModel) s.finish();
 
-    io.out << "Case " << o.caseNumber << " of " << printable(chosen.name) << " at the "
+    io.out << "Case " << caseNumber << " of " << printable(chosen.name) << " at the "
            << std::get<long long>(checked) << " times of " << recordName
            << (casts.empty() ? std::string()
                              : " under the " + std::to_string(casts.size()) + " casts of " +
@@ -422,6 +405,15 @@ int runEnsemble(CommandArgs args, CommandIo& io) {
     if (!o.output.empty() && !result.commit())
         return fail(io, "cannot write " + printable(o.output));
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareEnsemble(CLI::App& app) {
+    app.description(std::string(kEnsembleHelp));
+    auto o = std::make_shared<EnsembleOptions>();
+    declareOptions(app, *o);
+    return [o](CommandIo& io) { return runEnsemble(*o, io); };
 }
 
 }  // namespace difmix::cli

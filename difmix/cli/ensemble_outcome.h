@@ -17,8 +17,6 @@
 
 namespace difmix::cli {
 
-struct EnsembleOptions;
-
 // The reason of a distance without a dilution because the model did not run to its end (the
 // refusal or stop is counted with the model instead).
 inline constexpr std::string_view kDidNotRun = "did not run";

@@ -28,14 +28,26 @@ class Fields {
     Fields(bool header, std::vector<std::string>& out) : header_(header), out_(out) {}
     bool header() const { return header_; }
 
-    void add(const std::string& name, std::string_view unit, std::string value) {
-        if (header_)
-            out_.push_back(unit.empty() ? name : name + "[" + std::string(unit) + "]");
-        else
+    // The column `prefix` + `name` (joined only for the header) with its unit, or the value.
+    void add(std::string_view prefix, std::string_view name, std::string_view unit,
+             std::string value) {
+        if (!header_) {
             out_.push_back(std::move(value));
+            return;
+        }
+        std::string column = std::string(prefix) + std::string(name);
+        if (!unit.empty()) column += "[" + std::string(unit) + "]";
+        out_.push_back(std::move(column));
     }
-    void number(const std::string& name, std::string_view unit, std::optional<double> v) {
-        add(name, unit, v ? shortestNumber(*v) : std::string());
+    void add(std::string_view name, std::string_view unit, std::string value) {
+        add("", name, unit, std::move(value));
+    }
+    void number(std::string_view prefix, std::string_view name, std::string_view unit,
+                std::optional<double> v) {
+        add(prefix, name, unit, v ? shortestNumber(*v) : std::string());
+    }
+    void number(std::string_view name, std::string_view unit, std::optional<double> v) {
+        number("", name, unit, v);
     }
 
   private:
@@ -49,37 +61,38 @@ std::string joined(const std::vector<std::string>& lines) {
     return s;
 }
 
-void plumePoint(Fields& f, const std::string& path, const std::optional<PlumePoint>& p,
+void plumePoint(Fields& f, std::string_view path, const std::optional<PlumePoint>& p,
                 bool withPlace) {
     auto part = [&](double PlumePoint::*m) {
         return p ? std::optional<double>((*p).*m) : std::nullopt;
     };
     if (withPlace) {
-        f.number(path + ".depth", "m", part(&PlumePoint::depth));
-        f.number(path + ".height", "m", part(&PlumePoint::height));
+        f.number(path, ".depth", "m", part(&PlumePoint::depth));
+        f.number(path, ".height", "m", part(&PlumePoint::height));
     }
-    f.number(path + ".x", "m", part(&PlumePoint::x));
-    f.number(path + ".dilution", "", part(&PlumePoint::dilution));
+    f.number(path, ".x", "m", part(&PlumePoint::x));
+    f.number(path, ".dilution", "", part(&PlumePoint::dilution));
 }
 
-void batchValues(Fields& f, const std::string& program, const ModelSummary* s) {
+void batchValues(Fields& f, std::string_view program, const ModelSummary* s) {
     const BatchValues* b = s && s->model == program && s->batch ? &*s->batch : nullptr;
+    const std::string prefix = std::string(program) + ".";
     auto num = [&](const char* name, std::string_view unit, std::optional<double> BatchValues::*m) {
-        f.number(program + "." + name, unit, b ? (*b).*m : std::nullopt);
+        f.number(prefix, name, unit, b ? (*b).*m : std::nullopt);
     };
     num("trapDepth", "m", &BatchValues::trapDepth);
     num("riseHeight", "m", &BatchValues::riseHeight);
     if (program == "riscol") num("riseHeightPercent", "%", &BatchValues::riseHeightPercent);
     if (program == "riscol") num("dilutionCentreline", "", &BatchValues::dilutionCentreline);
     num("dilutionAverage", "", &BatchValues::dilutionAverage);
-    f.add(program + ".dilutionLevel", "", b ? b->dilutionLevel : "");
+    f.add(prefix, "dilutionLevel", "", b ? b->dilutionLevel : "");
     if (program == "riscol") {
         num("mergingDepth", "m", &BatchValues::mergingDepth);
         num("froudeDensimetric", "", &BatchValues::froudeDensimetric);
     } else {
         num("froudeTovanek", "", &BatchValues::froudeTovanek);
     }
-    f.add(program + ".surfaces", "", b ? (b->surfaces ? "true" : "false") : "");
+    f.add(prefix, "surfaces", "", b ? (b->surfaces ? "true" : "false") : "");
 }
 
 // The values of one model's summary (or, for the header, their names).
@@ -107,22 +120,22 @@ void modelFields(Fields& f, const ModelSummary* s, const SummaryRequest& request
     nkg("xi", "m", &NkgValues::xi);
     nkg("Sm", "", &NkgValues::Sm);
     nkg("Sfa", "", &NkgValues::Sfa);
-    f.add("nkg.regime", "", n ? std::string(1, n->regime) : "");
+    f.add("nkg.", "regime", "", n ? std::string(1, n->regime) : "");
     batchValues(f, "riscol", s);
     batchValues(f, "treva", s);
 
     for (std::size_t i = 0; i < request.at.size(); ++i) {
-        const std::string key = atKey(request.at[i]);
+        const std::string key = f.header() ? atKey(request.at[i]) + "." : std::string();
         const AtPoint* p = s && i < s->at.size() ? &s->at[i] : nullptr;
         auto num = [&](const char* name, std::optional<double> AtPoint::*m) {
-            f.number(key + "." + name, "", p ? (*p).*m : std::nullopt);
+            f.number(key, name, "", p ? (*p).*m : std::nullopt);
         };
-        f.add(key + ".region", "", p ? std::string(atRegionName(p->region)) : "");
+        f.add(key, "region", "", p ? std::string(atRegionName(p->region)) : "");
         num("dilution43", &AtPoint::dilution43);
         num("dilutionEddy", &AtPoint::dilutionEddy);
         num("concentration43", &AtPoint::concentration43);
         num("concentrationEddy", &AtPoint::concentrationEddy);
-        f.add(key + ".note", "", p ? p->note : "");
+        f.add(key, "note", "", p ? p->note : "");
     }
     if (request.criterion) {
         const CriterionPoint* c = s && s->criterion ? &*s->criterion : nullptr;
@@ -145,8 +158,8 @@ void csvLine(std::string& out, const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string summaryCsv(const SummaryRequest& request, const std::vector<SummaryInputColumn>& inputs,
-                       const std::vector<CaseSummaries>& cases) {
+std::string summaryCsvHeader(const SummaryRequest& request,
+                             const std::vector<SummaryInputColumn>& inputs) {
     std::string out;
     std::vector<std::string> header = {"case", "title", "model", "status", "reason"};
     for (const SummaryInputColumn& c : inputs)
@@ -154,19 +167,30 @@ std::string summaryCsv(const SummaryRequest& request, const std::vector<SummaryI
     Fields names(true, header);
     modelFields(names, nullptr, request);
     csvLine(out, header);
-    for (const CaseSummaries& c : cases) {
-        for (const ModelSummary& m : c.models) {
-            std::vector<std::string> row = {std::to_string(c.caseNumber), cp437ToUtf8(c.title),
-                                            m.model, std::string(summaryStatusName(m.status)),
-                                            m.reason.value_or("")};
-            for (std::size_t i = 0; i < inputs.size(); ++i)
-                row.push_back(i < c.inputs.size() && c.inputs[i] ? shortestNumber(*c.inputs[i])
-                                                                 : std::string());
-            Fields values(false, row);
-            modelFields(values, &m, request);
-            csvLine(out, row);
-        }
+    return out;
+}
+
+std::string summaryCsvRows(const SummaryRequest& request, std::size_t inputCount,
+                           const CaseSummaries& c) {
+    std::string out;
+    std::vector<std::string> row;
+    for (const ModelSummary& m : c.models) {
+        row = {std::to_string(c.caseNumber), cp437ToUtf8(c.title), m.model,
+               std::string(summaryStatusName(m.status)), m.reason.value_or("")};
+        for (std::size_t i = 0; i < inputCount; ++i)
+            row.push_back(i < c.inputs.size() && c.inputs[i] ? shortestNumber(*c.inputs[i])
+                                                             : std::string());
+        Fields values(false, row);
+        modelFields(values, &m, request);
+        csvLine(out, row);
     }
+    return out;
+}
+
+std::string summaryCsv(const SummaryRequest& request, const std::vector<SummaryInputColumn>& inputs,
+                       const std::vector<CaseSummaries>& cases) {
+    std::string out = summaryCsvHeader(request, inputs);
+    for (const CaseSummaries& c : cases) out += summaryCsvRows(request, inputs.size(), c);
     return out;
 }
 

@@ -30,6 +30,12 @@ std::string atKey(double distance);
 // A number in its shortest round-trip form.
 std::string shortestNumber(double v);
 
+// The header row, and the rows of one case (one per model), each ended by CR LF.
+std::string summaryCsvHeader(const SummaryRequest& request,
+                             const std::vector<SummaryInputColumn>& inputs);
+std::string summaryCsvRows(const SummaryRequest& request, std::size_t inputCount,
+                           const CaseSummaries& c);
+
 // The header row and one row per case and model, each ended by CR LF as CSV files are.
 std::string summaryCsv(const SummaryRequest& request, const std::vector<SummaryInputColumn>& inputs,
                        const std::vector<CaseSummaries>& cases);

@@ -85,17 +85,18 @@ plot::SummarySeries summarySeries(const std::vector<CaseSummaries>& cases,
         return s.lines.back();
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
-        const std::optional<double> x = c < by.values.size() ? by.values[c] : std::nullopt;
+        const bool known = c < by.values.size() && by.values[c].has_value();
+        const double x = known ? *by.values[c] : 0;
         for (const ModelSummary& m : cases[c].models) {
             plot::SummaryLine& line = lineOf(m);
             if (line.dilutionKind.empty()) line.dilutionKind = m.dilutionKind;
-            if (!x) continue;
+            if (!known) continue;
             if (const std::optional<double> d = plottedDilution(m, request)) {
-                line.input.push_back(*x);
+                line.input.push_back(x);
                 line.dilution.push_back(*d);
             }
             if (const std::optional<double> r = plottedRise(m)) {
-                line.riseInput.push_back(*x);
+                line.riseInput.push_back(x);
                 line.riseHeight.push_back(*r);
             }
         }

@@ -128,6 +128,11 @@ std::variant<std::unique_ptr<FigureBook>, std::string> FigureBook::open(FigureRe
     if (auto* message = std::get_if<std::string>(&temp)) return *message;
     std::error_code ec;
     fs::remove(std::get<fs::path>(temp), ec);
+    // The one file of the run cannot take the place of a folder (a link is replaced, whatever
+    // it points to): say so now, not after the last case.
+    if ((*format == FigureFormat::Pdf || !request.numbered) &&
+        fs::is_directory(fs::symlink_status(request.file, ec)))
+        return cannotWrite(request.shown, EISDIR);
     auto impl = std::make_unique<Impl>();
     impl->request = std::move(request);
     impl->format = *format;

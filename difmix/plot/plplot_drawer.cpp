@@ -698,8 +698,16 @@ class PlplotStream final : public FigureStream {
 // fastest level on unfiltered rows (the page is mostly long runs of one colour) takes a third
 // of the time for a file a tenth larger. False when libpng fails (a write error is the file's
 // to report).
+//
+// libpng's own handlers print "libpng error: ..." on standard error; the program says what
+// failed in its one line, so these say nothing (an error returns to the setjmp below).
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngWarned(png_structp, png_const_charp) {}
+
 bool writePng(std::FILE* out, const unsigned char* rgb, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
