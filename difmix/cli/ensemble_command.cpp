@@ -18,10 +18,12 @@
 #include "difmix/cli/current_record.h"
 #include "difmix/cli/ensemble_case.h"
 #include "difmix/cli/ensemble_outcome.h"
+#include "difmix/cli/ensemble_plot.h"
 #include "difmix/cli/ensemble_stats.h"
 #include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
+#include "difmix/plot/figure_book.h"
 #include "difmix/udf/udf_reader.h"
 
 namespace difmix::cli {
@@ -52,6 +54,9 @@ constexpr std::string_view kEnsembleHelp =
     "dilution the standard needs; --model td,nkg (default td); --jobs N: N cases at a time.\n"
     "-o RESULT.csv: one row per record time and model: the time, the current and the cast\n"
     "used, then the columns of `difmix run --format csv`'s mixing-zone summary.\n"
+    "--plot FILE (.svg, .png or .pdf): the dilution at the first --at distance through the\n"
+    "record, with the criterion as a line, and its exceedance curve (the dilution against the\n"
+    "percentage of the times run at which it is exceeded), a line per model.\n"
     "Standard output: per model and distance the times run, skipped and refused or stopped\n"
     "(with the reasons counted), the nearest-rank percentiles 1, 5, 10, 50, 90 and the\n"
     "minimum of the dilution, and with --criterion the share of times below it and the\n"
@@ -69,6 +74,7 @@ struct EnsembleOptions {
     std::vector<CliModel> models{CliModel::Td};
     int jobs = 1;
     std::string output;  // empty: no RESULT.csv
+    std::string plot;    // empty: no figure
 };
 
 // "--at 200,500[ft]": metres unless a unit is given in brackets.
@@ -154,6 +160,14 @@ void declareOptions(CLI::App& app, EnsembleOptions& o) {
             o.jobs = *n;
         },
         Given::LastWins);
+    addValueOption(app, "--plot", "FILE", "draw the record's dilution into FILE (.svg, .png, .pdf)",
+                   [&o](const std::string& value) {
+                       if (value.empty()) badValue("--plot needs a file name");
+                       if (!plot::figureFormatOf(std::filesystem::path(value)))
+                           badValue("--plot " + cli::quoted(value) +
+                                    ": the name must end in .svg, .png or .pdf");
+                       o.plot = value;
+                   });
     addValueOption(app, "-o,--output", "RESULT.csv", "the CSV of every record time",
                    [&o](const std::string& value) {
                        if (value.empty()) badValue("-o needs a file name");
@@ -331,6 +345,18 @@ int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
     if (!o.output.empty() && !result.open(inFolder(io.dir, o.output)))
         return fail(io, "cannot write " + printable(o.output));
 
+    // The figure's folder and driver are checked before any case runs.
+    std::unique_ptr<plot::FigureBook> book;
+    if (!o.plot.empty()) {
+        plot::FigureRequest figure;
+        figure.file = inFolder(io.dir, o.plot);
+        figure.shown = o.plot;
+        figure.numbered = false;
+        auto opened = plot::FigureBook::open(std::move(figure));
+        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
+        book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+    }
+
     const SummaryRequest request{o.at, o.criterion};
 
     // The second pass: the record in chunks, each chunk's cases run on the jobs, the results
@@ -343,6 +369,8 @@ int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
     std::vector<std::vector<DilutionSeries>> series(
         o.models.size(), std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion)));
     long long gaps = 0;
+    std::vector<double> seconds;  // of the series' values, for the figure
+    std::string firstTime;
     std::vector<LineRun> chunk;
     bool ended = false;
     while (!ended) {
@@ -373,6 +401,10 @@ int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
         for (int i = 0; i < workers.count(); ++i) {
             const LineRun run = workers.take(i);
             const bool timed = !run.line.time.empty();
+            if (book && (timed || !run.line.gap)) {
+                if (seconds.empty()) firstTime = run.line.time;
+                seconds.push_back(run.line.seconds);
+            }
             if (run.line.gap) {
                 ++gaps;
                 if (timed)
@@ -394,6 +426,17 @@ int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
     }
     for (auto& perModel : series)
         for (DilutionSeries& s : perModel) s.finish();
+
+    if (book) {
+        std::vector<EnsemblePlotLine> lines;
+        for (std::size_t m = 0; m < o.models.size(); ++m)
+            lines.push_back({modelKey(o.models[m]), series[m][0].inOrder()});
+        const plot::SummarySeries figure = ensembleSeries(
+            seconds, lines, "at " + number(o.at[0]) + " m", o.criterion, printable(firstTime));
+        std::optional<std::string> problem = book->addSummary(figure);
+        if (!problem) problem = book->close();
+        if (problem) return fail(io, printable(*problem));
+    }
 
     io.out << "Case " << caseNumber << " of " << printable(chosen.name) << " at the "
            << std::get<long long>(checked) << " times of " << recordName

@@ -12,6 +12,7 @@
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/xml_check_test_support.h"
 #include "difmix/engine/engine.h"
 #include "difmix/run/case_summary.h"
 #include "difmix/run/run_models.h"
@@ -232,6 +233,45 @@ TEST(EnsembleCommand, ErrorsNameTheFileLineAndColumnAndWriteNothing) {
             ++files;
         }
         EXPECT_EQ(files, *c.casts ? 3 : 2) << "an output file was left for " << c.error;
+    }
+}
+
+TEST(EnsembleCommand, PlotsTheRecordIntoEachFormatAndRefusesAnUnusableName) {
+    ScratchDir dir;
+    testing::writeBytes(dir.path() / "out.var", testing::varFileOf({diffuser()}));
+    testing::writeBytes(dir.path() / "rec.csv",
+                        "time,speed,direction\n2024-01-01T00:00,0.02,90\n2024-01-01T01:00,,\n"
+                        "2024-01-01T02:00,0.3,90\n2024-01-01T03:00,0.2,90\n");
+    for (const char* name : {"f.svg", "f.png", "f.pdf"}) {
+        const auto r = testing::runCli(
+            dir.path(), {"ensemble", "out.var", "--case", "1", "--currents", "rec.csv", "--at",
+                         "200", "--criterion", "20", "--model", "td,nkg", "--plot", name});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const XmlCheck xml = checkXml(testing::readBytes(dir.path() / "f.svg"));
+    EXPECT_TRUE(xml.wellFormed);
+    const auto hasText = [&](const std::string& t) {
+        for (const std::string& s : xml.texts)
+            if (s.find(t) != std::string::npos) return true;
+        return false;
+    };
+    for (const char* t : {"Dilution at 200 m through time", "Exceedance of the dilution at 200 m",
+                          "hours since 2024-01-01T00:00", "time exceeded", "td (4/3 law)",
+                          "nkg (4/3 law)", "criterion 20"})
+        EXPECT_TRUE(hasText(t)) << t;
+    EXPECT_EQ(testing::readBytes(dir.path() / "f.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string pdf = testing::readBytes(dir.path() / "f.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
+
+    // A name the figures cannot take is refused before anything runs or is written.
+    for (const std::string bad : {"f.txt", "missing/f.svg"}) {
+        const auto r =
+            testing::runCli(dir.path(), {"ensemble", "out.var", "--case", "1", "--currents",
+                                         "rec.csv", "--at", "200", "-o", "res.csv", "--plot", bad});
+        EXPECT_EQ(r.status, kFailureExit) << bad;
+        EXPECT_EQ(testing::countOf(r.err, "\n"), 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "res.csv")) << bad;
     }
 }
 
