@@ -663,7 +663,7 @@ class SummaryDrawer {
             PLFLT lx[] = {0.05, 0.22}, ly[] = {y, y};
             pls_.line(2, lx, ly);
             pls_.lsty(1);
-            if (!criterion) {
+            if (!criterion && s_.marks) {
                 PLFLT sx = 0.135, sy = y;
                 pls_.poin(1, &sx, &sy, kSymbolOf[i % kStyles]);
             }
