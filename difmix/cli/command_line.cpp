@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "difmix/cli/command_options.h"
+#include "difmix/cli/ensemble_command.h"
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/export_command.h"
 #include "difmix/cli/import_command.h"
@@ -27,8 +28,8 @@ namespace {
 
 // A new command: its file declares a Command, and one line here lists it.
 constexpr std::array kCommands = {
-    kShowCommand,   kRunCommand, kEqnsCommand,  kUdfCommand,
-    kImportCommand, kSetCommand, kSweepCommand, kExportCommand,
+    kShowCommand, kRunCommand,   kEqnsCommand,   kUdfCommand,      kImportCommand,
+    kSetCommand,  kSweepCommand, kExportCommand, kEnsembleCommand,
 };
 
 constexpr std::string_view kProgram = "difmix";
@@ -58,7 +59,8 @@ struct Program {
             sub->group("");  // not in CLI11's own list
             runs.emplace_back(sub, c.declare(*sub));
             std::string line = "  " + std::string(c.name);
-            if (line.size() < 10) line.append(10 - line.size(), ' ');
+            // A name of eight letters or more still keeps a blank before its summary.
+            line.append(line.size() < 10 ? 10 - line.size() : 1, ' ');
             list += line + std::string(c.summary) + "\n";
             usages += usageOf(*sub, std::string(kProgram) + " " + std::string(c.name)) + "\n";
         }

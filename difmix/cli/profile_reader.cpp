@@ -37,9 +37,9 @@ struct CastRow {
     std::vector<std::optional<double>> values;
 };
 
-// A depth or value of a reduced row: the number as the cell would show it, so that the text
-// typed and the number the other values were interpolated at agree.
-std::string cellText(double v, CellNo cell) {
+}  // namespace
+
+std::string castCellText(double v, CellNo cell) {
     std::string text;
     for (int digits = kDensityColumn.contains(cell) ? 6 : kDefaultPrecision; digits >= 1;
          --digits) {
@@ -49,16 +49,20 @@ std::string cellText(double v, CellNo cell) {
     return text;
 }
 
+namespace {
+
 std::string withoutOuterBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
 }
 
-std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& table) {
+std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& table,
+                                                               std::string_view skipped) {
     std::vector<UsedColumn> used;
     for (std::size_t k = 0; k < table.header.size(); ++k) {
         const std::string& h = table.header[k];
+        if (!skipped.empty() && h == skipped) continue;
         std::string name = h, unit;
         if (const auto open = h.find('['); open != std::string::npos && h.ends_with(']')) {
             name = withoutOuterBlanks(std::string_view(h).substr(0, open));
@@ -141,7 +145,7 @@ std::vector<CastRow> reducedRows(const std::vector<CastRow>& rows,
         } else {
             const double want = top + (bottom - top) * k / (kAmbientRows - 1);
             // The depth as its cell will hold it: the values are taken at that depth.
-            z = *parseReal(cellText(want, depthCell(k + 1)));
+            z = *parseReal(castCellText(want, depthCell(k + 1)));
             while (below < rows.size() - 1 && *rows[below].values[depthIndex] < z) ++below;
             if (*rows[below].values[depthIndex] == z) exact = below;
         }
@@ -155,11 +159,11 @@ std::vector<CastRow> reducedRows(const std::vector<CastRow>& rows,
         for (std::size_t c = 0; c < used.size(); ++c) {
             const CellNo cell = rowCell(used[c].cells, k + 1);
             if (c == depthIndex) {
-                row.texts.push_back(cellText(z, cell));
+                row.texts.push_back(castCellText(z, cell));
             } else if (a.values[c] && b.values[c]) {
                 const double v =
                     *a.values[c] + (*b.values[c] - *a.values[c]) * (z - za) / (zb - za);
-                row.texts.push_back(cellText(v, cell));
+                row.texts.push_back(castCellText(v, cell));
             } else {
                 row.texts.push_back("");  // a gap in the cast stays a gap
             }
@@ -199,16 +203,22 @@ std::variant<Profile, std::string> readProfile(std::string_view bytes) {
     auto parsed = readCsv(bytes);
     if (auto* error = std::get_if<std::string>(&parsed)) return *error;
     const CsvTable& table = std::get<CsvTable>(parsed);
-    auto columns = castColumns(table);
+    return profileFromRows(table, table.rows, {});
+}
+
+std::variant<Profile, std::string> profileFromRows(const CsvTable& table,
+                                                   std::span<const CsvRow> castRows,
+                                                   std::string_view skippedColumn) {
+    auto columns = castColumns(table, skippedColumn);
     if (auto* error = std::get_if<std::string>(&columns)) return *error;
     const std::vector<UsedColumn>& used = std::get<std::vector<UsedColumn>>(columns);
     std::size_t depthIndex = 0;
     for (std::size_t k = 0; k < used.size(); ++k)
         if (used[k].cells.first == kDepthColumn.first) depthIndex = k;
 
-    auto castRows = castRowsOf(table.rows, used, depthIndex);
-    if (auto* error = std::get_if<std::string>(&castRows)) return *error;
-    const std::vector<CastRow>& rows = std::get<std::vector<CastRow>>(castRows);
+    auto rowsRead = castRowsOf(castRows, used, depthIndex);
+    if (auto* error = std::get_if<std::string>(&rowsRead)) return *error;
+    const std::vector<CastRow>& rows = std::get<std::vector<CastRow>>(rowsRead);
     if (rows.empty()) return "the cast has no rows";
 
     Profile profile;

@@ -57,7 +57,8 @@ class Fields {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
-    for (const std::string& l : lines) s += (s.empty() ? "" : "; ") + l;
+    // The models' notes are lines of their console output, indented there; not in a field.
+    for (const std::string& l : lines) s += (s.empty() ? "" : "; ") + std::string(trimBlanks(l));
     return s;
 }
 

@@ -24,7 +24,7 @@ std::vector<CaseSummaries> fixture() {
     td.at = {{100, AtRegion::Far, 70.5, 66.25, 1.5, 1.75, ""},
              {30.48, AtRegion::Beyond, {}, {}, {}, {}, "beyond far dis"}};
     td.criterion = CriterionPoint{50, 15.5, 15.5, AtRegion::Near, ""};
-    td.warnings = {"one", "two, with a comma"};
+    td.warnings = {" one", "two, with a comma"};  // a console line's indent is dropped
 
     ModelSummary nkg;
     nkg.model = "nkg";

@@ -37,7 +37,7 @@ class FigureDrawer {
 // The module's file name, beside the program, and the function it exports: it gives the
 // module's one drawer, which lives as long as the process.
 inline constexpr std::string_view kFigureModuleFile = "difmix-figures.so";
-inline constexpr const char* kFigureModuleEntry = "difmix_figure_drawer_2";
+inline constexpr const char* kFigureModuleEntry = "difmix_figure_drawer_3";
 using FigureModuleEntry = const FigureDrawer* (*)();
 
 }  // namespace difmix::plot

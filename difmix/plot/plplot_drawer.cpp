@@ -549,11 +549,17 @@ class SummaryDrawer {
         pls_.wind(0, 1, 0, 1);
         pls_.col0(kBlack);
         pls_.schr(0, kPageTitleSize);
-        const std::string title = "Dilution " + plotText(s_.dilutionWhere) + " and rise height";
-        pls_.ptex(0.5, 0.955, 1, 0, 0.5, title.c_str());
+        const std::string title = s_.pageTitle.empty()
+                                      ? "Dilution " + s_.dilutionWhere + " and rise height"
+                                      : s_.pageTitle;
+        pls_.ptex(0.5, 0.955, 1, 0, 0.5, plotText(title).c_str());
         pls_.schr(0, kTextSize);
-        panel(true, 0.55, 0.9);
-        panel(false, 0.09, 0.44);
+        const SummaryPanel top = s_.top.value_or(
+            SummaryPanel{"Dilution " + s_.dilutionWhere, s_.inputName, "dilution", true, true});
+        const SummaryPanel bottom = s_.bottom.value_or(SummaryPanel{
+            "Rise height above the port", s_.inputName, "rise height (m)", false, false});
+        panel(top, true, 0.55, 0.9);
+        panel(bottom, false, 0.09, 0.44);
         legend();
     }
 
@@ -562,77 +568,82 @@ class SummaryDrawer {
     static constexpr int kColourOf[kStyles] = {kLine, kFar43, kFarConst, kEvent};
     static constexpr int kSymbolOf[kStyles] = {17, 4, 13, 2};
 
-    // The ranges of the panel's points (dilutions as their logs, and the criterion's); the
-    // unit square when it has none.
-    void dataRanges(bool dilution, Range& x, Range& y) const {
+    // The points of one line as drawn: runs of consecutive points, a NaN ending a run; on a
+    // logarithmic axis a dilution that is not positive has no point.
+    static std::vector<std::pair<std::vector<PLFLT>, std::vector<PLFLT>>> runsOf(
+        const std::vector<double>& xs, const std::vector<double>& ys, bool logY) {
+        std::vector<std::pair<std::vector<PLFLT>, std::vector<PLFLT>>> runs(1);
+        for (std::size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+            if (std::isnan(xs[i]) || std::isnan(ys[i])) {
+                if (!runs.back().first.empty()) runs.emplace_back();
+                continue;
+            }
+            if (logY && !(ys[i] > 0)) continue;
+            runs.back().first.push_back(xs[i]);
+            runs.back().second.push_back(logY ? std::log10(ys[i]) : ys[i]);
+        }
+        if (runs.back().first.empty()) runs.pop_back();
+        return runs;
+    }
+
+    void panel(const SummaryPanel& p, bool first, double bottom, double top) {
+        Range x{0, 0}, y{0, 0};
         bool any = false;
-        auto widen = [&](Range& r, double v, bool first) {
-            if (first) r = Range{v, v};
+        auto widen = [&](Range& r, double v, bool fresh) {
+            if (fresh) r = Range{v, v};
             r.widen(v);
         };
+        std::vector<std::vector<std::pair<std::vector<PLFLT>, std::vector<PLFLT>>>> lines;
         for (const SummaryLine& l : s_.lines) {
-            const std::vector<double>& xs = dilution ? l.input : l.riseInput;
-            const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
-            for (std::size_t i = 0; i < xs.size(); ++i) {
-                if (dilution && !(ys[i] > 0)) continue;
-                widen(x, xs[i], !any);
-                widen(y, dilution ? std::log10(ys[i]) : ys[i], !any);
-                any = true;
-            }
+            lines.push_back(
+                runsOf(first ? l.input : l.riseInput, first ? l.dilution : l.riseHeight, p.logY));
+            for (const auto& [px, py] : lines.back())
+                for (std::size_t i = 0; i < px.size(); ++i) {
+                    widen(x, px[i], !any);
+                    widen(y, py[i], !any);
+                    any = true;
+                }
         }
-        if (dilution && s_.criterion && *s_.criterion > 0) {
-            widen(y, std::log10(*s_.criterion), !any);
+        const bool criterion = p.criterion && s_.criterion && (!p.logY || *s_.criterion > 0);
+        const double criterionY =
+            criterion ? (p.logY ? std::log10(*s_.criterion) : *s_.criterion) : 0;
+        if (criterion) {
+            widen(y, criterionY, !any);
             if (!any) x = Range{0, 1};
             any = true;
         }
         if (!any) x = y = Range{0, 1};
-    }
-
-    // Model m's line and markers in the panel.
-    void modelLine(std::size_t m, bool dilution) {
-        const SummaryLine& l = s_.lines[m];
-        const std::vector<double>& xs = dilution ? l.input : l.riseInput;
-        const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
-        std::vector<PLFLT> px, py;
-        for (std::size_t i = 0; i < xs.size(); ++i) {
-            if (dilution && !(ys[i] > 0)) continue;
-            px.push_back(xs[i]);
-            py.push_back(dilution ? std::log10(ys[i]) : ys[i]);
-        }
-        if (px.empty()) return;
-        pls_.col0(kColourOf[m % kStyles]);
-        pls_.lsty(static_cast<PLINT>(m % kStyles) + 1);
-        pls_.width(2);
-        if (px.size() > 1) pls_.line(static_cast<PLINT>(px.size()), px.data(), py.data());
-        pls_.width(1);
-        pls_.lsty(1);
-        pls_.poin(static_cast<PLINT>(px.size()), px.data(), py.data(), kSymbolOf[m % kStyles]);
-    }
-
-    void panel(bool dilution, double bottom, double top) {
-        Range x{0, 0}, y{0, 0};
-        dataRanges(dilution, x, y);
         const double xPad = std::max(0.05 * (x.hi - x.lo), 1e-9 + 0.05 * std::fabs(x.hi));
-        const double yPad = std::max(0.08 * (y.hi - y.lo), dilution ? 0.1 : 0.5);
+        const double yPad = std::max(0.08 * (y.hi - y.lo), p.logY ? 0.1 : 0.5);
         pls_.vpor(0.08, 0.72, bottom, top);
         pls_.wind(x.lo - xPad, x.hi + xPad, y.lo - yPad, y.hi + yPad);
-        for (std::size_t m = 0; m < s_.lines.size(); ++m) modelLine(m, dilution);
-        if (dilution && s_.criterion && *s_.criterion > 0) {
+        for (std::size_t m = 0; m < lines.size(); ++m) {
+            for (auto& [px, py] : lines[m]) {
+                pls_.col0(kColourOf[m % kStyles]);
+                pls_.lsty(static_cast<PLINT>(m % kStyles) + 1);
+                pls_.width(2);
+                if (px.size() > 1) pls_.line(static_cast<PLINT>(px.size()), px.data(), py.data());
+                pls_.width(1);
+                pls_.lsty(1);
+                if (s_.marks || px.size() == 1)
+                    pls_.poin(static_cast<PLINT>(px.size()), px.data(), py.data(),
+                              kSymbolOf[m % kStyles]);
+            }
+        }
+        if (criterion) {
             pls_.col0(kBlack);
             pls_.lsty(2);
             PLFLT lx[] = {x.lo - xPad, x.hi + xPad};
-            PLFLT ly[] = {std::log10(*s_.criterion), std::log10(*s_.criterion)};
+            PLFLT ly[] = {criterionY, criterionY};
             pls_.line(2, lx, ly);
             pls_.lsty(1);
         }
         pls_.col0(kBlack);
-        pls_.box("bcnst", 0, 0, dilution ? "bcnstlv" : "bcnstv", 0, 0);
-        const std::string xLabel = plotText(s_.inputName);
-        pls_.lab(xLabel.c_str(), dilution ? "dilution" : "rise height (m)", "");
+        pls_.box("bcnst", 0, 0, p.logY ? "bcnstlv" : "bcnstv", 0, 0);
+        const std::string xLabel = plotText(p.xLabel), yLabel = plotText(p.yLabel);
+        pls_.lab(xLabel.c_str(), yLabel.c_str(), "");
         pls_.schr(0, kPanelTitleSize);
-        pls_.mtex("t", 1.0, 0.5, 0.5,
-                  dilution ? ("Dilution " + plotText(s_.dilutionWhere)).c_str()
-                           : "Rise height above the port");
+        pls_.mtex("t", 1.0, 0.5, 0.5, plotText(p.title).c_str());
         pls_.schr(0, kTextSize);
     }
 
@@ -652,7 +663,7 @@ class SummaryDrawer {
             PLFLT lx[] = {0.05, 0.22}, ly[] = {y, y};
             pls_.line(2, lx, ly);
             pls_.lsty(1);
-            if (!criterion) {
+            if (!criterion && s_.marks) {
                 PLFLT sx = 0.135, sy = y;
                 pls_.poin(1, &sx, &sy, kSymbolOf[i % kStyles]);
             }
@@ -785,7 +796,7 @@ class PlplotDrawer final : public FigureDrawer {
 }  // namespace difmix::plot
 
 extern "C" __attribute__((visibility("default"))) const difmix::plot::FigureDrawer*
-difmix_figure_drawer_2() {
+difmix_figure_drawer_3() {
     static const difmix::plot::PlplotDrawer drawer;
     return &drawer;
 }
