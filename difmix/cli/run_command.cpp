@@ -138,6 +138,10 @@ Rendered render(const RunOptions& o, const std::string& fileName, CaseRunOutput 
         r.problem = corruptedCaseMessage(c.number, fileName);
     else if (c.refused)
         r.problem = "case " + std::to_string(c.number) + ": " + printable(*c.refused);
+    else if (c.result && c.result->stop == TdStop::Refused)
+        // TD met the case and refused it at its first step (a port of no velocity, diameter
+        // or spacing): its line is in the output, and the case did not run.
+        r.problem = "case " + std::to_string(c.number) + ": " + printable(c.result->stopLine);
     return r;
 }
 

@@ -144,6 +144,21 @@ TEST_F(RunCommandTest, ARefusedCaseGivesAnEmptyLineAndStatus2) {
     EXPECT_EQ(json.err, text.err);
 }
 
+// TD refuses a case at its first step when the port has no spacing across the current
+// (hang 0 makes the effective spacing spc sin(hang) = 0): the case did not run, whatever the
+// table says of it, so it is named on standard error as a refused case is.
+TEST_F(RunCommandTest, ACaseTdRefusesAtItsStartIsNamedOnStandardError) {
+    writeCases(1, [](difmix::TypedCase& c) {
+        if (c.cells.title().starts_with("20-port")) typeInto(c.cells, kHang, 0);
+    });
+    for (std::string_view format : {"text", "json"}) {
+        const testing::RunResult r = runCli(dir.path(), {"run", "--format", format});
+        EXPECT_EQ(r.status, kFailureExit) << format;
+        EXPECT_EQ(r.err, "difmix: case 1: NO GO, espc must be above 0.\n") << format;
+        EXPECT_THAT(r.out, HasSubstr("NO GO, espc must be above 0.")) << format;
+    }
+}
+
 // Every case that could not be run is one line on standard error, in case order, in text and
 // JSON alike and with several jobs: NKG refuses the single port (case 2) and the all-zero
 // records are corrupted.
