@@ -79,6 +79,38 @@ std::optional<std::string> CurrentRecord::splitFields() {
     return std::nullopt;
 }
 
+// Column k when it is a current column (speed or direction, of one current or of a depth bin):
+// its bin is found or added and the column recorded; `plain` says a column without a depth
+// was seen. The message when the column cannot be one.
+std::optional<std::string> CurrentRecord::takeCurrentColumn(std::size_t k, bool& plain) {
+    const std::string& h = header_[k];
+    const auto [name, depthText] = splitBin(h);
+    if (name != "speed" && name != "direction") return std::nullopt;  // not a current column
+    const bool isSpeed = name == "speed";
+    double depth = 0;
+    if (depthText) {
+        const auto d = parseReal(*depthText);
+        if (!d || !std::isfinite(*d) || *d < 0)
+            return at(h) +
+                   ": the depth of a bin is not a number of metres at or below the "
+                   "surface: " +
+                   cli::quoted(*depthText);
+        depth = *d;
+        binned_ = true;
+    } else {
+        plain = true;
+    }
+    auto bin =
+        std::find_if(bins_.begin(), bins_.end(), [&](const Bin& b) { return b.depth == depth; });
+    if (bin == bins_.end()) bin = bins_.insert(bins_.end(), Bin{depth, -1, -1, {}, {}});
+    int& field = isSpeed ? bin->speedField : bin->directionField;
+    if (field >= 0)
+        return at(h) + ": the same bin as column " + header_[static_cast<std::size_t>(field)];
+    field = static_cast<int>(k);
+    (isSpeed ? bin->speedName : bin->directionName) = h;
+    return std::nullopt;
+}
+
 std::optional<std::string> CurrentRecord::readHeader() {
     do {
         if (!readLine())
@@ -97,30 +129,7 @@ std::optional<std::string> CurrentRecord::readHeader() {
             timeField_ = static_cast<int>(k);
             continue;
         }
-        const auto [name, depthText] = splitBin(h);
-        if (name != "speed" && name != "direction") continue;  // not a current column
-        const bool isSpeed = name == "speed";
-        double depth = 0;
-        if (depthText) {
-            const auto d = parseReal(*depthText);
-            if (!d || !std::isfinite(*d) || *d < 0)
-                return at(h) +
-                       ": the depth of a bin is not a number of metres at or below the "
-                       "surface: " +
-                       cli::quoted(*depthText);
-            depth = *d;
-            binned_ = true;
-        } else {
-            plain = true;
-        }
-        auto bin = std::find_if(bins_.begin(), bins_.end(),
-                                [&](const Bin& b) { return b.depth == depth; });
-        if (bin == bins_.end()) bin = bins_.insert(bins_.end(), Bin{depth, -1, -1, {}, {}});
-        int& field = isSpeed ? bin->speedField : bin->directionField;
-        if (field >= 0)
-            return at(h) + ": the same bin as column " + header_[static_cast<std::size_t>(field)];
-        field = static_cast<int>(k);
-        (isSpeed ? bin->speedName : bin->directionName) = h;
+        if (auto problem = takeCurrentColumn(k, plain)) return problem;
     }
     if (timeField_ < 0) return hw + ": no column time";
     if (plain && binned_)

@@ -65,6 +65,7 @@ class CurrentRecord {
     bool readLine();
     std::optional<std::string> splitFields();
     std::optional<std::string> readHeader();
+    std::optional<std::string> takeCurrentColumn(std::size_t k, bool& plain);
     std::optional<std::string> fieldValue(const std::string& column, const std::string& text,
                                           bool direction, double& value) const;
     std::string at(const std::string& column) const;

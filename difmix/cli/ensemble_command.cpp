@@ -107,6 +107,9 @@ void takeDistances(const std::string& text, EnsembleOptions& o) {
     }
 }
 
+void declareRunOptions(CLI::App& app, EnsembleOptions& o);
+
+// The case, its record, casts and distances.
 void declareOptions(CLI::App& app, EnsembleOptions& o) {
     addVarFileArgument(app, o.cases, true);
     addOneCase(app, o.cases, "the case to run");
@@ -139,6 +142,11 @@ void declareOptions(CLI::App& app, EnsembleOptions& o) {
                 badValue("--criterion needs a dilution above 1, not " + cli::quoted(value));
             o.criterion = *s;
         });
+    declareRunOptions(app, o);
+}
+
+// The models, the jobs and the files the command writes.
+void declareRunOptions(CLI::App& app, EnsembleOptions& o) {
     addValueOption(app, "--model", "td,nkg", "td, nkg or td,nkg (default td)",
                    [&o](const std::string& value) {
                        if (value == "td")
