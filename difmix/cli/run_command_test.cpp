@@ -263,7 +263,10 @@ TEST_F(RunCommandTest, TheFolderIsLeftAsItWas) {
 
 #if defined(RISCOL_DIR) && defined(TREVA_DIR)  // the batch programs are built too
 TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
-    writeCases(2);
+    // The port counts typed as whole numbers, as the batch programs read them.
+    writeCases(2, [](difmix::TypedCase& c) {
+        c.cells.setText(kNp, std::to_string(std::lround(c.cells.value(kNp))));
+    });
     // The two programs side by side in one folder, as they are installed.
     const std::filesystem::path bin = dir.path() / "bin";
     std::filesystem::create_directory(bin);
@@ -282,6 +285,18 @@ TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
         EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), std::to_string((i - 1) / 4 + 1));
         EXPECT_THAT(lines[i], HasSubstr(order[(i - 1) % 4])) << lines[i];
     }
+    EXPECT_EQ(countOf(r.out, ",riscol,ran,"), 6) << r.out;
+    EXPECT_GE(countOf(r.out, ",treva,ran,"), 4) << r.out;
+}
+
+TEST_F(RunCommandTest, APortCountWithDecimalsIsKeptFromTheBatchProgramsWithTheReason) {
+    writeCases();  // np typed 20, kept as the text "20.0000"
+    setenv("DIFMIX_BATCH_DIR", TREVA_DIR, 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "treva", "--format", "csv"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(countOf(r.out, ",treva,refused,"), 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("np \"\"20.0000\"\" is not a whole number"));
+    EXPECT_THAT(r.out, HasSubstr("INPUT CONVERSION ERROR); type it as 20"));
 }
 #endif
 
