@@ -252,6 +252,7 @@ CaseWork computeCase(const RunOptions& o, CaseRunInput in, AnswerDialogue& dialo
         w.runs.push_back(runCase(in, dialogue));
         ran = true;
         if (w.runs.back().corrupted) break;
+        in.plot = false;  // --plot draws the first model's figure of each case, one per case
     }
     if (!ran) {
         in.runModel = false;
