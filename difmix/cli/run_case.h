@@ -3,6 +3,7 @@
 // number of them can run at once.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
 #include "difmix/plot/plot_series.h"
+#include "difmix/run/case_summary.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix::cli {
@@ -30,8 +32,13 @@ struct CaseRunInput {
     CellSet columns;  // the output variables
     std::string varFileName;
     bool withScreens = false;
-    bool plot = false;  // collect the series of the case's figure
-    Date date;          // the clock of the sheet in the recorded screens
+    bool plot = false;     // collect the series of the case's figure
+    bool runModel = true;  // false: only load and derive the case (for the batch programs)
+    // Keep the derived table and the TD run's path in the result (`table`, `path`).
+    bool keepDerived = false;
+    // The mixing-zone results to compute (`summary`); implies keepDerived for the TD path.
+    std::optional<SummaryRequest> summary;
+    Date date;  // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 
@@ -55,7 +62,17 @@ struct CaseRunOutput {
     // screen's own prompts left out).
     std::vector<DialogueEvent> messages;
     std::optional<plot::CaseSeries> series;  // when asked for and the model ran
+    // With keepDerived or a summary request: the case as derived (the models' input), and for
+    // a TD run every step of its path with the first step of each event.
+    std::shared_ptr<const CellTable> table;
+    std::optional<TdPathRecorder> path;
+    // With a summary request: the model's mixing-zone results on the case (not for a
+    // corrupted record, nor without runModel).
+    std::optional<ModelSummary> summary;
 };
+
+// The model's key as --model names it: "td", "nkg".
+std::string_view cliModelKey(CliModel model);
 
 // Runs the chosen model on one case. The dialogue answers the questions of both the derivation and
 // the run.

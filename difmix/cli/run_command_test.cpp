@@ -42,11 +42,21 @@ TEST_F(RunCommandTest, UsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"run", "--model", "vexlor"}, "--model must be td or nkg, not \"vexlor\""},
+        {{"run", "--model", "vexlor"},
+         "--model takes td, nkg, riscol and treva (comma-separated), not \"vexlor\""},
+        {{"run", "--model", "td,td"}, "--model names \"td\" twice"},
+        {{"run", "--at", "-5"}, "--at: \"-5\" is negative"},
+        {{"run", "--at", "100,abc"}, "--at: \"abc\" is not a distance"},
+        {{"run", "--at", "100[yd]"}, "--at: \"100[yd]\" has no length unit (m, ft, in)"},
+        {{"run", "--at", "100ft"}, "--at: \"100ft\" is not a distance"},
+        {{"run", "--criterion", "1"}, "--criterion needs a dilution above 1, not \"1\""},
+        {{"run", "--criterion", "x"}, "--criterion needs a dilution above 1, not \"x\""},
+        {{"run", "--plot-summary", "f.svg", "--by", "zz"}, "--by: \"zz\" is not one of"},
+        {{"run", "--format", "csv", "--summary"}, "--summary is for the text form"},
         {{"run", "--jobs", "0"}, "--jobs needs a number 1..256"},
         {{"run", "--columns", "pdep,zz"}, "--columns: \"zz\" is not an output variable"},
         {{"run", "--columns", "on"}, "--columns: \"on\" is not an output variable"},
-        {{"run", "--format", "csv"}, "--format must be text or json"},
+        {{"run", "--format", "xml"}, "--format must be text, json or csv"},
         {{"run", "--case", "1", "--all"}, "give only one of --case, --cases and --all"},
         {{"run", "--with-screens=yes"}, "--with-screens takes no value"},
         {{"run", "--frobnicate"}, "unknown option \"--frobnicate\""},
@@ -96,7 +106,8 @@ TEST_F(RunCommandTest, JsonRowsEventsStopAndFarField) {
     const testing::RunResult r = runCli(dir.path(), {"run", "--format", "json"});
     ASSERT_EQ(r.status, kSuccessExit) << r.err;
     EXPECT_TRUE(testing::JsonChecker::wellFormed(r.out)) << r.out;
-    EXPECT_EQ(countOf(r.out, "\"status\": \"ran\""), 3);
+    // Each case's status, and its summary's.
+    EXPECT_EQ(countOf(r.out, "\"status\": \"ran\""), 6);
     EXPECT_EQ(countOf(r.out, "\"stop\": \"reversals\""), 2);
     EXPECT_EQ(countOf(r.out, "\"stop\": \"surface\""), 1);
     EXPECT_THAT(r.out, HasSubstr("{\"step\": 0, \"values\": {\"pdep\": 30, \"dia\": 0.1"));
@@ -140,7 +151,8 @@ TEST_F(RunCommandTest, ARefusedCaseGivesAnEmptyLineAndStatus2) {
     EXPECT_EQ(json.status, kFailureExit);
     EXPECT_TRUE(testing::JsonChecker::wellFormed(json.out));
     EXPECT_THAT(json.out, HasSubstr("\"refused\": \"NO GO, incomplete effluent/ambient blocs.\""));
-    EXPECT_EQ(countOf(json.out, "\"status\": \"ran\""), 2);
+    // Each case's status, and its summary's.
+    EXPECT_EQ(countOf(json.out, "\"status\": \"ran\""), 4);
     EXPECT_EQ(json.err, text.err);
 }
 
@@ -262,6 +274,150 @@ TEST_F(RunCommandTest, TheFolderIsLeftAsItWas) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+#if defined(RISCOL_DIR) && defined(TREVA_DIR)  // the batch programs are built too
+TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
+    // The port counts typed as whole numbers, as the batch programs read them.
+    writeCases(2, [](difmix::TypedCase& c) {
+        c.cells.setText(kNp, std::to_string(std::lround(c.cells.value(kNp))));
+    });
+    // The two programs side by side in one folder, as they are installed.
+    const std::filesystem::path bin = dir.path() / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_symlink(std::filesystem::path(RISCOL_DIR) / "riscol", bin / "riscol");
+    std::filesystem::create_symlink(std::filesystem::path(TREVA_DIR) / "treva", bin / "treva");
+    setenv("DIFMIX_BATCH_DIR", bin.c_str(), 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "td,nkg,riscol,treva", "--format", "csv",
+                                       "--at", "100", "--criterion", "50"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u + 6 * 4) << r.err;
+    const char* order[] = {",td,", ",nkg,", ",riscol,", ",treva,"};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), std::to_string((i - 1) / 4 + 1));
+        EXPECT_THAT(lines[i], HasSubstr(order[(i - 1) % 4])) << lines[i];
+    }
+    EXPECT_EQ(countOf(r.out, ",riscol,ran,"), 6) << r.out;
+    EXPECT_GE(countOf(r.out, ",treva,ran,"), 4) << r.out;
+}
+
+TEST_F(RunCommandTest, APortCountWithDecimalsIsKeptFromTheBatchProgramsWithTheReason) {
+    writeCases();  // np typed 20, kept as the text "20.0000"
+    setenv("DIFMIX_BATCH_DIR", TREVA_DIR, 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "treva", "--format", "csv"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(countOf(r.out, ",treva,refused,"), 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("np \"\"20.0000\"\" is not a whole number"));
+    EXPECT_THAT(r.out, HasSubstr("INPUT CONVERSION ERROR); type it as 20"));
+}
+#endif
+
+// The CSV's fields of one line (no quoted commas in the columns read here).
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (char ch : line) {
+        if (ch == '"')
+            quoted = !quoted;
+        else if (ch == ',' && !quoted)
+            fields.push_back(std::exchange(field, {}));
+        else if (ch != '\r')
+            field += ch;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+TEST_F(RunCommandTest, JsonSummaryAndCsvRowsGiveTheSameResults) {
+    writeCases();
+    const auto csv = runCli(dir.path(), {"run", "--model", "td,nkg", "--format", "csv", "--at",
+                                         "100,30[ft]", "--criterion", "50"});
+    const auto json = runCli(dir.path(), {"run", "--model", "td,nkg", "--format", "json", "--at",
+                                          "100,30[ft]", "--criterion", "50"});
+    std::istringstream in(csv.out);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = csvFields(line);
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(in, line)) {
+        rows.push_back(csvFields(line));
+        ASSERT_EQ(rows.back().size(), header.size()) << line;
+    }
+    const auto column = [&](std::string_view name) {
+        const auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return static_cast<std::size_t>(it - header.begin());
+    };
+    const nlohmann::json cases = testing::parseJson(json.out);
+    ASSERT_EQ(cases.size(), 3u);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const nlohmann::json& summary = cases[c]["summary"];
+        ASSERT_EQ(summary.size(), 2u);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const nlohmann::json& s = summary[m];
+            const std::vector<std::string>& row = rows[c * 2 + m];
+            EXPECT_EQ(row[column("model")], s["model"].get<std::string>());
+            EXPECT_EQ(row[column("status")], s["status"].get<std::string>());
+            if (s["status"] == "refused") {
+                EXPECT_EQ(row[column("reason")], s["reason"].get<std::string>());
+                EXPECT_EQ(row[column("at.100.dilution43")], "");
+                continue;
+            }
+            ASSERT_EQ(s["at"].size(), 2u);
+            // 30 ft is 9.144 m.
+            EXPECT_DOUBLE_EQ(s["at"][1]["distance"].get<double>(), 9.144);
+            const auto same = [&](std::string_view col, const nlohmann::json& v) {
+                const std::string& text = row[column(col)];
+                if (v.is_null())
+                    EXPECT_EQ(text, "") << col;
+                else
+                    EXPECT_EQ(std::stod(text), v.get<double>()) << col;
+            };
+            same("at.100.dilution43", s["at"][0]["dilution43"]);
+            same("at.100.dilutionEddy", s["at"][0]["dilutionEddy"]);
+            same("criterion.distance[m]", s["criterion"]["distance"]);
+            if (s["events"].contains("trap"))
+                same("events.trap.dilution", s["events"]["trap"]["dilution"]);
+            if (!s["nkg"].is_null()) same("nkg.Sfa", s["nkg"]["Sfa"]);
+        }
+    }
+}
+
+TEST_F(RunCommandTest, TextStaysAsItWasAndSummaryComesAfterAllCases) {
+    writeCases();
+    const auto plain = runCli(dir.path(), {"run"});
+    const auto withAt = runCli(dir.path(), {"run", "--at", "100", "--criterion", "50"});
+    EXPECT_EQ(withAt.out, plain.out);
+    const auto table = runCli(dir.path(), {"run", "--at", "100", "--summary"});
+    ASSERT_EQ(table.out.substr(0, plain.out.size()), plain.out);
+    EXPECT_GT(table.out.size(), plain.out.size());
+}
+
+TEST_F(RunCommandTest, AMissingBatchProgramIsOneLineAndTheOthersStillRun) {
+    writeCases();
+    setenv("DIFMIX_BATCH_DIR", dir.path().c_str(), 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "td,riscol", "--format", "csv"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(r.status, kFailureExit);
+    EXPECT_EQ(countOf(r.err, "no riscol program at"), 1) << r.err;
+    EXPECT_EQ(countOf(r.out, ",td,ran,"), 3);
+    EXPECT_EQ(countOf(r.out, ",riscol,refused,"), 3);
+
+    // The batch program alone: each case as derived, no model rows of its own.
+    setenv("DIFMIX_BATCH_DIR", dir.path().c_str(), 1);
+    const auto json = runCli(dir.path(), {"run", "--model", "treva", "--format", "json"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(json.status, kFailureExit);
+    const nlohmann::json cases = testing::parseJson(json.out);
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_TRUE(cases[0]["model"].is_null());
+    EXPECT_EQ(cases[0]["summary"][0]["model"], "treva");
+    EXPECT_EQ(cases[0]["summary"][0]["status"], "refused");
 }
 
 }  // namespace
