@@ -72,6 +72,43 @@ class TeeObserver final : public TdObserver {
     TdObserver* b_;
 };
 
+// The model's run on the derived case (or its refusal), with the path, figure series and
+// summary the input asks for.
+void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& screen, StringSink& sink,
+                AnswerDialogue& dialogue, CaseRunOutput& out) {
+    NoInterruptions control;
+    const bool keep = in.keepDerived || in.summary;
+    const RunModel& model = in.model == CliModel::Nkg ? nkgModel() : tdModel();
+    if (const std::optional<std::string_view> refused = model.cannotRun(table)) {
+        std::string text = withoutMarks(*refused);
+        if (text.ends_with(" <key>")) text.resize(text.size() - 6);
+        out.refused = text;
+        if (in.summary) out.summary = refusedSummary(cliModelKey(in.model), text, *in.summary);
+    } else {
+        std::optional<plot::TdSeriesCollector> collector;
+        if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
+        if (keep && in.model == CliModel::Td) out.path.emplace();
+        TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
+        RunIo io{sink, dialogue, screen, control};
+        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, true});
+        out.result = std::move(run.td);
+        out.nkg = std::move(run.nkg);
+        if (out.nkg && out.nkg->reason) {
+            // A case NKG cannot take is not run: its line is in the text, its reason here.
+            out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
+                          std::string(nkg::reasonText(*out.nkg->reason));
+        } else if (out.nkg && in.plot) {
+            out.series = plot::nkgSeries(table, in.number, *out.nkg);
+        } else if (collector && out.result->stop != TdStop::Refused) {
+            out.series = collector->finish(*out.result);
+        }
+        if (in.summary && out.nkg)
+            out.summary = summarizeNkg(*out.nkg, table, *in.summary);
+        else if (in.summary && out.result)
+            out.summary = summarizeTd(*out.result, *out.path, table, out.config, *in.summary);
+    }
+}
+
 }  // namespace
 
 std::string_view cliModelKey(CliModel model) {
@@ -112,36 +149,7 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         sink.write(sheetDumpForRun(table, out.config, in.date, in.time, in.number, in.caseCount,
                                    in.currentCell, in.varFileName));
     AnswerRunScreen screen(dialogue);
-    NoInterruptions control;
-    const RunModel& model = in.model == CliModel::Nkg ? nkgModel() : tdModel();
-    if (const std::optional<std::string_view> refused = model.cannotRun(table)) {
-        std::string text = withoutMarks(*refused);
-        if (text.ends_with(" <key>")) text.resize(text.size() - 6);
-        out.refused = text;
-        if (in.summary) out.summary = refusedSummary(cliModelKey(in.model), text, *in.summary);
-    } else {
-        std::optional<plot::TdSeriesCollector> collector;
-        if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
-        if (keep && in.model == CliModel::Td) out.path.emplace();
-        TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
-        RunIo io{sink, dialogue, screen, control};
-        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, true});
-        out.result = std::move(run.td);
-        out.nkg = std::move(run.nkg);
-        if (out.nkg && out.nkg->reason) {
-            // A case NKG cannot take is not run: its line is in the text, its reason here.
-            out.refused = std::string(nkg::kIncompatiblePrefix.substr(1)) +
-                          std::string(nkg::reasonText(*out.nkg->reason));
-        } else if (out.nkg && in.plot) {
-            out.series = plot::nkgSeries(table, in.number, *out.nkg);
-        } else if (collector && out.result->stop != TdStop::Refused) {
-            out.series = collector->finish(*out.result);
-        }
-        if (in.summary && out.nkg)
-            out.summary = summarizeNkg(*out.nkg, table, *in.summary);
-        else if (in.summary && out.result)
-            out.summary = summarizeTd(*out.result, *out.path, table, out.config, *in.summary);
-    }
+    runModelOn(in, table, screen, sink, dialogue, out);
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();
     out.screenLines = std::move(screen.lines);

@@ -410,6 +410,94 @@ std::optional<std::string> plotSummary(const RunOptions& o, CommandIo& io, const
     return std::nullopt;
 }
 
+// The book the figures go into, checked (folder and driver) before any case runs; null without
+// --plot. The message when it cannot be opened.
+std::variant<std::unique_ptr<plot::FigureBook>, std::string> openFigures(const RunOptions& o,
+                                                                         CommandIo& io,
+                                                                         RunPlan& plan) {
+    if (!o.plotFile) return std::unique_ptr<plot::FigureBook>();
+    std::filesystem::path plotPath = *o.plotFile;
+    if (plotPath.is_relative()) plotPath = io.dir / plotPath;
+    // One case goes to exactly the file named; several carry their numbers.
+    plot::FigureRequest request;
+    request.file = plotPath;
+    request.shown = *o.plotFile;
+    request.numbered = plan.records.size() > 1;
+    auto opened = plot::FigureBook::open(std::move(request));
+    if (auto* message = std::get_if<std::string>(&opened)) return printable(*message);
+    plan.common.plot = true;
+    return std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+}
+
+// The message when --by names no input column.
+std::optional<std::string> checkBy(const RunOptions& o, const RunPlan& plan) {
+    if (!o.by) return std::nullopt;
+    std::string names;
+    bool known = false;
+    for (const SummaryInputColumn& c : inputColumns(plan.common.columns)) {
+        names += (names.empty() ? "" : ", ") + c.name;
+        known = known || c.name == *o.by;
+    }
+    if (known) return std::nullopt;
+    return "--by: " + cli::quoted(*o.by) + " is not one of the input columns (" + names + ")";
+}
+
+// The batch programs take every case at once, so with them every case is computed first and
+// they run on all of them; the lines they said, and whether one was missing.
+struct BatchRun {
+    std::vector<CaseWork> works;
+    std::vector<std::string> lines;
+    bool missing = false;
+};
+
+template <typename Compute>
+BatchRun runWithBatch(const RunOptions& o, int cases, int jobs, Compute& compute) {
+    BatchRun b;
+    OrderedWorkers<CaseWork> workers(cases, jobs, compute);
+    b.works.reserve(static_cast<std::size_t>(cases));
+    for (int i = 0; i < cases; ++i) b.works.push_back(workers.take(i));
+    for (std::string_view program : {"riscol", "treva"}) {
+        if (!o.wants(program)) continue;
+        std::optional<std::string> line;
+        runBatch(program, b.works, b.missing, line);
+        if (line) b.lines.push_back(*line);
+    }
+    return b;
+}
+
+// What writing the cases left: the figures' message, whether a case could not run, and the rows
+// for the table and the figure across cases.
+struct Written {
+    std::optional<std::string> plotError;
+    bool anyFailed = false;
+    std::vector<CaseSummaries> rows;
+};
+
+Written writeCases(const RunOptions& o, CommandIo& io, const RunPlan& plan, int cases,
+                   OrderedWorkers<Rendered>& workers, plot::FigureBook* book) {
+    Written w;
+    if (o.format == Format::Json) io.out << "[";
+    if (o.format == Format::Csv)
+        io.out << summaryCsvHeader(o.request, inputColumns(plan.common.columns));
+    // The figures are drawn here, in case order: the figure library is not for threads.
+    for (int i = 0; i < cases; ++i) {
+        Rendered r = workers.take(i);
+        if (o.format == Format::Json) io.out << (i ? ",\n" : "\n");
+        io.out << r.text;
+        for (const std::string& p : r.problems) {
+            fail(io, p);
+            w.anyFailed = true;
+        }
+        for (const plot::CaseSeries& s : r.series)
+            if (book && !w.plotError) w.plotError = book->add(s);
+        if (r.row) w.rows.push_back(std::move(*r.row));
+    }
+    if (book && !w.plotError) w.plotError = book->close();
+    if (o.format == Format::Json) io.out << (cases ? "\n]\n" : "]\n");
+    if (o.summaryTable) io.out << summaryText(o.request, w.rows);
+    return w;
+}
+
 int runRun(const RunOptions& o, CommandIo& io) {
     if (o.summaryTable && o.format != Format::Text)
         return fail(io, "--summary is for the text form: the CSV and JSON hold the results");
@@ -421,34 +509,12 @@ int runRun(const RunOptions& o, CommandIo& io) {
     auto planned = planRun(o, chosen, file);
     if (auto* error = std::get_if<std::string>(&planned)) return fail(io, *error);
     RunPlan& plan = std::get<RunPlan>(planned);
+    auto opened = openFigures(o, io, plan);
+    if (auto* error = std::get_if<std::string>(&opened)) return fail(io, *error);
+    std::unique_ptr<plot::FigureBook> book =
+        std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+    if (auto error = checkBy(o, plan)) return fail(io, *error);
 
-    // The figures' folder and driver are checked before any case runs.
-    std::unique_ptr<plot::FigureBook> book;
-    if (o.plotFile) {
-        std::filesystem::path plotPath = *o.plotFile;
-        if (plotPath.is_relative()) plotPath = io.dir / plotPath;
-        // One case goes to exactly the file named; several carry their numbers.
-        plot::FigureRequest request;
-        request.file = plotPath;
-        request.shown = *o.plotFile;
-        request.numbered = plan.records.size() > 1;
-        auto opened = plot::FigureBook::open(std::move(request));
-        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
-        book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
-        plan.common.plot = true;
-    }
-
-    if (o.by) {
-        std::string names;
-        bool known = false;
-        for (const SummaryInputColumn& c : inputColumns(plan.common.columns)) {
-            names += (names.empty() ? "" : ", ") + c.name;
-            known = known || c.name == *o.by;
-        }
-        if (!known)
-            return fail(io, "--by: " + cli::quoted(*o.by) + " is not one of the input columns (" +
-                                names + ")");
-    }
     const int cases = static_cast<int>(plan.records.size());
     // Cases that share answers must run in order; without answers each is on its own.
     const int jobs = o.answers.empty() ? o.jobs : 1;
@@ -458,57 +524,27 @@ int runRun(const RunOptions& o, CommandIo& io) {
         AnswerDialogue dialogue;
         return computeCase(o, plan.input(i), dialogue);
     };
-    // The batch programs take every case at once, so their runs wait for all the cases; without
-    // them each case is written as soon as it and those before it are done.
-    std::vector<CaseWork> works;
-    bool batchMissing = false;
-    std::vector<std::string> batchLines;
-    if (o.batch()) {
-        OrderedWorkers<CaseWork> workers(cases, jobs, compute);
-        works.reserve(static_cast<std::size_t>(cases));
-        for (int i = 0; i < cases; ++i) works.push_back(workers.take(i));
-        for (std::string_view program : {"riscol", "treva"}) {
-            if (!o.wants(program)) continue;
-            std::optional<std::string> line;
-            runBatch(program, works, batchMissing, line);
-            if (line) batchLines.push_back(*line);
-        }
-    }
+    // Without the batch programs each case is written as soon as it and those before it are done.
+    BatchRun batch;
+    if (o.batch()) batch = runWithBatch(o, cases, jobs, compute);
     OrderedWorkers<Rendered> workers(cases, o.batch() ? 1 : jobs, [&](int i) {
-        if (o.batch()) return render(o, chosen.name, std::move(works[static_cast<std::size_t>(i)]));
+        if (o.batch())
+            return render(o, chosen.name, std::move(batch.works[static_cast<std::size_t>(i)]));
         return render(o, chosen.name, compute(i));
     });
-    // The figures are drawn here, in case order: the figure library is not for threads.
-    std::optional<std::string> plotError;
-    bool anyFailed = false;
-    for (const std::string& line : batchLines) fail(io, printable(line));
-    std::vector<CaseSummaries> rows;
-    if (o.format == Format::Json) io.out << "[";
-    if (o.format == Format::Csv)
-        io.out << summaryCsvHeader(o.request, inputColumns(plan.common.columns));
-    for (int i = 0; i < cases; ++i) {
-        Rendered r = workers.take(i);
-        if (o.format == Format::Json) io.out << (i ? ",\n" : "\n");
-        io.out << r.text;
-        for (const std::string& p : r.problems) {
-            fail(io, p);
-            anyFailed = true;
-        }
-        for (const plot::CaseSeries& s : r.series)
-            if (book && !plotError) plotError = book->add(s);
-        if (r.row) rows.push_back(std::move(*r.row));
-    }
-    if (book && !plotError) plotError = book->close();
-    if (o.format == Format::Json) io.out << (cases ? "\n]\n" : "]\n");
-    if (o.summaryTable) io.out << summaryText(o.request, rows);
+    for (const std::string& line : batch.lines) fail(io, printable(line));
+    Written w = writeCases(o, io, plan, cases, workers, book.get());
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
-    if (plotError) return fail(io, printable(*plotError));
+    if (w.plotError) return fail(io, printable(*w.plotError));
     if (o.plotSummaryFile) {
-        if (auto error = plotSummary(o, io, plan.common.columns, rows)) return fail(io, *error);
+        if (auto error = plotSummary(o, io, plan.common.columns, w.rows)) return fail(io, *error);
     }
-    return anyFailed || batchMissing ? kFailureExit : kSuccessExit;
+    return w.anyFailed || batch.missing ? kFailureExit : kSuccessExit;
 }
+
+void declareResultOptions(CLI::App& app, const std::shared_ptr<RunOptions>& o);
+void declareOutputOptions(CLI::App& app, const std::shared_ptr<RunOptions>& o);
 
 }  // namespace
 
@@ -536,6 +572,15 @@ CommandRun declareRun(CLI::App& app) {
                         : value == "csv" ? Format::Csv
                                          : Format::Text;
         });
+    declareResultOptions(app, o);
+    declareOutputOptions(app, o);
+    return [o](CommandIo& io) { return runRun(*o, io); };
+}
+
+namespace {
+
+// The mixing-zone results: distances, criterion, the table and the figure across cases.
+void declareResultOptions(CLI::App& app, const std::shared_ptr<RunOptions>& o) {
     addValueOption(
         app, "--at", "DIST,...", "the dilution at these distances from the port (m, or 300[ft])",
         [o](const std::string& value) {
@@ -565,6 +610,10 @@ CommandRun declareRun(CLI::App& app) {
                    });
     addValueOption(app, "--by", "NAME", "the input along the figure's axis (short name)",
                    [o](const std::string& value) { o->by = value; });
+}
+
+// The table's columns, the jobs and the figures of the cases.
+void declareOutputOptions(CLI::App& app, const std::shared_ptr<RunOptions>& o) {
     addValueOption(
         app, "--columns", "NAME,...", "the output variables by short name",
         [o](const std::string& value) {
@@ -592,7 +641,8 @@ CommandRun declareRun(CLI::App& app) {
                                     ": the name must end in .svg, .png or .pdf");
                        o->plotFile = value;
                    });
-    return [o](CommandIo& io) { return runRun(*o, io); };
 }
+
+}  // namespace
 
 }  // namespace difmix::cli
