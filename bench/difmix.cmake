@@ -23,3 +23,8 @@ if(TARGET difmix_udf)
   suite_add_bench(difmix_udf_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_udf_bench.cpp
     LIBS difmix_udf)
 endif()
+# DIFMIX mixing-zone results: a TD run with and without its summary.
+if(TARGET difmix_cli)
+  suite_add_bench(difmix_summary_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_summary_bench.cpp
+    LIBS difmix_cli)
+endif()

@@ -206,6 +206,78 @@ FourteenDigits convertedFourteenDigits(double v) {
     return f;
 }
 
+// `v` converted to scientific text with `precision` digits after the first, as a Decimal.
+Decimal convertedDecimal(double v, int precision) {
+    std::array<char, 40> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
+                                 std::chars_format::scientific, precision);
+    return decimalOfScientific(buf.data(), r.ptr);
+}
+
+// tails[n]: the digits after the first n, as an integer in units of the 14th digit.
+std::array<std::uint64_t, kRealDigits + 1> digitTails(const std::array<char, kRealDigits>& dig) {
+    std::uint64_t tail = 0;
+    std::array<std::uint64_t, kRealDigits + 1> tails{};
+    for (int i = kRealDigits - 1; i >= 0; --i) {
+        tail += static_cast<std::uint64_t>(dig[static_cast<std::size_t>(i)] - '0') *
+                kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - 1 - i)];
+        tails[static_cast<std::size_t>(i)] = tail;
+    }
+    return tails;
+}
+
+// The first n of the 14 digits, the last of them raised by one (with its carries) when `up`.
+Decimal leadingDigits(const FourteenDigits& d14, int n, bool up) {
+    Decimal c;
+    std::copy(d14.digits.begin(), d14.digits.begin() + n, c.digits.begin());
+    c.count = n;
+    c.point = d14.exp10 + 1;
+    if (up) {
+        int i = n - 1;
+        while (i >= 0 && c.digits[static_cast<std::size_t>(i)] == '9')
+            c.digits[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0) {
+            ++c.digits[static_cast<std::size_t>(i)];
+        } else {
+            c.digits[0] = '1';
+            ++c.point;
+        }
+    }
+    c.trimZeros();
+    return c;
+}
+
+// The correct rounding of the Real `v` to n digits, from its 14 digits `d14`: `rest` is what
+// the first n leave over, in units of the 14th digit, and `unit` is one of the n-th digit.
+Decimal roundedToDigits(double v, const FourteenDigits& d14, int n, std::uint64_t rest,
+                        std::uint64_t unit) {
+    // Exactly a half in the 14 digits and no knowing which way the Real lies from them: round
+    // the value itself to n digits.
+    if (2 * rest == unit && d14.side == 2) return convertedDecimal(v, n - 1);
+    bool up = 2 * rest >= unit;
+    if (2 * rest == unit) {
+        const bool lastOdd = (d14.digits[static_cast<std::size_t>(n - 1)] - '0') % 2 != 0;
+        up = d14.side > 0 || (d14.side == 0 && lastOdd);
+    }
+    return leadingDigits(d14, n, up);
+}
+
+// The shortest conversion of more than 14 digits that reads back as `v`. Not reached for a
+// Real; kept so that a wrong bound in shortestOfReal can only cost time.
+Decimal convertedShortest(double v, const FourteenDigits& d14) {
+    for (int precision = kRealDigits; precision <= 16; ++precision) {
+        Decimal c = convertedDecimal(v, precision);
+        if (precision == 16 || readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
+            return c;
+    }
+    Decimal last;
+    std::copy(d14.digits.begin(), d14.digits.end(), last.digits.begin());
+    last.count = kRealDigits;
+    last.point = d14.exp10 + 1;
+    last.trimZeros();
+    return last;
+}
+
 // The shortest decimal, among the correctly rounded ones of 1, 2, ... digits, that reads back
 // as the Real `v` (positive). The Real's 14 digits give them all: rounding those digits to n is
 // the correct rounding to n unless the digits dropped are exactly a half, and then the side
@@ -221,77 +293,27 @@ Decimal shortestOfReal(double v) {
 
     const std::optional<FourteenDigits> exact = exactFourteenDigits(mantissa, q);
     const FourteenDigits d14 = exact ? *exact : convertedFourteenDigits(v);
-    const int exp10 = d14.exp10;
-    const std::array<char, kRealDigits>& dig = d14.digits;
 
     // Half the step to the next Real (2^(q-1), a normal double for every Real) and to the
     // previous one (half as wide at a power of two), in units of the 14th significant digit.
-    const double unitsPerOne = powerOfTen(kRealDigits - 1 - exp10);
+    const double unitsPerOne = powerOfTen(kRealDigits - 1 - d14.exp10);
     const double halfStep = std::bit_cast<double>(static_cast<std::uint64_t>(q - 1 + 1023) << 52);
     const double halfUp = halfStep * unitsPerOne;
     const double halfDown = fraction == 0 ? halfUp / 2 : halfUp;
 
-    // tails[n]: the digits after the first n, as an integer in units of the 14th digit.
-    std::uint64_t tail = 0;
-    std::array<std::uint64_t, kRealDigits + 1> tails{};
-    for (int i = kRealDigits - 1; i >= 0; --i) {
-        tail += static_cast<std::uint64_t>(dig[static_cast<std::size_t>(i)] - '0') *
-                kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - 1 - i)];
-        tails[static_cast<std::size_t>(i)] = tail;
-    }
-    std::array<char, 40> buf{};
+    const std::array<std::uint64_t, kRealDigits + 1> tails = digitTails(d14.digits);
     for (int n = 1; n <= kRealDigits; ++n) {
         const std::uint64_t rest = n < kRealDigits ? tails[static_cast<std::size_t>(n)] : 0;
         const std::uint64_t unit = kIntPowersOfTen[static_cast<std::size_t>(kRealDigits - n)];
-        bool up = 2 * rest >= unit;
+        const bool up = 2 * rest >= unit;
         const double dist = static_cast<double>(up ? unit - rest : rest);
         if (dist > halfUp + 1.0) continue;  // further than half a step: reads back elsewhere
-        Decimal c;
-        if (2 * rest == unit && d14.side == 2) {
-            // Exactly a half in the 14 digits and no knowing which way the Real lies from
-            // them: round the value itself to n digits.
-            const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                         std::chars_format::scientific, n - 1);
-            c = decimalOfScientific(buf.data(), r.ptr);
-        } else {
-            if (2 * rest == unit) {
-                const bool lastOdd = (dig[static_cast<std::size_t>(n - 1)] - '0') % 2 != 0;
-                up = d14.side > 0 || (d14.side == 0 && lastOdd);
-            }
-            std::copy(dig.begin(), dig.begin() + n, c.digits.begin());
-            c.count = n;
-            c.point = exp10 + 1;
-            if (up) {
-                int i = n - 1;
-                while (i >= 0 && c.digits[static_cast<std::size_t>(i)] == '9')
-                    c.digits[static_cast<std::size_t>(i--)] = '0';
-                if (i >= 0) {
-                    ++c.digits[static_cast<std::size_t>(i)];
-                } else {
-                    c.digits[0] = '1';
-                    ++c.point;
-                }
-            }
-            c.trimZeros();
-        }
+        const Decimal c = roundedToDigits(v, d14, n, rest, unit);
         if (dist + 1.0 < std::min(halfUp, halfDown) ||
             readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
             return c;
     }
-    // Not reached for a Real; kept so that a wrong bound can only cost time.
-    for (int precision = kRealDigits; precision <= 16; ++precision) {
-        const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v,
-                                     std::chars_format::scientific, precision);
-        Decimal c = decimalOfScientific(buf.data(), r.ptr);
-        if (precision == 16 || readsBackAs(c.digits.data(), c.count, c.point - c.count, v))
-            return c;
-    }
-    Decimal last;
-    std::copy(dig.begin(), dig.end(), last.digits.begin());
-    last.count = kRealDigits;
-    last.point = exp10 + 1;
-    last.trimZeros();
-    return last;
+    return convertedShortest(v, d14);
 }
 
 // The shortest decimal that reads back as |v|. A value that is exactly a Real reads back

@@ -72,6 +72,83 @@ bool isBlankRow(const std::vector<std::string>& fields) {
     return fields.size() == 1 && trimmed(fields[0]).empty();
 }
 
+std::string atLine(int line, std::string_view what) {
+    return "line " + std::to_string(line) + ": " + std::string(what);
+}
+
+// The quoted field whose opening quote is at bytes[i], up to its closing quote ("" is one
+// quote), added to `field`; `i` moves past it and the blanks after it, `line` counts the line
+// ends inside it. The message when it has no closing quote or text follows that quote.
+std::optional<std::string> readQuotedField(std::string_view bytes, std::size_t& i, int& line,
+                                           std::string& field) {
+    const int opened = line;
+    ++i;
+    for (;;) {
+        if (i >= bytes.size()) return atLine(opened, "a quoted field has no closing quote");
+        if (bytes[i] == '"') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                field += '"';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        if (bytes[i] == '\n') ++line;
+        field += bytes[i++];
+    }
+    // Only blanks may follow the closing quote before the next comma or line end.
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+    if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && bytes[i] != '\r')
+        return atLine(line, "text after the closing quote of a field");
+    return std::nullopt;
+}
+
+// The row that starts at bytes[i], up to its line end or the end of the text, into `row`; `i`
+// moves past it. The message when a field is not well formed.
+std::optional<std::string> readRow(std::string_view bytes, std::size_t& i, int& line, CsvRow& row) {
+    row.line = line;
+    row.fields.emplace_back();
+    bool atFieldStart = true;
+    bool ended = false;
+    while (i < bytes.size() && !ended) {
+        const char c = bytes[i];
+        if (c == '"' && atFieldStart) {
+            if (auto problem = readQuotedField(bytes, i, line, row.fields.back())) return problem;
+            atFieldStart = false;
+            continue;
+        }
+        if (c == ' ' && atFieldStart) {
+            // Blanks before an opening quote are not part of the field.
+            std::size_t j = i;
+            while (j < bytes.size() && (bytes[j] == ' ' || bytes[j] == '\t')) ++j;
+            if (j < bytes.size() && bytes[j] == '"') {
+                i = j;
+                continue;
+            }
+        }
+        if (c == ',') {
+            row.fields.emplace_back();
+            atFieldStart = true;
+            ++i;
+        } else if (c == '\n') {
+            ++line;
+            ++i;
+            ended = true;
+        } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+        } else if (c == '"') {
+            return atLine(line, "a double quote inside a field that does not start with one");
+        } else {
+            row.fields.back() += c;
+            atFieldStart = false;
+            ++i;
+        }
+    }
+    if (!row.fields.empty() && row.fields.back().ends_with('\r')) row.fields.back().pop_back();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<CsvTable, std::string> readCsv(std::string_view bytes) {
@@ -84,70 +161,7 @@ std::variant<CsvTable, std::string> readCsv(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         CsvRow row;
-        row.line = line;
-        row.fields.emplace_back();
-        bool atFieldStart = true;
-        bool ended = false;
-        while (i < bytes.size() && !ended) {
-            const char c = bytes[i];
-            if (c == '"' && atFieldStart) {
-                // A quoted field: up to the closing quote; "" is one quote.
-                const int opened = line;
-                ++i;
-                for (;;) {
-                    if (i >= bytes.size())
-                        return "line " + std::to_string(opened) +
-                               ": a quoted field has no closing quote";
-                    if (bytes[i] == '"') {
-                        if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                            row.fields.back() += '"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        break;
-                    }
-                    if (bytes[i] == '\n') ++line;
-                    row.fields.back() += bytes[i++];
-                }
-                // Only blanks may follow the closing quote before the next comma or line end.
-                while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
-                if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && bytes[i] != '\r')
-                    return "line " + std::to_string(line) +
-                           ": text after the closing quote of a field";
-                atFieldStart = false;
-                continue;
-            }
-            if (c == ' ' && atFieldStart) {
-                // Blanks before an opening quote are not part of the field.
-                std::size_t j = i;
-                while (j < bytes.size() && (bytes[j] == ' ' || bytes[j] == '\t')) ++j;
-                if (j < bytes.size() && bytes[j] == '"') {
-                    i = j;
-                    continue;
-                }
-            }
-            if (c == ',') {
-                row.fields.emplace_back();
-                atFieldStart = true;
-                ++i;
-            } else if (c == '\n') {
-                ++line;
-                ++i;
-                ended = true;
-            } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            } else if (c == '"') {
-                return "line " + std::to_string(line) +
-                       ": a double quote inside a field that "
-                       "does not start with one";
-            } else {
-                row.fields.back() += c;
-                atFieldStart = false;
-                ++i;
-            }
-        }
-        if (!row.fields.empty() && row.fields.back().ends_with('\r')) row.fields.back().pop_back();
+        if (auto problem = readRow(bytes, i, line, row)) return *problem;
         if (isBlankRow(row.fields)) continue;
         if (!haveHeader) {
             for (const std::string& f : row.fields) table.header.push_back(trimmed(f));

@@ -1,6 +1,7 @@
 // Argument handling and the case loop of `difmix import`.
 #include "difmix/cli/import_command.h"
 
+#include <memory>
 #include <vector>
 
 #include "difmix/cases/setup_file.h"
@@ -8,7 +9,7 @@
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_edits.h"
 #include "difmix/cli/case_table.h"
-#include "difmix/cli/option_parser.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/profile_reader.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
@@ -18,14 +19,13 @@ namespace difmix::cli {
 
 namespace {
 
-void declareImportOptions(CLI::App& app, ImportOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("TABLE", o.table, "the CSV or JSON table of cases");
-    app.add_option("-o,--output", o.varFile, "the VAR file to write");
-    app.add_flag("--append", o.append, "add the cases after the last one of VARFILE");
-    app.add_option("--profile", o.profile, "a CSV cast for every case's ambient table");
-    app.add_option("--format", o.format, "csv or json")->check(CLI::IsMember({"csv", "json"}));
-}
+struct ImportOptions {
+    std::string table;
+    std::string varFile;  // empty: the file the setup names, else kqzstuff.var
+    bool append = false;
+    std::string profile;
+    std::string format;  // empty: from the table's extension
+};
 
 std::optional<TableFormat> formatOf(const std::string& format, const std::string& name) {
     if (format == "csv") return TableFormat::Csv;
@@ -51,29 +51,55 @@ constexpr std::string_view kImportHelp =
     "ambient table of every case, reduced to 10 rows when it has more.\n"
     "On any error nothing is written and the status is 2.\n";
 
-}  // namespace
-
-std::variant<ImportOptions, std::string> parseImportOptions(CommandArgs args) {
-    ImportOptions o;
-    CLI::App app;
-    declareImportOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (!o.help && o.table.empty()) return std::string("no TABLE given");
-    return o;
+// The ambient table of the cast `castName` in every case, in place of the table's own; when
+// the cast had to be reduced to ten rows, a line on the error stream says so. The message when
+// the cast cannot be read.
+std::optional<std::string> applyProfile(const std::string& castName, std::vector<TableCase>& cases,
+                                        CommandIo& io) {
+    std::string error;
+    const std::optional<std::string> cast = readWholeFile(inFolder(io.dir, castName), error);
+    if (!cast) return error;
+    auto profile = readProfile(*cast);
+    if (auto* message = std::get_if<std::string>(&profile))
+        return printable(castName) + ": " + *message;
+    const Profile& p = std::get<Profile>(profile);
+    for (TableCase& c : cases) {
+        std::erase_if(c.edits.cells, [](const CellAssignment& a) {
+            return a.cell >= kDepthColumn.first && a.cell <= kConcColumn.last;
+        });
+        for (CellAssignment a : p.cells) {
+            a.where = printable(castName) + ": " + a.where;
+            c.edits.cells.push_back(std::move(a));
+        }
+    }
+    if (!p.reducedDepths.empty()) {
+        std::string depths;
+        for (const std::string& d : p.reducedDepths) depths += (depths.empty() ? "" : ", ") + d;
+        io.err << "difmix import: " << printable(castName) << " has " << p.castRows
+               << " depths, more than the 10 rows of the ambient table: reduced to 10 rows "
+                  "at the depths "
+               << depths << '\n';
+    }
+    return std::nullopt;
 }
 
-int runImport(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("import", kImportUsage);
-    auto parsed = parseImportOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix import: " << *message << "; " << usage << '\n';
-        return kFailureExit;
+// The records of the table's cases, each typed into the default case and derived, added to
+// `bytes`; the message at the first that cannot be made.
+std::optional<std::string> appendCases(const std::vector<TableCase>& cases,
+                                       const std::string& tableName, std::string& bytes) {
+    for (const TableCase& c : cases) {
+        CaseEditor editor;
+        if (auto message = editor.apply(c.edits)) return printable(tableName) + ": " + *message;
+        auto record = editor.record();
+        if (auto* message = std::get_if<std::string>(&record))
+            return printable(tableName) + ": " + c.where + ": " + *message;
+        const RecordBytes& r = std::get<RecordBytes>(record);
+        bytes.append(r.begin(), r.end());
     }
-    const ImportOptions& o = std::get<ImportOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kImportHelp;
-        return kSuccessExit;
-    }
+    return std::nullopt;
+}
+
+int runImport(const ImportOptions& o, CommandIo& io) {
     const std::optional<TableFormat> format = formatOf(o.format, o.table);
     if (!format)
         return fail(io, "cannot tell the form of " + printable(o.table) +
@@ -89,31 +115,8 @@ int runImport(CommandArgs args, CommandIo& io) {
     std::vector<TableCase> cases = std::move(std::get<std::vector<TableCase>>(read));
     if (cases.empty()) return fail(io, printable(o.table) + ": no cases in the table");
 
-    if (!o.profile.empty()) {
-        const std::optional<std::string> cast = readWholeFile(inFolder(io.dir, o.profile), error);
-        if (!cast) return fail(io, error);
-        auto profile = readProfile(*cast);
-        if (auto* message = std::get_if<std::string>(&profile))
-            return fail(io, printable(o.profile) + ": " + *message);
-        const Profile& p = std::get<Profile>(profile);
-        for (TableCase& c : cases) {
-            std::erase_if(c.edits.cells, [](const CellAssignment& a) {
-                return a.cell >= kDepthColumn.first && a.cell <= kConcColumn.last;
-            });
-            for (CellAssignment a : p.cells) {
-                a.where = printable(o.profile) + ": " + a.where;
-                c.edits.cells.push_back(std::move(a));
-            }
-        }
-        if (!p.reducedDepths.empty()) {
-            std::string depths;
-            for (const std::string& d : p.reducedDepths) depths += (depths.empty() ? "" : ", ") + d;
-            io.err << "difmix import: " << printable(o.profile) << " has " << p.castRows
-                   << " depths, more than the 10 rows of the ambient table: reduced to 10 rows "
-                      "at the depths "
-                   << depths << '\n';
-        }
-    }
+    if (!o.profile.empty())
+        if (auto message = applyProfile(o.profile, cases, io)) return fail(io, *message);
 
     const std::optional<SetupData> setup = readSetup(io.dir);
     const std::string name = !o.varFile.empty() ? o.varFile
@@ -138,16 +141,7 @@ int runImport(CommandArgs args, CommandIo& io) {
                             std::to_string(before + static_cast<int>(cases.size())) +
                             " cases, more than the 32768 a VAR file can hold");
 
-    for (const TableCase& c : cases) {
-        CaseEditor editor;
-        if (auto message = editor.apply(c.edits))
-            return fail(io, printable(o.table) + ": " + *message);
-        auto record = editor.record();
-        if (auto* message = std::get_if<std::string>(&record))
-            return fail(io, printable(o.table) + ": " + c.where + ": " + *message);
-        const RecordBytes& r = std::get<RecordBytes>(record);
-        bytes.append(r.begin(), r.end());
-    }
+    if (auto message = appendCases(cases, o.table, bytes)) return fail(io, *message);
     if (auto message = writeWholeFile(path, name, bytes, !exists)) return fail(io, *message);
     const int after = static_cast<int>(bytes.size() / kRecordSize);
     io.out << "difmix import: " << (after - before) << (after - before == 1 ? " case" : " cases")
@@ -157,6 +151,34 @@ int runImport(CommandArgs args, CommandIo& io) {
                    : "s " + std::to_string(before + 1) + ".." + std::to_string(after))
            << '\n';
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareImport(CLI::App& app) {
+    app.description(std::string(kImportHelp));
+    auto o = std::make_shared<ImportOptions>();
+    addValueOption(app, "TABLE", "", "the CSV or JSON table of cases",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("no TABLE given");
+                       o->table = name;
+                   })
+        ->required();
+    addValueOption(app, "-o,--output", "VARFILE", "the VAR file to write",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("the output file name is empty");
+                       o->varFile = name;
+                   });
+    addFlag(app, "--append", "add the cases after the last one of VARFILE", o->append);
+    addValueOption(app, "--profile", "CAST", "a CSV cast for every case's ambient table",
+                   [o](const std::string& name) { o->profile = name; });
+    addValueOption(app, "--format", "csv|json", "the form of TABLE (default: its extension)",
+                   [o](const std::string& value) {
+                       if (value != "csv" && value != "json")
+                           badValue("--format must be csv or json, not " + cli::quoted(value));
+                       o->format = value;
+                   });
+    return [o](CommandIo& io) { return runImport(*o, io); };
 }
 
 }  // namespace difmix::cli

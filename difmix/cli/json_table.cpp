@@ -106,55 +106,61 @@ class Parser {
                 out += c;
                 continue;
             }
-            if (i_ >= t_.size()) return fail("a string has no closing quote");
-            const char e = t_[i_++];
-            switch (e) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
-                case 'u': {
-                    char32_t cp = 0;
-                    if (!hex4(cp)) return false;
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        char32_t low = 0;
-                        if (t_.substr(i_, 2) != "\\u")
-                            return fail("a lone surrogate in a \\u escape");
-                        i_ += 2;
-                        if (!hex4(low)) return false;
-                        if (low < 0xDC00 || low > 0xDFFF)
-                            return fail("a lone surrogate in a \\u escape");
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
-                        return fail("a lone surrogate in a \\u escape");
-                    }
-                    appendUtf8(out, cp);
-                    break;
-                }
-                default:
-                    return fail("an unknown escape in a string");
-            }
+            if (!escape(out)) return false;
         }
+    }
+    // The character escaped after a backslash, added to `out`.
+    bool escape(std::string& out) {
+        if (i_ >= t_.size()) return fail("a string has no closing quote");
+        const char e = t_[i_++];
+        switch (e) {
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u':
+                return unicodeEscape(out);
+            default:
+                return fail("an unknown escape in a string");
+        }
+        return true;
+    }
+    // \uXXXX, or a surrogate pair of two, added to `out` as UTF-8.
+    bool unicodeEscape(std::string& out) {
+        char32_t cp = 0;
+        if (!hex4(cp)) return false;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            char32_t low = 0;
+            if (t_.substr(i_, 2) != "\\u") return fail("a lone surrogate in a \\u escape");
+            i_ += 2;
+            if (!hex4(low)) return false;
+            if (low < 0xDC00 || low > 0xDFFF) return fail("a lone surrogate in a \\u escape");
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            return fail("a lone surrogate in a \\u escape");
+        }
+        appendUtf8(out, cp);
+        return true;
     }
     bool value(JsonValue& v, int depth) {
         if (depth > kMaxDepth) return fail("nested too deeply");
@@ -225,25 +231,6 @@ std::variant<JsonValue, std::string> readJson(std::string_view bytes) {
     bytes = withoutByteOrderMark(bytes);
     if (auto problem = textProblem(bytes)) return *problem;
     return Parser(bytes).document();
-}
-
-std::string jsonString(std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char c : utf8) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 }  // namespace difmix::cli

@@ -2,6 +2,7 @@
 #include "difmix/cli/profile_reader.h"
 
 #include <optional>
+#include <span>
 
 #include "difmix/base/number_format.h"
 #include "difmix/base/text_util.h"
@@ -36,9 +37,9 @@ struct CastRow {
     std::vector<std::optional<double>> values;
 };
 
-// A depth or value of a reduced row: the number as the cell would show it, so that the text
-// typed and the number the other values were interpolated at agree.
-std::string cellText(double v, CellNo cell) {
+}  // namespace
+
+std::string castCellText(double v, CellNo cell) {
     std::string text;
     for (int digits = kDensityColumn.contains(cell) ? 6 : kDefaultPrecision; digits >= 1;
          --digits) {
@@ -48,16 +49,20 @@ std::string cellText(double v, CellNo cell) {
     return text;
 }
 
+namespace {
+
 std::string withoutOuterBlanks(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
 }
 
-std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& table) {
+std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& table,
+                                                               std::string_view skipped) {
     std::vector<UsedColumn> used;
     for (std::size_t k = 0; k < table.header.size(); ++k) {
         const std::string& h = table.header[k];
+        if (!skipped.empty() && h == skipped) continue;
         std::string name = h, unit;
         if (const auto open = h.find('['); open != std::string::npos && h.ends_with(']')) {
             name = withoutOuterBlanks(std::string_view(h).substr(0, open));
@@ -86,21 +91,13 @@ std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& t
     return used;
 }
 
-}  // namespace
-
-std::variant<Profile, std::string> readProfile(std::string_view bytes) {
-    auto parsed = readCsv(bytes);
-    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
-    const CsvTable& table = std::get<CsvTable>(parsed);
-    auto columns = castColumns(table);
-    if (auto* error = std::get_if<std::string>(&columns)) return *error;
-    const std::vector<UsedColumn>& used = std::get<std::vector<UsedColumn>>(columns);
-    std::size_t depthIndex = 0;
-    for (std::size_t k = 0; k < used.size(); ++k)
-        if (used[k].cells.first == kDepthColumn.first) depthIndex = k;
-
+// The cast's rows, each field of a used column read as a number; the message at the first
+// field that is not one, a row without a depth, or a depth not below the one before it.
+std::variant<std::vector<CastRow>, std::string> castRowsOf(std::span<const CsvRow> csvRows,
+                                                           const std::vector<UsedColumn>& used,
+                                                           std::size_t depthIndex) {
     std::vector<CastRow> rows;
-    for (const CsvRow& r : table.rows) {
+    for (const CsvRow& r : csvRows) {
         CastRow row;
         row.line = r.line;
         for (const UsedColumn& u : used) {
@@ -126,57 +123,60 @@ std::variant<Profile, std::string> readProfile(std::string_view bytes) {
                    ": depths must increase";
         rows.push_back(std::move(row));
     }
-    if (rows.empty()) return "the cast has no rows";
+    return rows;
+}
 
-    Profile profile;
-    profile.castRows = static_cast<int>(rows.size());
+// A cast of more than ten rows reduced to ten depths evenly spaced from its shallowest to its
+// deepest: a cast row where one lies at the depth, else each value interpolated linearly.
+std::vector<CastRow> reducedRows(const std::vector<CastRow>& rows,
+                                 const std::vector<UsedColumn>& used, std::size_t depthIndex) {
     std::vector<CastRow> table10;
-    if (rows.size() <= static_cast<std::size_t>(kAmbientRows)) {
-        table10 = rows;
-    } else {
-        const double top = *rows.front().values[depthIndex];
-        const double bottom = *rows.back().values[depthIndex];
-        std::size_t below = 1;  // the first cast row at or below the depth sought
-        for (int k = 0; k < kAmbientRows; ++k) {
-            CastRow row;
-            std::optional<std::size_t> exact;
-            double z = 0.0;
-            if (k == 0) {
-                exact = 0;
-            } else if (k == kAmbientRows - 1) {
-                exact = rows.size() - 1;
-            } else {
-                const double want = top + (bottom - top) * k / (kAmbientRows - 1);
-                // The depth as its cell will hold it: the values are taken at that depth.
-                z = *parseReal(cellText(want, depthCell(k + 1)));
-                while (below < rows.size() - 1 && *rows[below].values[depthIndex] < z) ++below;
-                if (*rows[below].values[depthIndex] == z) exact = below;
-            }
-            if (exact) {
-                table10.push_back(rows[*exact]);
-                continue;
-            }
-            const CastRow& a = rows[below - 1];
-            const CastRow& b = rows[below];
-            const double za = *a.values[depthIndex], zb = *b.values[depthIndex];
-            for (std::size_t c = 0; c < used.size(); ++c) {
-                const CellNo cell = rowCell(used[c].cells, k + 1);
-                if (c == depthIndex) {
-                    row.texts.push_back(cellText(z, cell));
-                } else if (a.values[c] && b.values[c]) {
-                    const double v =
-                        *a.values[c] + (*b.values[c] - *a.values[c]) * (z - za) / (zb - za);
-                    row.texts.push_back(cellText(v, cell));
-                } else {
-                    row.texts.push_back("");  // a gap in the cast stays a gap
-                }
-            }
-            table10.push_back(std::move(row));
+    const double top = *rows.front().values[depthIndex];
+    const double bottom = *rows.back().values[depthIndex];
+    std::size_t below = 1;  // the first cast row at or below the depth sought
+    for (int k = 0; k < kAmbientRows; ++k) {
+        CastRow row;
+        std::optional<std::size_t> exact;
+        double z = 0.0;
+        if (k == 0) {
+            exact = 0;
+        } else if (k == kAmbientRows - 1) {
+            exact = rows.size() - 1;
+        } else {
+            const double want = top + (bottom - top) * k / (kAmbientRows - 1);
+            // The depth as its cell will hold it: the values are taken at that depth.
+            z = *parseReal(castCellText(want, depthCell(k + 1)));
+            while (below < rows.size() - 1 && *rows[below].values[depthIndex] < z) ++below;
+            if (*rows[below].values[depthIndex] == z) exact = below;
         }
-        for (const CastRow& r : table10) profile.reducedDepths.push_back(r.texts[depthIndex]);
+        if (exact) {
+            table10.push_back(rows[*exact]);
+            continue;
+        }
+        const CastRow& a = rows[below - 1];
+        const CastRow& b = rows[below];
+        const double za = *a.values[depthIndex], zb = *b.values[depthIndex];
+        for (std::size_t c = 0; c < used.size(); ++c) {
+            const CellNo cell = rowCell(used[c].cells, k + 1);
+            if (c == depthIndex) {
+                row.texts.push_back(castCellText(z, cell));
+            } else if (a.values[c] && b.values[c]) {
+                const double v =
+                    *a.values[c] + (*b.values[c] - *a.values[c]) * (z - za) / (zb - za);
+                row.texts.push_back(castCellText(v, cell));
+            } else {
+                row.texts.push_back("");  // a gap in the cast stays a gap
+            }
+        }
+        table10.push_back(std::move(row));
     }
+    return table10;
+}
 
-    // Every cell of the table: the cast's, or emptied.
+// Every cell of the ambient table: the rows' values, or emptied.
+std::vector<CellAssignment> ambientAssignments(const std::vector<CastRow>& table10,
+                                               const std::vector<UsedColumn>& used) {
+    std::vector<CellAssignment> cells;
     for (int c = kDepthColumn.first; c <= kConcColumn.last; ++c) {
         const CellNo cell = static_cast<CellNo>(c);
         CellAssignment a;
@@ -192,8 +192,43 @@ std::variant<Profile, std::string> readProfile(std::string_view bytes) {
                                        used[u].header;
         }
         if (a.where.empty()) a.where = "the cast";
-        profile.cells.push_back(std::move(a));
+        cells.push_back(std::move(a));
     }
+    return cells;
+}
+
+}  // namespace
+
+std::variant<Profile, std::string> readProfile(std::string_view bytes) {
+    auto parsed = readCsv(bytes);
+    if (auto* error = std::get_if<std::string>(&parsed)) return *error;
+    const CsvTable& table = std::get<CsvTable>(parsed);
+    return profileFromRows(table, table.rows, {});
+}
+
+std::variant<Profile, std::string> profileFromRows(const CsvTable& table,
+                                                   std::span<const CsvRow> castRows,
+                                                   std::string_view skippedColumn) {
+    auto columns = castColumns(table, skippedColumn);
+    if (auto* error = std::get_if<std::string>(&columns)) return *error;
+    const std::vector<UsedColumn>& used = std::get<std::vector<UsedColumn>>(columns);
+    std::size_t depthIndex = 0;
+    for (std::size_t k = 0; k < used.size(); ++k)
+        if (used[k].cells.first == kDepthColumn.first) depthIndex = k;
+
+    auto rowsRead = castRowsOf(castRows, used, depthIndex);
+    if (auto* error = std::get_if<std::string>(&rowsRead)) return *error;
+    const std::vector<CastRow>& rows = std::get<std::vector<CastRow>>(rowsRead);
+    if (rows.empty()) return "the cast has no rows";
+
+    Profile profile;
+    profile.castRows = static_cast<int>(rows.size());
+    std::vector<CastRow> table10 = rows;
+    if (rows.size() > static_cast<std::size_t>(kAmbientRows)) {
+        table10 = reducedRows(rows, used, depthIndex);
+        for (const CastRow& r : table10) profile.reducedDepths.push_back(r.texts[depthIndex]);
+    }
+    profile.cells = ambientAssignments(table10, used);
     return profile;
 }
 

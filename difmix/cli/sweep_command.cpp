@@ -3,11 +3,12 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
-#include "difmix/cli/option_parser.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/engine/cell_edit.h"
@@ -16,16 +17,11 @@ namespace difmix::cli {
 
 namespace {
 
-void declareSweepOptions(CLI::App& app, SweepOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("VARFILE", o.varFile, "the VAR file");
-    // The integrator's shared case choice offers --case alone here.
-    app.add_option("--case", o.caseNumber, "the case to vary");
-    app.add_option("--vary", o.vary, "NAME=V1,V2,... or NAME=FROM:TO:COUNT")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("-o,--output", o.outFile, "a new VAR file for the cases");
-}
+struct SweepOptions {
+    CaseOptions cases;  // the VAR file and the one case
+    std::vector<std::string> vary;
+    std::string outFile;
+};
 
 constexpr std::string_view kSweepHelp =
     "Makes a new case for every combination of the --vary values from case N of VARFILE (the\n"
@@ -48,18 +44,6 @@ std::string stepText(double v) {
 }
 
 }  // namespace
-
-std::variant<SweepOptions, std::string> parseSweepOptions(CommandArgs args) {
-    SweepOptions o;
-    CLI::App app;
-    declareSweepOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (o.help) return o;
-    if (o.varFile.empty()) return std::string("no VARFILE given");
-    if (o.caseNumber.empty()) return std::string("give --case N, the case to vary");
-    if (o.vary.empty()) return std::string("no --vary given");
-    return o;
-}
 
 std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
     const auto fail = [&](std::string why) -> std::variant<VariedCell, std::string> {
@@ -128,53 +112,88 @@ std::optional<std::string> sweptTitle(std::string_view original, std::string_vie
     return head + " " + std::string(varied);
 }
 
-int runSweep(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("sweep", kSweepUsage);
-    auto parsed = parseSweepOptions(args);
-    std::optional<int> first, last;
-    if (auto* o = std::get_if<SweepOptions>(&parsed); o && !o->help) {
-        if (auto error = readCaseChoice("--case", o->caseNumber, first, last)) parsed = *error;
-    }
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix sweep: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const SweepOptions& o = std::get<SweepOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kSweepHelp;
-        return kSuccessExit;
-    }
-    std::vector<VariedCell> varied;
-    long long product = 1;
-    for (const std::string& spec : o.vary) {
+namespace {
+
+// The --vary cells in order, and the number of their combinations (the count stops once past
+// the cases a VAR file holds); the message when a --vary is not one or a cell is varied twice.
+std::optional<std::string> readVaried(const std::vector<std::string>& specs,
+                                      std::vector<VariedCell>& varied, long long& product) {
+    product = 1;
+    for (const std::string& spec : specs) {
         auto v = parseVary(spec);
-        if (auto* message = std::get_if<std::string>(&v)) return fail(io, *message);
+        if (auto* message = std::get_if<std::string>(&v)) return *message;
         for (const VariedCell& w : varied)
             if (w.cell == std::get<VariedCell>(v).cell)
-                return fail(io, "--vary " + cli::quoted(spec) + ": " + columnNameOf(w.cell) +
-                                    " is varied twice");
+                return "--vary " + cli::quoted(spec) + ": " + columnNameOf(w.cell) +
+                       " is varied twice";
         varied.push_back(std::get<VariedCell>(std::move(v)));
         product *= static_cast<long long>(varied.back().values.size());
         if (product > kMaxCases) break;
     }
+    return std::nullopt;
+}
+
+// The new case of one combination (`at`: the index of each varied cell's value): `original`
+// with the values typed into their cells and a title naming them; the message when it cannot
+// be made. `where` names the case swept.
+std::variant<RecordBytes, std::string> sweptCase(const RecordBytes& original, CellNo currentCell,
+                                                 const std::vector<VariedCell>& varied,
+                                                 const std::vector<std::size_t>& at,
+                                                 const std::string& where) {
+    CaseEditor editor;
+    if (!editor.load(original, currentCell))
+        return where + " is corrupted: its list of typed cells has no end within 70 entries";
+    const std::string originalTitle = editor.table().title();
+    CaseEdits edits;
+    std::string combination;
+    for (std::size_t k = 0; k < varied.size(); ++k) {
+        CellAssignment a;
+        a.cell = varied[k].cell;
+        a.text = removeBlanks(varied[k].values[at[k]]);
+        a.unit = varied[k].unit;
+        combination +=
+            (combination.empty() ? "" : " ") + columnNameOf(a.cell) + "=" + varied[k].values[at[k]];
+        edits.cells.push_back(std::move(a));
+    }
+    for (CellAssignment& a : edits.cells) a.where = where + " with " + combination;
+    if (auto message = editor.apply(edits, currentCell)) return *message;
+    std::string names;
+    for (const VariedCell& v : varied)
+        names +=
+            (names.empty() ? "" : " ") + columnNameOf(v.cell) + "=" + editor.table().text(v.cell);
+    const std::optional<std::string> title = sweptTitle(originalTitle, names);
+    if (!title)
+        return "the varied part of the title, " + cli::quoted(names) +
+               ", is longer than the 60 characters of a title";
+    editor.table().setTitle(*title);
+    auto record = editor.record();
+    if (auto* message = std::get_if<std::string>(&record))
+        return where + " with " + combination + ": " + *message;
+    return std::get<RecordBytes>(record);
+}
+
+int runSweep(const SweepOptions& o, CommandIo& io) {
+    const std::string varFile = *o.cases.varFile;
+    std::vector<VariedCell> varied;
+    long long product = 1;
+    if (auto message = readVaried(o.vary, varied, product)) return fail(io, *message);
 
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, first, last, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     RecordBytes original{};
     if (auto error = file.readCase(chosen.first - 1, original)) return fail(io, error->message);
     file.close();
 
-    const std::filesystem::path path = inFolder(io.dir, o.varFile);
+    const std::filesystem::path path = inFolder(io.dir, varFile);
     const bool toOut = !o.outFile.empty();
-    const std::string outName = toOut ? o.outFile : o.varFile;
+    const std::string outName = toOut ? o.outFile : varFile;
     const std::filesystem::path outPath = inFolder(io.dir, outName);
     FolderLock lock;
     std::string bytes;
     if (!toOut) {
         if (auto message = lockFolderOf(path, lock)) return fail(io, *message);
-        if (auto message = readVarBytes(path, o.varFile, bytes)) return fail(io, *message);
+        if (auto message = readVarBytes(path, varFile, bytes)) return fail(io, *message);
     } else {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(outPath, ec)))
@@ -189,41 +208,11 @@ int runSweep(CommandArgs args, CommandIo& io) {
                             ", more than the 32768 a VAR file can hold");
 
     const CellNo currentCell = chosen.setup ? chosen.setup->currentCell : kPdep;
-    const std::string where = printable(o.varFile) + ": case " + std::to_string(chosen.first);
+    const std::string where = printable(varFile) + ": case " + std::to_string(chosen.first);
     std::vector<std::size_t> at(varied.size(), 0);
     for (long long n = 0; n < product; ++n) {
-        CaseEditor editor;
-        if (!editor.load(original, currentCell))
-            return fail(io, where +
-                                " is corrupted: its list of typed cells has no end within "
-                                "70 entries");
-        const std::string originalTitle = editor.table().title();
-        CaseEdits edits;
-        std::string combination;
-        for (std::size_t k = 0; k < varied.size(); ++k) {
-            CellAssignment a;
-            a.cell = varied[k].cell;
-            a.text = removeBlanks(varied[k].values[at[k]]);
-            a.unit = varied[k].unit;
-            combination += (combination.empty() ? "" : " ") + columnNameOf(a.cell) + "=" +
-                           varied[k].values[at[k]];
-            edits.cells.push_back(std::move(a));
-        }
-        for (CellAssignment& a : edits.cells) a.where = where + " with " + combination;
-        if (auto message = editor.apply(edits, currentCell)) return fail(io, *message);
-        std::string names;
-        for (const VariedCell& v : varied)
-            names += (names.empty() ? "" : " ") + columnNameOf(v.cell) + "=" +
-                     editor.table().text(v.cell);
-        const std::optional<std::string> title = sweptTitle(originalTitle, names);
-        if (!title)
-            return fail(io, "the varied part of the title, " + cli::quoted(names) +
-                                ", is longer "
-                                "than the 60 characters of a title");
-        editor.table().setTitle(*title);
-        auto record = editor.record();
-        if (auto* message = std::get_if<std::string>(&record))
-            return fail(io, where + " with " + combination + ": " + *message);
+        auto record = sweptCase(original, currentCell, varied, at, where);
+        if (auto* message = std::get_if<std::string>(&record)) return fail(io, *message);
         const RecordBytes& r = std::get<RecordBytes>(record);
         bytes.append(r.begin(), r.end());
         // The next combination: the last --vary fastest.
@@ -236,6 +225,25 @@ int runSweep(CommandArgs args, CommandIo& io) {
     io.out << "difmix sweep: " << product << (product == 1 ? " case" : " cases") << " written to "
            << printable(outName) << " as cases " << before + 1 << ".." << before + product << '\n';
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareSweep(CLI::App& app) {
+    app.description(std::string(kSweepHelp));
+    auto o = std::make_shared<SweepOptions>();
+    addVarFileArgument(app, o->cases, true);
+    addOneCase(app, o->cases, "the case to vary");
+    addValueOption(
+        app, "--vary", "NAME=V1,V2,...|NAME=FROM:TO:COUNT", "the values of one cell",
+        [o](const std::string& spec) { o->vary.push_back(spec); }, Given::EachTime)
+        ->required();
+    addValueOption(app, "-o,--output", "OUT.var", "a new VAR file for the cases",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("the output file name is empty");
+                       o->outFile = name;
+                   });
+    return [o](CommandIo& io) { return runSweep(*o, io); };
 }
 
 }  // namespace difmix::cli

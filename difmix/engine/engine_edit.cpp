@@ -18,6 +18,22 @@ unsigned char choiceKey(DialogueKey key) {
     return answerKey(key);
 }
 
+// Offers the members of `offered` one after another, blinking, round and round, until one is
+// deleted (Del or D); Esc gives up the typed value of `cell` instead.
+CellNo chooseVictim(EngineDialogue& dialogue, const CellSet& offered, CellNo cell) {
+    for (;;) {
+        for (int m = 0; m < CellSet::kSize; ++m) {
+            if (!offered.contains(m)) continue;
+            const CellNo member = static_cast<CellNo>(m);
+            dialogue.drawField(member, FieldLook::Blinking);
+            const unsigned char key = choiceKey(dialogue.readKey());
+            if (key == 'D') return member;
+            if (key == keych::kEsc) return cell;
+            dialogue.drawField(member, FieldLook::Highlighted);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<CellNo> Engine::afterEdit(CellNo cell, bool valueEdited, bool hadText, int lastKey) {
@@ -84,29 +100,13 @@ std::optional<CellNo> Engine::resolveConflict(CellNo cell) {
         inputSet_.forEach(
             [&](int m) { dialogue_.drawField(static_cast<CellNo>(m), FieldLook::Highlighted); });
 
-        // Offer the members one after another, round and round, until one is deleted.
-        std::optional<CellNo> victim;
-        while (!victim) {
-            for (int m = 0; m < CellSet::kSize && !victim; ++m) {
-                if (!inputSet_.contains(m)) continue;
-                const CellNo member = static_cast<CellNo>(m);
-                dialogue_.drawField(member, FieldLook::Blinking);
-                const unsigned char key = choiceKey(dialogue_.readKey());
-                if (key == 'D') {
-                    victim = member;
-                } else if (key == keych::kEsc) {
-                    victim = cell;
-                } else {
-                    dialogue_.drawField(member, FieldLook::Highlighted);
-                }
-            }
-        }
-        cells_.setCellState(*victim, CellState::Empty);
+        const CellNo victim = chooseVictim(dialogue_, inputSet_, cell);
+        cells_.setCellState(victim, CellState::Empty);
         dialogue_.redrawFields();
-        inputSet_.erase(*victim);
-        cells_.setText(*victim, "");
-        deleted = *victim;
-        if (*victim == cell) return deleted;  // the typed value is dropped
+        inputSet_.erase(victim);
+        cells_.setText(victim, "");
+        deleted = victim;
+        if (victim == cell) return deleted;  // the typed value is dropped
 
         cells_.setText(cell, "");
         cells_.setCellState(cell, CellState::Empty);

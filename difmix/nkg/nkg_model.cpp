@@ -94,6 +94,24 @@ bool allFinite(const NkgResult& r) {
     return !r.tovanek || (std::isfinite(r.width) && std::isfinite(r.widthDilution));
 }
 
+// Dilution, wastefield thickness and height, and mixing length from the length scales.
+void wastefieldResults(NkgResult& r, const NkgFormulas& f, CursorWriter* out) {
+    r.Sd = f.minDilutionRatio(r.F, r.theta);
+    r.Sm = r.Sd * r.L * guardedPower(r.b, 2.0 / 3.0, out) / r.Q / r.N;
+    r.Sfa = kFluxAverageFactor * r.Sm;
+    const Ratios ratios{r.slb, r.lmlb};
+    r.linePlume = isLinePlumeRegime(ratios);
+    if (r.linePlume) {
+        r.he = f.thicknessLinePlume(r.F, r.theta) * r.lb;
+        r.zm = f.maxHeightLinePlume(r.F, r.theta) * r.lb;
+    } else {
+        r.he = f.thicknessOtherwise(r.F, r.theta) * r.ze;
+        r.zm = 0.67 * r.ze;
+    }
+    r.xi = f.mixingLengthRatio(r.F, r.theta) * r.lb;
+    r.extrapolated = isExtrapolated(ratios, r.F);
+}
+
 }  // namespace
 
 std::string_view reasonText(Incompatibility reason) {
@@ -151,20 +169,7 @@ NkgOutcome computeNkg(const CellTable& cells, CursorWriter* out) {
     r.ze = scales.rise() * r.lb;
     iterateStratification(r, scales, profile, out);
 
-    r.Sd = f.minDilutionRatio(r.F, r.theta);
-    r.Sm = r.Sd * r.L * guardedPower(r.b, 2.0 / 3.0, out) / r.Q / r.N;
-    r.Sfa = kFluxAverageFactor * r.Sm;
-    const Ratios ratios{r.slb, r.lmlb};
-    r.linePlume = isLinePlumeRegime(ratios);
-    if (r.linePlume) {
-        r.he = f.thicknessLinePlume(r.F, r.theta) * r.lb;
-        r.zm = f.maxHeightLinePlume(r.F, r.theta) * r.lb;
-    } else {
-        r.he = f.thicknessOtherwise(r.F, r.theta) * r.ze;
-        r.zm = 0.67 * r.ze;
-    }
-    r.xi = f.mixingLengthRatio(r.F, r.theta) * r.lb;
-    r.extrapolated = isExtrapolated(ratios, r.F);
+    wastefieldResults(r, f, out);
 
     r.tovanek = cells.value(kFTov) > 0.1;
     if (r.tovanek) {

@@ -110,6 +110,33 @@ std::int64_t monotonicMs() {
         .count();
 }
 
+// Starts curses on the terminal; false, with the message in `error`, when it cannot be used.
+bool startCurses(std::string& error) {
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        error = "cannot use this terminal (is TERM set?)";
+        return false;
+    }
+    // The sheet is drawn by placing the cursor; a terminal that cannot (TERM=dumb) would show
+    // a scrolling stream while the keys still edit the case unseen.
+    if (const char* cup = tigetstr("cup"); cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+        endwin();
+        error = "cannot use this terminal: it cannot place the cursor (TERM is dumb?)";
+        return false;
+    }
+    return true;
+}
+
+void setKeyModes() {
+    raw();  // ^C, ^Q, ^S, ^Z as keys
+    noecho();
+    nonl();  // Enter as 13, ^J as 10
+    // Keys arrive as the bytes the terminal sends, for the KeyDecoder: curses' keypad mode
+    // knows only the sequences of the terminal TERM names, which is often not the one in use.
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+}
+
 }  // namespace
 
 void TerminalBackend::restoreTerminal() {
@@ -133,17 +160,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     // Before curses, so that its own handlers (which call endwin) are not installed over the
     // default actions we end with.
     catchEndingSignals();
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
-        error = "cannot use this terminal (is TERM set?)";
-        return nullptr;
-    }
-    // The sheet is drawn by placing the cursor; a terminal that cannot (TERM=dumb) would show
-    // a scrolling stream while the keys still edit the case unseen.
-    if (const char* cup = tigetstr("cup"); cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
-        endwin();
-        error = "cannot use this terminal: it cannot place the cursor (TERM is dumb?)";
-        return nullptr;
-    }
+    if (!startCurses(error)) return nullptr;
     // What endwin() sends: plain colours, the cursor shown, the keypad and the screen left.
     for (const char* capability : {"sgr0", "cnorm", "rmkx", "rmcup"}) appendControl(capability);
     gActive = true;
@@ -151,14 +168,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(std::string& error) {
     setFatalCleanup(&restoreAtExit);
     std::atexit(&restoreAtExit);
 
-    raw();  // ^C, ^Q, ^S, ^Z as keys
-    noecho();
-    nonl();  // Enter as 13, ^J as 10
-    // Keys arrive as the bytes the terminal sends, for the KeyDecoder: curses' keypad mode
-    // knows only the sequences of the terminal TERM names, which is often not the one in use.
-    keypad(stdscr, FALSE);
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
+    setKeyModes();
 
     const char* q = std::getenv("DIFMIX_QUIET");
     t->quiet_ = q != nullptr && std::string_view(q) == "1";

@@ -23,6 +23,14 @@ TerminatorSet setOf(std::initializer_list<int> codes) {
     return s;
 }
 
+// ^T at `pos` (inside the text): erases the word there up to the next blank, or, on a blank,
+// the blanks up to the next word.
+void eraseWordAt(std::string& text, std::size_t pos) {
+    const std::size_t end =
+        text[pos] != ' ' ? text.find(' ', pos) : text.find_first_not_of(' ', pos);
+    text.erase(pos, end == std::string::npos ? std::string::npos : end - pos);
+}
+
 }  // namespace
 
 TerminatorSet cellTerminators() {
@@ -161,17 +169,10 @@ void LineEditor::controlKey(unsigned char code) {
             break;
         case kCtrlT:
             if (pos_ < 0) pos_ = 0;
-            if (pos_ >= len) {
+            if (pos_ >= len)
                 ++beeps_;
-            } else if (text_[static_cast<std::size_t>(pos_)] != ' ') {
-                std::size_t end = text_.find(' ', static_cast<std::size_t>(pos_));
-                text_.erase(static_cast<std::size_t>(pos_),
-                            end == std::string::npos ? std::string::npos : end - pos_);
-            } else {
-                std::size_t end = text_.find_first_not_of(' ', static_cast<std::size_t>(pos_));
-                text_.erase(static_cast<std::size_t>(pos_),
-                            end == std::string::npos ? std::string::npos : end - pos_);
-            }
+            else
+                eraseWordAt(text_, static_cast<std::size_t>(pos_));
             break;
         default:
             if (!terminates(code)) ++beeps_;
