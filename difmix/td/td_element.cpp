@@ -116,8 +116,8 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     terms_ = EntrainmentTerms{};
     sin2phi_ = 0;
     inOrder_ = depthsInOrder(profile_);
-    located_ = std::numeric_limits<double>::quiet_NaN();
     firstBelow_ = profile_.rows;
+    setBracketDepths();
     bracket_.set(profile_, bracketRow(profile_, firstBelow_));
     TdVariables& r = vars_;
     r.nonlinear = nonlinear;
@@ -150,15 +150,26 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     r.bottomDepth = cell(kPdep) + cell(kHo);
 }
 
-[[gnu::always_inline]] inline bool TdElement::locate(double z) {
+void TdElement::setBracketDepths() {
+    const int k = firstBelow_;
+    lowerDepth_ = inOrder_ && k < profile_.rows ? rowValue(profile_.depth, k)
+                                                : std::numeric_limits<double>::quiet_NaN();
+    upperDepth_ =
+        k > 1 ? rowValue(profile_.depth, k - 1) : -std::numeric_limits<double>::infinity();
+}
+
+// Most steps stay between the rows of the step before. (A NaN depth fails here and in the
+// search.)
+[[gnu::always_inline]] inline bool TdElement::inBracket(double z) const {
+    return z <= lowerDepth_ && upperDepth_ < z;
+}
+
+bool TdElement::locate(double z) {
+    return inBracket(z) || relocate(z);
+}
+
+bool TdElement::relocate(double z) {
     int k = firstBelow_;
-    const std::array<double, kAmbientTableRows>& depth = profile_.depth;
-    // Most steps stay between the rows of the step before.
-    if (inOrder_ && k < profile_.rows && rowValue(depth, k) >= z &&
-        (k == 1 || !(rowValue(depth, k - 1) >= z))) {
-        located_ = z;
-        return true;
-    }
     if (inOrder_) {
         // The element moves a fraction of a row per step: the bracket is where it was or next
         // to it. Rows in order make the first row at or below z the one this walk stops at.
@@ -169,10 +180,10 @@ void TdElement::start(const CaseValues& caseValues, const AmbientProfile& ambien
     }
     if (k != firstBelow_) {
         firstBelow_ = k;
+        setBracketDepths();
         const int lower = bracketRow(profile_, k);
         if (lower != bracket_.row) bracket_.set(profile_, lower);
     }
-    located_ = z;
     return k < profile_.rows;
 }
 
@@ -188,7 +199,7 @@ bool TdElement::locateDepth() {
 
 void TdElement::updateAmbient() {
     const double z = cell(kPdep);
-    if (!(located_ == z)) locate(z);
+    locate(z);
     interpolateAmbient(z);
 }
 
@@ -200,6 +211,9 @@ bool TdElement::followAmbient() {
 }
 
 namespace {
+
+// The parts of a step below are inlined (always: each mode has a step of its own, so each part
+// is called twice) into one body whose values stay in registers.
 
 // The values one step works on, held in locals: loaded from the element once at the start of
 // the step and stored back at its end.
@@ -215,17 +229,20 @@ struct StepValues {
 };
 
 // Overlap: the element is wider than the radius of curvature of its path.
-void overlapTest(const StepValues& s, const TdVariables& r, TdEvents& ev) {
+[[gnu::always_inline]] inline void overlapTest(const StepValues& s, const TdVariables& r,
+                                               TdEvents& ev) {
     if (s.sinT != 0 && r.step > 1) {
+        // A straight path (kappa = 0) has no curvature: its radius comes out infinite (or NaN),
+        // which b passes no more than it passes the 2b that stands for it.
         const double kappa = s.cosT - s.cosP;
-        const double radius = kappa == 0 ? 2 * s.b : std::fabs(r.ds * s.sinT / kappa);
+        const double radius = std::fabs(r.ds * s.sinT / kappa);
         ev.overlap = s.b > radius && r.step > 5;
     }
 }
 
 // Merging geometry: neighbours cut the element at the half spacing s2. (First in the step, so
 // that little is held across the calls of the trigonometric functions.)
-void mergingGeometry(TdVariables& r, double& sin2phi) {
+[[gnu::always_inline]] inline void mergingGeometry(TdVariables& r, double& sin2phi) {
     const double b = r.b, s2 = r.s2;
     if (s2 <= b) {
         const double phi = std::atan(std::sqrt(b * b - s2 * s2) / s2);
@@ -239,7 +256,7 @@ void mergingGeometry(TdVariables& r, double& sin2phi) {
 
 // The part of the element's side left exposed by the plume's own earlier path between the
 // last two reversals.
-double exposedFraction(const StepValues& s, const TdVariables& r) {
+[[gnu::always_inline]] inline double exposedFraction(const StepValues& s, const TdVariables& r) {
     const double z = s.z;
     double dOv = 0;
     if ((r.z1 < z && z < r.z2) || (r.z2 < z && z < r.z1))
@@ -251,14 +268,15 @@ double exposedFraction(const StepValues& s, const TdVariables& r) {
 // Whether the element lies between the last two reversal depths, where the earlier plume may
 // shield it. Elsewhere (with a diameter, which a running element has) the exposed fraction is
 // exactly 1 and changes nothing.
-bool maybeShielded(const StepValues& s, const TdVariables& r) {
+[[gnu::always_inline]] inline bool maybeShielded(const StepValues& s, const TdVariables& r) {
     const double z = s.z;
-    return (r.z1 < z && z < r.z2) || (r.z2 < z && z < r.z1) || !(s.dia > 0);
+    return (std::min(r.z1, r.z2) < z && z < std::max(r.z1, r.z2)) || !(s.dia > 0);
 }
 
 // Forced entrainment over the time step of the previous step: the side, the growth of the
 // radius and the curvature of the path, shielded by the earlier plume.
-void forcedEntrainment(const StepValues& s, const TdVariables& r, EntrainmentTerms& t) {
+[[gnu::always_inline]] inline void forcedEntrainment(const StepValues& s, const TdVariables& r,
+                                                     EntrainmentTerms& t) {
     const double slab = s.rhoA * s.dt * s.b * s.h;
     const double ua = s.ua;
     t.e1 = std::fabs(s.sinT) * 2 * s.fc * std::fabs(ua) * slab;
@@ -276,30 +294,42 @@ void forcedEntrainment(const StepValues& s, const TdVariables& r, EntrainmentTer
 // Aspiration: shear entrainment at the velocity difference, reduced by a strong cross-flow.
 // (Early in the step and from the element itself, so that little is held across the
 // trigonometric functions of a cross-flow.)
-double aspiration(const CaseValues& cells, const TdVariables& r) {
+[[gnu::always_inline]] inline double aspiration(const CaseValues& cells, const TdVariables& r) {
     const double u = cells[kU], speed = cells[kVel], ua = cells[kUw];
     const double sinT = cells[kV] / speed;
     const double cosT = u / speed;
     const double un = std::fabs(ua * sinT);
     const double us = cells[kA] * (ua < 0 && u >= 0 ? std::fabs(speed + ua * cosT)
                                                     : std::fabs(speed - ua * cosT));
-    const double alpha = us < un ? std::atan(std::sqrt(un / us - 1)) : 0;
-    const double w = us - (alpha / kPi) * us - (un / kPi) * (alpha == 0 ? 1 : 1 - std::sin(alpha));
-    return cells[kDena] * 2 * kPi * r.h * r.b * std::fabs(w) * r.fp * r.dt;
+    double w;
+    if (us < un) {
+        const double alpha = std::atan(std::sqrt(un / us - 1));
+        w = us - (alpha / kPi) * us - (un / kPi) * (alpha == 0 ? 1 : 1 - std::sin(alpha));
+    } else {
+        // alpha = 0, where us - 0 us is us but for the sign of a zero, which |w| drops (or for
+        // an infinite us, which leaves the entrainment undefined either way).
+        w = us - un / kPi;
+    }
+    // (2 pi in one factor: a product by 2 is exact, so that is the same number.)
+    return cells[kDena] * (2 * kPi) * r.h * r.b * std::fabs(w) * r.fp * r.dt;
 }
 
+constexpr double kLargest = std::numeric_limits<double>::max();
+
 // Step size: dt scaled so that the mass grows by kMassGrowth, unless it would pass dt_max; the
-// terms scaled with it. False when the step entrains nothing (or the time step is undefined).
-bool scaleTimeStep(StepValues& s, double dtMax, EntrainmentTerms& t) {
+// terms scaled with it. False when the step entrains nothing (or the time step is undefined):
+// a ratio or a time step that is not above 0 and finite (one comparison each way, which a NaN
+// fails as well).
+[[gnu::always_inline]] inline bool scaleTimeStep(StepValues& s, double dtMax, EntrainmentTerms& t) {
     t.total = t.forced + t.aspiration;
     t.ratio = (t.total / kMassGrowth) / s.mass;
-    if (!(t.ratio > 0) || !std::isfinite(t.ratio)) return false;
+    if (!(t.ratio > 0 && t.ratio <= kLargest)) return false;
     double dt = s.dt / t.ratio;
     if (dt > dtMax) {
         t.ratio = t.ratio * dt / dtMax;
         dt = dtMax;
     }
-    if (!(dt > 0) || !std::isfinite(dt)) return false;
+    if (!(dt > 0 && dt <= kLargest)) return false;
     s.dt = dt;
     t.total = t.forced / t.ratio + t.aspiration / t.ratio;
     return true;
@@ -311,13 +341,15 @@ struct StepResultValues {
 };
 
 // Mixing of momentum, salt and heat (or density) with the entrained mass e, then buoyancy.
-StepResultValues mix(const StepValues& s, double e, const TdVariables& r, CaseValues& cells,
-                     TdEvents& ev) {
+template <bool kNonlinear>
+[[gnu::always_inline]] inline StepResultValues mix(const StepValues& s, double e,
+                                                   const TdVariables& r, CaseValues& cells,
+                                                   TdEvents& ev) {
     const double m = s.mass;
     const double m1 = m + e;
     StepResultValues n;
     n.u = (m * s.u + e * s.ua) / m1;
-    if (r.nonlinear) {
+    if (kNonlinear) {
         cells[kT] = (m * cells[kT] + e * r.ambient.temperature) / m1;
         cells[kS] = (m * cells[kS] + e * r.ambient.salinity) / m1;
         n.den = sigmaT(cells[kS], cells[kT]) + kDensityOffset;
@@ -336,7 +368,8 @@ StepResultValues mix(const StepValues& s, double e, const TdVariables& r, CaseVa
 
 // Reversal of the vertical motion, and merging beginning (or ending) as the radius at the
 // start of the step crosses s2.
-void motionEvents(const StepValues& s, const StepResultValues& n, TdVariables& r, TdEvents& ev) {
+[[gnu::always_inline]] inline void motionEvents(const StepValues& s, const StepResultValues& n,
+                                                TdVariables& r, TdEvents& ev) {
     const double dzOld = r.dz;
     r.dz = n.dz;
     ev.reversal = dzOld * r.dz < 0;
@@ -348,7 +381,8 @@ void motionEvents(const StepValues& s, const StepResultValues& n, TdVariables& r
 
 // Radius from mass and thickness (merged, the lost segments widen the rest), thickness from
 // the stretch of the path.
-void grow(const StepValues& s, const StepResultValues& n, double m1, TdVariables& r) {
+[[gnu::always_inline]] inline void grow(const StepValues& s, const StepResultValues& n, double m1,
+                                        TdVariables& r) {
     double b = std::sqrt(m1 / n.den / kPi / s.h);
     if (r.s2 < b && s.phi != 0)  // with phi = 0 the factor is 1
         b *= std::sqrt(kPi / (kPi - 2 * s.phi + s.sin2phi));
@@ -358,21 +392,43 @@ void grow(const StepValues& s, const StepResultValues& n, double m1, TdVariables
 }
 
 // Pollutant: first-order decay of what is carried and of what comes in.
-void carryPollutant(double e, double dt, TdVariables& r) {
-    const double decay = r.decay == 0 ? 1.0 : std::exp(-r.decay * dt);
+[[gnu::always_inline]] inline void carryPollutant(double e, double dt, TdVariables& r) {
+    if (r.decay == 0) {  // the same sum without the factors of 1
+        r.pollutant = r.pollutant + e * r.ambient.conc;
+        return;
+    }
+    const double decay = std::exp(-r.decay * dt);
     r.pollutant = r.pollutant * decay + e * r.ambient.conc * decay;
 }
 
 // Contacts, with cos_t from the start of the step.
-void contacts(const StepValues& s, double z, const TdVariables& r, TdEvents& ev) {
+[[gnu::always_inline]] inline void contacts(const StepValues& s, double z, const TdVariables& r,
+                                            TdEvents& ev) {
     ev.bottomBefore = ev.bottom;
     const double reach = std::fabs(r.b * s.cosT);
     ev.bottom = (r.bottomDepth - z) <= reach;
     ev.surface = z <= reach;
 }
 
+// Whether a step that started from a finite state and passed its time step (so that the time
+// step, the ambient density and current and the entrained mass are finite) left every value
+// finite, tested where one that is not can arise. A sum of these values is finite when each
+// of them is; the caller tests every value of the state on its own only when it is not (a
+// value is not finite, or the sum of finite values overflowed). Each of them takes up the
+// others within the step: the speed a u or v that is not finite, and through v the density
+// (a density difference over it), and in nonlinear mode s and t (the density comes from
+// them); the diameter a radius from a division by the density or the thickness; dil an
+// overflowing mass and a division by a density near 0; the concentration the pollutant mass
+// and the ambient concentration. The thickness (divided by the old speed), the depth and x (a
+// displacement that overflows) stand for themselves; the time cannot overflow.
+[[gnu::always_inline]] inline bool surelyFinite(const CaseValues& cells, double h) {
+    return std::isfinite(cells[kVel] + cells[kDia] + cells[kDil] + cells[kEchi] + cells[kPdep] +
+                         cells[kX] + h);
+}
+
 // The element's values as the step finds them, after its merging geometry.
-StepValues startOfStep(const CaseValues& cells, const TdVariables& r, double sin2phi) {
+[[gnu::always_inline]] inline StepValues startOfStep(const CaseValues& cells, const TdVariables& r,
+                                                     double sin2phi) {
     StepValues s;
     s.u = cells[kU];
     s.v = cells[kV];
@@ -398,7 +454,31 @@ StepValues startOfStep(const CaseValues& cells, const TdVariables& r, double sin
 
 }  // namespace
 
+// A step of a linear ambient that stays between the rows of the step before goes straight on
+// (without a frame of its own); one that crossed a row first moves the bracket, and a
+// nonlinear one calls the density function.
+TdElement::StepResult TdElement::advance() {
+    const double z = cell(kPdep);
+    if (!inBracket(z) || vars_.nonlinear) return advanceWithCalls(z);
+    bracket_.interpolate(z, false, vars_.ambient);
+    at(kDena) = vars_.ambient.density;
+    at(kUw) = vars_.ambient.current;
+    return step();
+}
+
+TdElement::StepResult TdElement::advanceWithCalls(double z) {
+    if (!locate(z)) return StepResult::LeftTable;
+    interpolateAmbient(z);
+    return step();
+}
+
 TdElement::StepResult TdElement::step() {
+    // The mode holds for the whole run: a step of its own for each.
+    return vars_.nonlinear ? stepIn<true>() : stepIn<false>();
+}
+
+template <bool kNonlinear>
+TdElement::StepResult TdElement::stepIn() {
     TdVariables& r = vars_;
     mergingGeometry(r, sin2phi_);
     EntrainmentTerms t;
@@ -416,7 +496,7 @@ TdElement::StepResult TdElement::step() {
     // Mixing, motion and growth.
     const double e = t.total;
     const double m1 = s.mass + e;
-    const StepResultValues n = mix(s, e, r, cells_, events_);
+    const StepResultValues n = mix<kNonlinear>(s, e, r, cells_, events_);
     r.uPrev = s.u;
     r.vPrev = s.speed;
     r.mass = m1;
@@ -440,19 +520,18 @@ TdElement::StepResult TdElement::step() {
     // The decay last: nothing is held across its exponential.
     carryPollutant(e, s.dt, r);
     at(kEchi) = r.pollutant / m1;
-    // Only a step makes a value that is not finite: one test here, at its end.
-    return finiteState() ? StepResult::Done : StepResult::NotANumber;
+    return surelyFinite(cells_, r.h) || finiteState() ? StepResult::Done : StepResult::NotANumber;
 }
 
-// A sum is finite only when every term is (the values are far below the largest double, so a
-// finite sum cannot overflow): one test instead of one per value.
 bool TdElement::finiteState() const {
     const TdVariables& r = vars_;
-    double sum = r.b + r.h + r.mass + r.dt + r.pollutant + r.ambient.conc + cell(kPdep) + cell(kU) +
-                 cell(kV) + cell(kVel) + cell(kDen) + cell(kDena) + cell(kUw) + cell(kDrho) +
-                 cell(kDia) + cell(kEchi) + cell(kDil) + cell(kTime) + cell(kX);
-    if (r.nonlinear) sum += cell(kS) + cell(kT);
-    return std::isfinite(sum);
+    const double values[] = {
+        r.b,        r.h,         r.mass,     r.dt,        r.pollutant, r.ambient.conc, cell(kPdep),
+        cell(kU),   cell(kV),    cell(kVel), cell(kDen),  cell(kDena), cell(kUw),      cell(kDrho),
+        cell(kDia), cell(kEchi), cell(kDil), cell(kTime), cell(kX)};
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return !r.nonlinear || (std::isfinite(cell(kS)) && std::isfinite(cell(kT)));
 }
 
 void TdElement::centreLineConcentration() {

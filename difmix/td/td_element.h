@@ -109,6 +109,7 @@ class TdElement {
         Done,
         NoEntrainment,  // the step would entrain nothing (or the time step is undefined)
         NotANumber,     // a value of the new state is not finite
+        LeftTable,      // the element has left the depths of the table: nothing was done
     };
 
     // Start of a run from the case's values (unit 1; `den` as sigma-t). The element works on its
@@ -125,6 +126,9 @@ class TdElement {
     bool followAmbient();
     // One integration step after the driver counted it and updated the ambient.
     StepResult step();
+    // The ambient at the element's depth, then the step: the two as a run does them after
+    // counting the step.
+    StepResult advance();
     // Whether the element's state is free of NaN and infinity.
     bool finiteState() const;
     // Sets CLco from the current state.
@@ -140,8 +144,14 @@ class TdElement {
 
   private:
     double& at(VarNo v) { return cells_[v]; }
+    bool inBracket(double depth) const;
     bool locate(double depth);
+    [[gnu::noinline]] bool relocate(double depth);
+    [[gnu::noinline]] StepResult advanceWithCalls(double depth);
+    template <bool Nonlinear>
+    StepResult stepIn();
     void interpolateAmbient(double depth);
+    void setBracketDepths();
 
     CaseValues cells_{};
     TdVariables vars_;
@@ -152,7 +162,11 @@ class TdElement {
     AmbientBracket bracket_;
     int firstBelow_ = 0;    // the first row from 2 down at or below the depth, rows when none
     bool inOrder_ = false;  // rows 2 and down in depth order: the bracket moves row by row
-    double located_ = std::numeric_limits<double>::quiet_NaN();  // the depth it was found for
+    // The depths between which the bracket found last still holds, upper < z <= lower: no depth
+    // passes (lower is NaN) when the rows are out of order or none was at or below; the first
+    // bracket has no upper limit (the rows above it are extrapolated).
+    double upperDepth_ = -std::numeric_limits<double>::infinity();
+    double lowerDepth_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace difmix

@@ -331,6 +331,50 @@ TEST(TdElement, TheCarriedBracketReadsWhatTheSearchReads) {
     }
 }
 
+// The step tests for values that are not finite only where they can arise; a run that breaks
+// down must stop on the very step where a test of every value of the state would stop it.
+// The case drives a finite start into a nonlinear density whose temperature term divides by
+// t + 67.26, on the way from 20 degrees to an ambient of -300: the values overflow and turn
+// infinite and NaN over a few steps.
+TEST(TdElement, TheStepStopsWhereATestOfEveryValueWould) {
+    struct Case {
+        const char* name;
+        void (*make)(TdCase&);
+        bool nonlinear;
+    };
+    const Case cases[] = {
+        {"nonlinear density at t = -67.26",
+         [](TdCase& c) {
+             c.ambient({{0, 0.1, 24}, {60, 0.1, 24}});
+             c.port(30, 0.2, 2, 45, 0);
+             for (int row = 1; row <= 2; ++row) {
+                 c.set(salinityCell(row), 35);
+                 c.set(tempCell(row), -300);
+             }
+             c.set(kS, 35);
+             c.set(kT, 20);
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        TdCase c;
+        k.make(c);
+        Element el(c, k.nonlinear);
+        ASSERT_TRUE(el.e.finiteState()) << k.name;
+        TdElement::StepResult result = TdElement::StepResult::Done;
+        int step = 0;
+        while (result == TdElement::StepResult::Done && step < 20000) {
+            result = el.step();
+            ++step;
+            if (result == TdElement::StepResult::Done) {
+                ASSERT_TRUE(el.e.finiteState()) << k.name << " step " << step;
+            }
+        }
+        EXPECT_EQ(result, TdElement::StepResult::NotANumber) << k.name << " step " << step;
+        EXPECT_FALSE(el.e.finiteState()) << k.name;
+    }
+}
+
 // A value a step makes that is not finite ends the step with NotANumber; one that makes the
 // entrainment undefined ends it with NoEntrainment before anything moves.
 TEST(TdElement, AStepThatMakesNoNumberSaysSo) {

@@ -286,10 +286,11 @@ TdRunner::Step TdRunner::advance() {
     TdVariables& r = element_.vars();
     TdEvents& ev = element_.events();
     ++r.step;
-    if (!element_.followAmbient()) return leaveDepthRange();
-    switch (element_.step()) {
+    switch (element_.advance()) {
         case TdElement::StepResult::Done:
             break;
+        case TdElement::StepResult::LeftTable:
+            return leaveDepthRange();
         case TdElement::StepResult::NoEntrainment:
             stopWith(TdStop::NoEntrainment, kNoEntrainment);
             return Step::Failed;
