@@ -181,9 +181,11 @@ TEST(Casts, RefuseDepthsThatDoNotIncreaseAndTimesThatGoBack) {
     const Case cases[] = {
         {"time,depth,temp\n2024-01-01T00:00,0,10\n2024-01-01T00:00,10,9\n"
          "2024-02-01T00:00,5,10\n2024-02-01T00:00,5,9\n",
-         "line 5: depth 5 repeats the depth above it: depths must increase"},
+         "line 5, column depth: depth 5 repeats the depth above it: depths must increase"},
         {"time,depth,temp\n2024-01-01T00:00,10,10\n2024-01-01T00:00,0,9\n",
-         "line 3: depth 0 is above the depth before it"},
+         "line 3, column depth: depth 0 is above the depth before it"},
+        {"time,depth [m],temp\n2024-01-01T00:00,0,10\n2024-01-01T00:00,,9\n",
+         "line 3, column depth [m]: a row without a depth"},
         {"time,depth,temp\n2024-02-01T00:00,0,10\n2024-01-01T00:00,0,9\n",
          "line 3, column time: 2024-01-01T00:00 is not after the cast before it"},
         {"time,depth,temp\nJanuary,0,10\n", "line 2, column time: \"January\" is not an ISO 8601"},
