@@ -157,7 +157,9 @@ TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
         "time,depth,temp,sal\n"
         "2024-01-15T00:00,0,10,35\n2024-01-15T00:00,20,9,35\n"
         "2024-02-15T00:00,0,12,35\n2024-02-15T00:00,20,10,35\n"
-        "2024-03-15T00:00,0,14,34\n2024-03-15T00:00,10,13,34.5\n2024-03-15T00:00,20,11,35\n");
+        // the March cast's rows write its time in three ways
+        "2024-03-15T00:00,0,14,34\n2024-03-15T00:00:00,10,13,34.5\n"
+        "2024-03-15T01:00+01:00,20,11,35\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<TimedCast>>(read))
         << std::get<std::string>(read);
     const auto& casts = std::get<std::vector<TimedCast>>(read);
