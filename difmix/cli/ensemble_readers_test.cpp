@@ -146,10 +146,13 @@ TEST(CaseCurrent, AlongAndAcrossTheDiffuserAxisGiveTheSheetsParallelAndPerpendic
         {0, 0, 0},   {180, 0, 0},   {90, 0, 90},    {270, 0, 90},   // axis north-south
         {30, 30, 0}, {210, 30, 0},  {120, 30, 90},  {300, 30, 90},  // axis at 30 degrees
         {360, 0, 0}, {10, 350, 20}, {350, 10, 160}, {45, 0, 45},
+        {0, 360, 0}, {180, 360, 0}, {0, 180, 0},  // below the axis by 180 or 360: 0, not -0
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(hangOf(c.direction, c.axis), c.hang, 1e-12)
-            << c.direction << " to axis " << c.axis;
+    for (const Case& c : cases) {
+        const double h = hangOf(c.direction, c.axis);
+        EXPECT_NEAR(h, c.hang, 1e-12) << c.direction << " to axis " << c.axis;
+        EXPECT_FALSE(std::signbit(h)) << c.direction << " to axis " << c.axis;
+    }
 }
 
 TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
