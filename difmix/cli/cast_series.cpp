@@ -25,10 +25,13 @@ std::variant<std::vector<TimedCast>, std::string> readCasts(std::string_view byt
             const std::string& time = row.fields[timeField];
             const std::string where = "line " + std::to_string(row.line) + ", column time";
             if (time.empty()) return where + ": a row without the time of its cast";
-            if (!parseIsoDateTime(time))
+            const auto seconds = parseIsoDateTime(time);
+            if (!seconds)
                 return where + ": " + cli::quoted(time) +
                        " is not an ISO 8601 date-time (2024-03-01T13:00:00)";
-            if (r == 0 || time == table.rows[first].fields[timeField]) continue;
+            // The rows of one cast share its time, however each row writes it.
+            if (r == 0 || *seconds == *parseIsoDateTime(table.rows[first].fields[timeField]))
+                continue;
         }
         // Rows first..r-1 are one cast.
         const CsvRow& start = table.rows[first];

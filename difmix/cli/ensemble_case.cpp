@@ -11,7 +11,9 @@ namespace difmix::cli {
 double hangOf(double direction, double axis) {
     double h = std::fmod(direction - axis, 180.0);
     if (h < 0) h += 180.0;
-    return h >= 180.0 ? 0.0 : h;  // -1e-18 + 180 rounds to 180
+    // -1e-18 + 180 rounds to 180; a direction 180 or 360 degrees below the axis leaves -0, which
+    // the result's row would write as "-0".
+    return h >= 180.0 || h == 0 ? 0.0 : h;
 }
 
 CaseCurrent caseCurrent(const CurrentLine& line, const std::vector<double>& binDepths,

@@ -317,142 +317,194 @@ void writeStatistics(std::ostream& out, const EnsembleOptions& o,
     }
 }
 
-// NOLINTNEXTLINE(readability-function-size): the steps of the command in their order
-int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
-    const int caseNumber = *o.cases.firstCase;
-
-    // Everything is read and checked before anything runs or is written.
+// The case, its casts and the record, all read and checked before anything runs or is written.
+struct EnsembleInputs {
+    int caseNumber = 0;
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
-    RecordBytes record{};
-    if (auto error = file.readCase(caseNumber - 1, record)) return fail(io, error->message);
-
     std::vector<TimedCast> casts;
+    std::optional<EnsembleCases> cases;
+    std::filesystem::path recordPath;
+    std::string recordName;
+    long long times = 0;  // record times with a current
+};
+
+// The message that stops the command, or nothing when every input is sound.
+std::optional<std::string> readInputs(const EnsembleOptions& o, CommandIo& io, EnsembleInputs& in) {
+    in.caseNumber = *o.cases.firstCase;
+    if (auto error = openChosenCases(io.dir, o.cases, in.file, in.chosen)) return *error;
+    RecordBytes record{};
+    if (auto error = in.file.readCase(in.caseNumber - 1, record)) return error->message;
     if (!o.profiles.empty()) {
         std::string error;
         const std::optional<std::string> text = readWholeFile(inFolder(io.dir, o.profiles), error);
-        if (!text) return fail(io, error);
+        if (!text) return error;
         auto read = readCasts(*text);
         if (auto* message = std::get_if<std::string>(&read))
-            return fail(io, printable(o.profiles) + ": " + *message);
-        casts = std::move(std::get<std::vector<TimedCast>>(read));
+            return printable(o.profiles) + ": " + *message;
+        in.casts = std::move(std::get<std::vector<TimedCast>>(read));
     }
-    auto prepared = EnsembleCases::prepare(record, casts);
+    auto prepared = EnsembleCases::prepare(record, in.casts);
     if (auto* message = std::get_if<std::string>(&prepared))
-        return fail(
-            io, printable(chosen.name) + ": case " + std::to_string(caseNumber) + ": " + *message);
-    const EnsembleCases& cases = std::get<EnsembleCases>(prepared);
+        return printable(in.chosen.name) + ": case " + std::to_string(in.caseNumber) + ": " +
+               *message;
+    in.cases = std::move(std::get<EnsembleCases>(prepared));
+    in.recordPath = inFolder(io.dir, o.currents);
+    in.recordName = printable(o.currents);
+    auto checked = checkRecord(in.recordPath, in.recordName);
+    if (auto* message = std::get_if<std::string>(&checked)) return *message;
+    in.times = std::get<long long>(checked);
+    return std::nullopt;
+}
 
-    const std::filesystem::path recordPath = inFolder(io.dir, o.currents);
-    const std::string recordName = printable(o.currents);
-    auto checked = checkRecord(recordPath, recordName);
-    if (auto* message = std::get_if<std::string>(&checked)) return fail(io, *message);
-
-    ResultFile result;
+// The RESULT.csv under its temporary name and the figure's book; the figure's folder and
+// driver are checked before any case runs.
+std::optional<std::string> openOutputs(const EnsembleOptions& o, CommandIo& io, ResultFile& result,
+                                       std::unique_ptr<plot::FigureBook>& book) {
     if (!o.output.empty() && !result.open(inFolder(io.dir, o.output)))
-        return fail(io, "cannot write " + printable(o.output));
+        return "cannot write " + printable(o.output);
+    if (o.plot.empty()) return std::nullopt;
+    plot::FigureRequest figure;
+    figure.file = inFolder(io.dir, o.plot);
+    figure.shown = o.plot;
+    figure.numbered = false;
+    auto opened = plot::FigureBook::open(std::move(figure));
+    if (auto* message = std::get_if<std::string>(&opened)) return printable(*message);
+    book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+    return std::nullopt;
+}
 
-    // The figure's folder and driver are checked before any case runs.
-    std::unique_ptr<plot::FigureBook> book;
-    if (!o.plot.empty()) {
-        plot::FigureRequest figure;
-        figure.file = inFolder(io.dir, o.plot);
-        figure.shown = o.plot;
-        figure.numbered = false;
-        auto opened = plot::FigureBook::open(std::move(figure));
-        if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
-        book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
+// The second pass over the record: the lines in chunks, each chunk's cases run on the jobs,
+// the results taken in record order into the tallies, the series and RESULT.csv.
+class RecordPass {
+  public:
+    RecordPass(const EnsembleOptions& o, const EnsembleInputs& in, std::ofstream* result,
+               bool timesForFigure)
+        : o_(o),
+          in_(in),
+          result_(result),
+          timesForFigure_(timesForFigure),
+          request_{o.at, o.criterion},
+          tallies_(o.models.size()),
+          series_(o.models.size(),
+                  std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion))) {}
+
+    // The message of a record that changed since it was checked, or nothing.
+    std::optional<std::string> run() {
+        std::ifstream file(in_.recordPath, std::ios::binary);
+        CurrentRecord reader;
+        if (!file || CurrentRecord::open(file, reader)) return "cannot read " + in_.recordName;
+        if (result_) *result_ << outcomeHeader(request_);
+        for (bool ended = false; !ended;) {
+            std::vector<LineRun> chunk;
+            while (!ended && chunk.size() < kChunkLines) {
+                LineRun run;
+                const RecordRead r = reader.next(run.line);
+                if (r.kind == RecordRead::Kind::Error) return in_.recordName + ": " + r.error;
+                ended = r.kind == RecordRead::Kind::End;
+                if (!ended) chunk.push_back(std::move(run));
+            }
+            runChunk(chunk, reader.binDepths());
+        }
+        for (auto& perModel : series_)
+            for (DilutionSeries& s : perModel) s.finish();
+        return std::nullopt;
     }
 
-    const SummaryRequest request{o.at, o.criterion};
+    const std::vector<ModelTally>& tallies() const { return tallies_; }
+    const std::vector<std::vector<DilutionSeries>>& series() const { return series_; }
+    long long gaps() const { return gaps_; }
+    const std::vector<double>& seconds() const { return seconds_; }
+    const std::string& firstTime() const { return firstTime_; }
 
-    // The second pass: the record in chunks, each chunk's cases run on the jobs, the results
-    // taken in record order.
-    std::ifstream in(recordPath, std::ios::binary);
-    CurrentRecord reader;
-    if (!in || CurrentRecord::open(in, reader)) return fail(io, "cannot read " + recordName);
-    if (!o.output.empty()) result.out() << outcomeHeader(request);
-    std::vector<ModelTally> tallies(o.models.size());
-    std::vector<std::vector<DilutionSeries>> series(
-        o.models.size(), std::vector<DilutionSeries>(o.at.size(), DilutionSeries(o.criterion)));
-    long long gaps = 0;
-    std::vector<double> seconds;  // of the series' values, for the figure
-    std::string firstTime;
-    std::vector<LineRun> chunk;
-    bool ended = false;
-    while (!ended) {
-        chunk.clear();
-        while (chunk.size() < kChunkLines) {
-            LineRun run;
-            const RecordRead r = reader.next(run.line);
-            if (r.kind != RecordRead::Kind::Line) {
-                if (r.kind == RecordRead::Kind::Error) return fail(io, recordName + ": " + r.error);
-                ended = true;
-                break;
-            }
-            chunk.push_back(std::move(run));
-        }
-        // The pool is fed a chunk at a time, so that the lines read ahead and the results
-        // waiting to be taken never grow with the record.
-        OrderedWorkers<LineRun> workers(static_cast<int>(chunk.size()), o.jobs, [&](int i) {
+  private:
+    // The pool is fed a chunk at a time, so that the lines read ahead and the results waiting
+    // to be taken never grow with the record.
+    void runChunk(std::vector<LineRun>& chunk, const std::vector<double>& binDepths) {
+        OrderedWorkers<LineRun> workers(static_cast<int>(chunk.size()), o_.jobs, [&](int i) {
             LineRun run = std::move(chunk[static_cast<std::size_t>(i)]);
             if (run.line.gap) return run;
-            run.cast = casts.empty() ? 0 : castInForce(casts, run.line.seconds);
+            run.cast = in_.casts.empty() ? 0 : castInForce(in_.casts, run.line.seconds);
             const RecordBytes bytes =
-                cases.caseAt(run.cast, run.line, reader.binDepths(), o.axis, &run.current);
+                in_.cases->caseAt(run.cast, run.line, binDepths, o_.axis, &run.current);
             AnswerDialogue dialogue;
-            for (CliModel m : o.models)
-                run.models.push_back(runOutcome(bytes, m, request, dialogue));
+            for (CliModel m : o_.models)
+                run.models.push_back(runOutcome(bytes, m, request_, dialogue));
             return run;
         });
-        for (int i = 0; i < workers.count(); ++i) {
-            const LineRun run = workers.take(i);
-            const bool timed = !run.line.time.empty();
-            if (book && (timed || !run.line.gap)) {
-                if (seconds.empty()) firstTime = run.line.time;
-                seconds.push_back(run.line.seconds);
-            }
-            if (run.line.gap) {
-                ++gaps;
-                if (timed)
-                    for (auto& perModel : series)
-                        for (DilutionSeries& s : perModel) s.gap(run.line.seconds);
-                continue;
-            }
-            for (std::size_t m = 0; m < o.models.size(); ++m) {
-                const ModelOutcome& outcome = run.models[m];
-                tally(tallies[m], outcome);
-                for (std::size_t d = 0; d < o.at.size(); ++d)
-                    series[m][d].add(run.line.seconds, outcome.at[d].dilution,
-                                     outcome.at[d].missing);
-                if (!o.output.empty())
-                    result.out() << outcomeRow(run.line, castTime(casts, run.cast), run.current,
-                                               outcome, request, caseNumber, cases.title());
-            }
+        for (int i = 0; i < workers.count(); ++i) take(workers.take(i));
+    }
+
+    void take(const LineRun& run) {
+        const bool timed = !run.line.time.empty();
+        if (timesForFigure_ && (timed || !run.line.gap)) {
+            if (seconds_.empty()) firstTime_ = run.line.time;
+            seconds_.push_back(run.line.seconds);
+        }
+        if (run.line.gap) {
+            ++gaps_;
+            if (timed)
+                for (auto& perModel : series_)
+                    for (DilutionSeries& s : perModel) s.gap(run.line.seconds);
+            return;
+        }
+        for (std::size_t m = 0; m < o_.models.size(); ++m) {
+            const ModelOutcome& outcome = run.models[m];
+            tally(tallies_[m], outcome);
+            for (std::size_t d = 0; d < o_.at.size(); ++d)
+                series_[m][d].add(run.line.seconds, outcome.at[d].dilution, outcome.at[d].missing);
+            if (result_)
+                *result_ << outcomeRow(run.line, castTime(in_.casts, run.cast), run.current,
+                                       outcome, request_, in_.caseNumber, in_.cases->title());
         }
     }
-    for (auto& perModel : series)
-        for (DilutionSeries& s : perModel) s.finish();
 
-    if (book) {
-        std::vector<EnsemblePlotLine> lines;
-        for (std::size_t m = 0; m < o.models.size(); ++m)
-            lines.push_back({modelKey(o.models[m]), series[m][0].inOrder()});
-        const plot::SummarySeries figure = ensembleSeries(
-            seconds, lines, "at " + number(o.at[0]) + " m", o.criterion, printable(firstTime));
-        std::optional<std::string> problem = book->addSummary(figure);
-        if (!problem) problem = book->close();
-        if (problem) return fail(io, printable(*problem));
-    }
+    const EnsembleOptions& o_;
+    const EnsembleInputs& in_;
+    std::ofstream* result_;  // null: no RESULT.csv
+    bool timesForFigure_;
+    SummaryRequest request_;
+    std::vector<ModelTally> tallies_;
+    std::vector<std::vector<DilutionSeries>> series_;
+    long long gaps_ = 0;
+    std::vector<double> seconds_;  // of the series' values, for the figure
+    std::string firstTime_;
+};
 
-    io.out << "Case " << caseNumber << " of " << printable(chosen.name) << " at the "
-           << std::get<long long>(checked) << " times of " << recordName
-           << (casts.empty() ? std::string()
-                             : " under the " + std::to_string(casts.size()) + " casts of " +
-                                   printable(o.profiles))
+// The dilution at the first distance through the record and its exceedance, a line per model.
+std::optional<std::string> drawFigure(const EnsembleOptions& o, const RecordPass& pass,
+                                      plot::FigureBook& book) {
+    std::vector<EnsemblePlotLine> lines;
+    for (std::size_t m = 0; m < o.models.size(); ++m)
+        lines.push_back({modelKey(o.models[m]), pass.series()[m][0].inOrder()});
+    const plot::SummarySeries figure =
+        ensembleSeries(pass.seconds(), lines, "at " + number(o.at[0]) + " m", o.criterion,
+                       printable(pass.firstTime()));
+    std::optional<std::string> problem = book.addSummary(figure);
+    if (!problem) problem = book.close();
+    if (problem) return printable(*problem);
+    return std::nullopt;
+}
+
+int runEnsemble(const EnsembleOptions& o, CommandIo& io) {
+    EnsembleInputs in;
+    if (auto error = readInputs(o, io, in)) return fail(io, *error);
+    ResultFile result;
+    std::unique_ptr<plot::FigureBook> book;
+    if (auto error = openOutputs(o, io, result, book)) return fail(io, *error);
+
+    RecordPass pass(o, in, o.output.empty() ? nullptr : &result.out(), book != nullptr);
+    if (auto error = pass.run()) return fail(io, *error);
+    if (book)
+        if (auto error = drawFigure(o, pass, *book)) return fail(io, *error);
+
+    io.out << "Case " << in.caseNumber << " of " << printable(in.chosen.name) << " at the "
+           << in.times << " times of " << in.recordName
+           << (in.casts.empty() ? std::string()
+                                : " under the " + std::to_string(in.casts.size()) + " casts of " +
+                                      printable(o.profiles))
            << '\n';
-    writeStatistics(io.out, o, tallies, series, gaps);
+    writeStatistics(io.out, o, pass.tallies(), pass.series(), pass.gaps());
     if (!o.output.empty() && !result.commit())
         return fail(io, "cannot write " + printable(o.output));
     return kSuccessExit;

@@ -207,7 +207,8 @@ TEST(EnsembleCommand, ErrorsNameTheFileLineAndColumnAndWriteNothing) {
         {"time,speed,direction\n2024-01-01T02:00,0.1,90\n",
          "time,depth,temp,sal\n2024-01-01T00:00,0,15,33\n2024-01-01T00:00,20,12,34\n"
          "2024-01-01T00:00,20,10,34.5\n",
-         "difmix: casts.csv: line 4: depth 20 repeats the depth above it: depths must increase"},
+         "difmix: casts.csv: line 4, column depth: depth 20 repeats the depth above it: depths "
+         "must increase"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

@@ -146,10 +146,13 @@ TEST(CaseCurrent, AlongAndAcrossTheDiffuserAxisGiveTheSheetsParallelAndPerpendic
         {0, 0, 0},   {180, 0, 0},   {90, 0, 90},    {270, 0, 90},   // axis north-south
         {30, 30, 0}, {210, 30, 0},  {120, 30, 90},  {300, 30, 90},  // axis at 30 degrees
         {360, 0, 0}, {10, 350, 20}, {350, 10, 160}, {45, 0, 45},
+        {0, 360, 0}, {180, 360, 0}, {0, 180, 0},  // below the axis by 180 or 360: 0, not -0
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(hangOf(c.direction, c.axis), c.hang, 1e-12)
-            << c.direction << " to axis " << c.axis;
+    for (const Case& c : cases) {
+        const double h = hangOf(c.direction, c.axis);
+        EXPECT_NEAR(h, c.hang, 1e-12) << c.direction << " to axis " << c.axis;
+        EXPECT_FALSE(std::signbit(h)) << c.direction << " to axis " << c.axis;
+    }
 }
 
 TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
@@ -157,7 +160,9 @@ TEST(Casts, TheCastInForceAtTimesBeforeBetweenAndAfter) {
         "time,depth,temp,sal\n"
         "2024-01-15T00:00,0,10,35\n2024-01-15T00:00,20,9,35\n"
         "2024-02-15T00:00,0,12,35\n2024-02-15T00:00,20,10,35\n"
-        "2024-03-15T00:00,0,14,34\n2024-03-15T00:00,10,13,34.5\n2024-03-15T00:00,20,11,35\n");
+        // the March cast's rows write its time in three ways
+        "2024-03-15T00:00,0,14,34\n2024-03-15T00:00:00,10,13,34.5\n"
+        "2024-03-15T01:00+01:00,20,11,35\n");
     ASSERT_TRUE(std::holds_alternative<std::vector<TimedCast>>(read))
         << std::get<std::string>(read);
     const auto& casts = std::get<std::vector<TimedCast>>(read);
@@ -181,9 +186,11 @@ TEST(Casts, RefuseDepthsThatDoNotIncreaseAndTimesThatGoBack) {
     const Case cases[] = {
         {"time,depth,temp\n2024-01-01T00:00,0,10\n2024-01-01T00:00,10,9\n"
          "2024-02-01T00:00,5,10\n2024-02-01T00:00,5,9\n",
-         "line 5: depth 5 repeats the depth above it: depths must increase"},
+         "line 5, column depth: depth 5 repeats the depth above it: depths must increase"},
         {"time,depth,temp\n2024-01-01T00:00,10,10\n2024-01-01T00:00,0,9\n",
-         "line 3: depth 0 is above the depth before it"},
+         "line 3, column depth: depth 0 is above the depth before it"},
+        {"time,depth [m],temp\n2024-01-01T00:00,0,10\n2024-01-01T00:00,,9\n",
+         "line 3, column depth [m]: a row without a depth"},
         {"time,depth,temp\n2024-02-01T00:00,0,10\n2024-01-01T00:00,0,9\n",
          "line 3, column time: 2024-01-01T00:00 is not after the cast before it"},
         {"time,depth,temp\nJanuary,0,10\n", "line 2, column time: \"January\" is not an ISO 8601"},

@@ -113,10 +113,11 @@ std::variant<std::vector<CastRow>, std::string> castRowsOf(std::span<const CsvRo
             row.texts.push_back(text);
             row.values.push_back(v);
         }
-        if (!row.values[depthIndex])
-            return "line " + std::to_string(r.line) + ": a row without a depth";
+        const std::string depthWhere =
+            "line " + std::to_string(r.line) + ", column " + used[depthIndex].header;
+        if (!row.values[depthIndex]) return depthWhere + ": a row without a depth";
         if (!rows.empty() && !(*row.values[depthIndex] > *rows.back().values[depthIndex]))
-            return "line " + std::to_string(r.line) + ": depth " + row.texts[depthIndex] +
+            return depthWhere + ": depth " + row.texts[depthIndex] +
                    (*row.values[depthIndex] == *rows.back().values[depthIndex]
                         ? " repeats the depth above it"
                         : " is above the depth before it") +
