@@ -7,6 +7,7 @@
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/export_command.h"
 #include "difmix/cli/import_command.h"
+#include "difmix/cli/report_command.h"
 #include "difmix/cli/run_command.h"
 #include "difmix/cli/set_command.h"
 #include "difmix/cli/show_command.h"
@@ -32,6 +33,8 @@ constexpr std::array kCommands = {
     Command{"sweep", kSweepUsage, "add a case for every combination of varied cells", runSweep},
     Command{"export", kExportUsage, "write the typed cells of stored cases as CSV or JSON",
             runExport},
+    Command{"report", kReportUsage, "write an HTML study report of stored cases and their runs",
+            runReport},
 };
 
 constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
