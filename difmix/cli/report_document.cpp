@@ -416,8 +416,9 @@ std::vector<std::string> notesOf(const ReportCase& c) {
         if (const auto& f = farFieldOf(run); f && f->stopLine) notes.push_back(name + *f->stopLine);
         for (const std::string& line : run.screenLines)
             if (!trimBlanks(line).empty()) notes.push_back(name + std::string(trimBlanks(line)));
+        // The run's messages, but not those that only say it runs or waits for a key.
         for (const DialogueEvent& e : run.messages)
-            if (!trimBlanks(e.text).empty())
+            if (!trimBlanks(e.text).empty() && e.text.find("<key>") == std::string::npos)
                 notes.push_back(name + std::string(trimBlanks(e.text)));
     }
     return notes;
