@@ -12,6 +12,10 @@ void Console::say(std::string_view line) {
 
 std::optional<std::string> Console::ask(std::string_view question) {
     out_ << question << std::flush;
+    if (batch_) {
+        out_ << '\n';
+        return std::string();
+    }
     std::string line;
     if (ended_ || !fixedio::readRecord(in_, line)) {
         ended_ = true;
@@ -39,6 +43,10 @@ std::optional<std::string> Console::askText(std::string_view question, int w) {
 }
 
 std::optional<bool> Console::askYesNo(std::string_view question, std::string_view mistake) {
+    if (batch_) {
+        out_ << question << "N\n";
+        return false;
+    }
     return askUntil(question, mistake, [](const std::string& line) -> std::optional<bool> {
         const auto first = line.find_first_not_of(' ');
         const char c = first == std::string::npos ? ' ' : line[first];

@@ -1,7 +1,8 @@
 // The console dialogue of the batch plume programs: lines written, questions answered by
 // one typed line, yes/no answers and numbers read as Fortran formatted input reads them.
 // Once standard input has ended every question fails, so a program stops instead of
-// asking for ever.
+// asking for ever. In batch mode nothing is read: every yes/no question is answered no and
+// every other question gets the blank answer, each shown behind its question.
 #pragma once
 
 #include <istream>
@@ -20,6 +21,10 @@ inline constexpr std::string_view kDialogueMistake = " ***** YOU MADE A MISTAKE,
 class Console {
   public:
     Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+    // From now on answers no and blank without reading the input.
+    void answerNo() { batch_ = true; }
+    bool batch() const { return batch_; }
 
     // Writes one line.
     void say(std::string_view line);
@@ -58,6 +63,7 @@ class Console {
     std::istream& in_;
     std::ostream& out_;
     bool ended_ = false;
+    bool batch_ = false;
 };
 
 }  // namespace batch

@@ -36,6 +36,8 @@ std::string FileProblem::reason() const {
             return "not a regular file";
         case Kind::SameAsUdf:
             return "is the UDF itself";
+        case Kind::SameAsReport:
+            return "is the report itself";
         case Kind::System:
             break;
     }
@@ -114,7 +116,7 @@ FileProblem ReportFile::create(const std::string& name, const UdfFile& udf) {
     }
     struct stat st {};
     FileProblem problem = checkRegular(fd, st);
-    if (!problem && st.st_dev == udf.device_ && st.st_ino == udf.inode_ && udf.buf_.fd >= 0) {
+    if (!problem && udf.isFile(st.st_dev, st.st_ino)) {
         problem = {FileProblem::Kind::SameAsUdf, 0};
     }
     if (!problem && ::ftruncate(fd, 0) != 0) problem = {FileProblem::Kind::System, errno};

@@ -17,12 +17,13 @@ namespace batch {
 
 // Why a file cannot be used, or none.
 struct FileProblem {
-    enum class Kind { None, NotRegular, SameAsUdf, System };
+    enum class Kind { None, NotRegular, SameAsUdf, SameAsReport, System };
     Kind kind = Kind::None;
     int error = 0;  // errno, for System
 
     explicit operator bool() const { return kind != Kind::None; }
-    // "not a regular file", "is the UDF itself" or the system's text of the error.
+    // "not a regular file", "is the UDF itself", "is the report itself" or the system's text
+    // of the error.
     std::string reason() const;
 };
 
@@ -40,10 +41,12 @@ class UdfFile {
     std::istream& stream() { return stream_; }
     // The errno of a read that failed, or 0; the stream then just ends.
     int readError() const { return buf_.error; }
+    // Whether the open UDF is the file of this device and inode.
+    bool isFile(dev_t device, ino_t inode) const {
+        return buf_.fd >= 0 && device == device_ && inode == inode_;
+    }
 
   private:
-    friend class ReportFile;
-
     // Reads in blocks and can go back to a position it handed out (tellg, seekg), which a
     // reader uses to look ahead over blank lines without keeping them.
     struct Buffer : std::streambuf {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "difmix/base/number_format.h"
@@ -57,6 +58,57 @@ void BM_PascalScientific(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PascalScientific);
+
+// Values like those of a TD or far-field table: computed doubles (not Reals) from 1e-4 to 1e4.
+std::vector<double> tableLikeValues() {
+    std::vector<double> values;
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> exponent(-4, 4);
+    for (int i = 0; i < 1024; ++i) values.push_back(std::pow(10.0, exponent(rng)));
+    return values;
+}
+
+// One field of a table row, width 10 and 4 significant digits, as a text of its own ...
+void BM_TableFieldAsString(benchmark::State& state) {
+    const std::vector<double> values = tableLikeValues();
+    std::size_t i = 0;
+    std::string row;
+    for (auto _ : state) {
+        row.clear();
+        row += formatNumber(values[i], 10, 4);
+        benchmark::DoNotOptimize(row.data());
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_TableFieldAsString);
+
+// ... and appended to the row's buffer.
+void BM_TableFieldAppended(benchmark::State& state) {
+    const std::vector<double> values = tableLikeValues();
+    std::size_t i = 0;
+    std::string row;
+    for (auto _ : state) {
+        row.clear();
+        appendNumber(row, values[i], 10, 4);
+        benchmark::DoNotOptimize(row.data());
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_TableFieldAppended);
+
+// A far-field dilution, width 10 with one decimal, appended.
+void BM_TableFixedAppended(benchmark::State& state) {
+    const std::vector<double> values = tableLikeValues();
+    std::size_t i = 0;
+    std::string row;
+    for (auto _ : state) {
+        row.clear();
+        appendFixed(row, values[i], 10, 1);
+        benchmark::DoNotOptimize(row.data());
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_TableFixedAppended);
 
 }  // namespace
 }  // namespace difmix

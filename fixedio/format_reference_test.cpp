@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
@@ -130,6 +131,36 @@ TEST(FixedioFormatReference, AgreesOnTheEdges) {
             for (int d = -1; d <= 8; ++d) expectSame(value, w, d);
         }
         expectSame(value, 400, 80);  // beyond the in-place buffers
+    }
+}
+
+// Reading against a second method: strtof and strtod, which round the decimal text to the
+// nearest float and double. Fields of up to 16 digits with the point anywhere, blanks and a
+// sign, cover both the short fields read in one division and the long ones converted whole.
+TEST(FixedioParseReference, ReadsTheNearestValueOfAMillionFields) {
+    std::mt19937_64 rng(21);
+    std::uniform_int_distribution<int> length(1, 16), pointAt(-1, 16), digit(0, 9), pick(0, 9);
+    for (int i = 0; i < 1'000'000; ++i) {
+        std::string text;
+        const int n = length(rng);
+        const int point = pointAt(rng);
+        if (pick(rng) < 3) text += pick(rng) < 5 ? "-" : "+";
+        for (int k = 0; k < n; ++k) {
+            if (k == point) text += '.';
+            text += static_cast<char>('0' + digit(rng));
+        }
+        if (point == n) text += '.';
+        std::string field = text;
+        if (pick(rng) < 3) field.insert(0, "  ");
+        if (pick(rng) < 2) field.insert(field.size() / 2, " ");  // blanks inside do not count
+        const int d = point < 0 ? pick(rng) % 4 : 0;             // decimals implied without a point
+        std::string reference = text;
+        if (point < 0 && d > 0) reference += "e-" + std::to_string(d);
+        const auto f = parseReal(field, d);
+        const auto g = parseDouble(field, d);
+        ASSERT_TRUE(f && g) << "\"" << field << "\"";
+        ASSERT_EQ(*f, std::strtof(reference.c_str(), nullptr)) << "\"" << field << "\" d=" << d;
+        ASSERT_EQ(*g, std::strtod(reference.c_str(), nullptr)) << "\"" << field << "\" d=" << d;
     }
 }
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -96,8 +98,70 @@ std::optional<DecimalParts> splitReal(std::string_view field, int d) {
     return parts;
 }
 
+// The powers of ten a float and a double hold exactly.
+constexpr float kFloatPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr double kDoublePow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+template <typename Real>
+struct Exact;
+template <>
+struct Exact<float> {
+    static constexpr int kDigits = 7;  // below 2^24
+    static constexpr const float* kPow10 = kFloatPow10;
+    static constexpr int kMaxPow = 10;
+};
+template <>
+struct Exact<double> {
+    static constexpr int kDigits = 15;  // below 2^53
+    static constexpr const double* kPow10 = kDoublePow10;
+    static constexpr int kMaxPow = 22;
+};
+
+// The usual field (a sign, digits and a point, blanks anywhere) read without building any
+// text: when its significant digits and its power of ten are both exact in Real, one division
+// or multiplication rounds once and so gives the nearest value, as the full conversion does.
+// False when the field needs the full conversion (an exponent, many digits, no digits at all).
+template <typename Real>
+bool fastReal(std::string_view field, int d, Real& value) {
+    std::uint64_t mantissa = 0;
+    int significant = 0, fraction = 0;
+    bool negative = false, point = false, any = false, signSeen = false;
+    for (const char c : field) {
+        if (c == ' ') continue;
+        if (isDigit(c)) {
+            any = true;
+            if (point) ++fraction;
+            if (mantissa != 0 || c != '0') {
+                if (++significant > Exact<Real>::kDigits) return false;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if ((c == '+' || c == '-') && !any && !point && !signSeen) {
+            negative = c == '-';
+            signSeen = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any) return false;
+    const int exponent = point ? -fraction : -d;
+    if (mantissa == 0) {
+        value = Real{0};
+        return true;
+    }
+    if (exponent < -Exact<Real>::kMaxPow || exponent > Exact<Real>::kMaxPow) return false;
+    const Real m = static_cast<Real>(mantissa);
+    value = exponent < 0 ? m / Exact<Real>::kPow10[-exponent] : m * Exact<Real>::kPow10[exponent];
+    if (negative) value = -value;
+    return true;
+}
+
 template <typename Real>
 std::optional<Real> parseRealAs(std::string_view field, int d) {
+    if (Real fast{}; fastReal(field, d, fast)) return fast;
     const auto parts = splitReal(field, d);
     if (!parts) return std::nullopt;
     if (parts->digits.empty()) return Real{0};
@@ -217,6 +281,17 @@ bool readRecord(std::istream& in, std::string& line) {
     return true;
 }
 
+// The next w columns as they stand in the record, fewer where it ends. A numeric field reads
+// the same with or without the blanks that would pad it, so the numbers need no copy.
+std::string_view RecordReader::takeView(int w) {
+    if (w <= 0) return {};
+    const std::size_t n = static_cast<std::size_t>(w);
+    const std::string_view field =
+        pos_ < record_.size() ? record_.substr(pos_, std::min(n, record_.size() - pos_)) : "";
+    pos_ += n;
+    return field;
+}
+
 std::string RecordReader::take(int w) {
     std::string field = peek(w);
     if (w > 0) pos_ += static_cast<std::size_t>(w);
@@ -234,15 +309,15 @@ std::string RecordReader::peek(int w) const {
 }
 
 std::optional<float> RecordReader::readF(int w, int d) {
-    return parseReal(take(w), d);
+    return parseReal(takeView(w), d);
 }
 
 std::optional<double> RecordReader::readDouble(int w, int d) {
-    return parseDouble(take(w), d);
+    return parseDouble(takeView(w), d);
 }
 
 std::optional<int> RecordReader::readI(int w) {
-    return parseInteger(take(w));
+    return parseInteger(takeView(w));
 }
 
 std::string RecordReader::readA(int w) {
@@ -268,15 +343,74 @@ void appendAligned(std::string& out, bool negative, const char* text, std::size_
         out.append(width, '*');
         return;
     }
-    out.append(width - n, ' ');
-    if (negative) out.push_back('-');
-    out.append(text, len);
+    // One append of the whole field, then the text over its right end.
+    out.append(width, ' ');
+    char* const end = out.data() + out.size();
+    std::memcpy(end - len, text, len);
+    if (negative) end[-static_cast<std::ptrdiff_t>(len) - 1] = '-';
 }
 
 // Widest fixed-point text converted in place: the digits of the largest double (309) plus a
 // point and the decimals of any field a report uses. Wider requests take the heap.
 constexpr int kMaxFixedDecimals = 60;
 constexpr std::size_t kFixedBuffer = 309 + 2 + kMaxFixedDecimals;
+
+__extension__ using Wide = unsigned __int128;
+
+// The fields of a report: up to 9 decimals, values whose scaled integer fits 64 bits.
+constexpr int kFastDecimals = 9;
+constexpr std::uint64_t kPow10[kFastDecimals + 1] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+constexpr double kFastLimit[kFastDecimals + 1] = {1e18, 1e17, 1e16, 1e15, 1e14,
+                                                  1e13, 1e12, 1e11, 1e10, 1e9};
+
+// |value| x 10^d rounded to an integer, ties to even, on the exact binary value: a double is
+// m x 2^-shift with a 53-bit m, and m x 10^d (at most 83 bits) is split at the shift exactly.
+// False for what lies outside the fast range; to_chars then does it.
+bool scaledInteger(double a, int d, std::uint64_t& q) {
+    if (d > kFastDecimals || !(a < kFastLimit[d])) return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);  // the sign is clear: a >= 0
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        shift = 1075 - biased;
+    }
+    const Wide n = static_cast<Wide>(m) * kPow10[d];
+    if (shift <= 0) {
+        q = static_cast<std::uint64_t>(n << -shift);  // below the limit: it fits
+        return true;
+    }
+    if (shift >= 127) {
+        q = 0;  // below 2^83 / 2^127: far under one half
+        return true;
+    }
+    Wide whole = n >> shift;
+    const Wide rest = n - (whole << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    q = static_cast<std::uint64_t>(whole);
+    return true;
+}
+
+// The digits of q with the point d places from the right and at least one digit before it
+// (F w.0 ends in the point), written to end at `end`; returns where they start.
+char* fixedDigits(std::uint64_t q, int d, char* end) {
+    char* p = end;
+    if (d == 0) *--p = '.';
+    for (int i = 0; i < d; ++i) {
+        *--p = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    if (d > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    return p;
+}
 
 }  // namespace
 
@@ -285,6 +419,22 @@ void appendF(std::string& out, double value, int w, int d) {
     if (d < 0) d = 0;
     if (!std::isfinite(value)) {
         out += formatNonFinite(value, w);
+        return;
+    }
+    const bool negative = std::signbit(value);
+    std::uint64_t scaled = 0;
+    if (scaledInteger(std::fabs(value), d, scaled)) {
+        char buf[32];
+        char* const end = buf + sizeof buf;
+        const char* text = fixedDigits(scaled, d, end);
+        std::size_t len = static_cast<std::size_t>(end - text);
+        // The zero before the point of a value below one is optional and is dropped when the
+        // field would otherwise be too narrow.
+        if (len + (negative ? 1 : 0) > static_cast<std::size_t>(w) && d > 0 && text[0] == '0') {
+            ++text;
+            --len;
+        }
+        appendAligned(out, negative, text, len, w);
         return;
     }
     // One correctly rounded conversion of the exact binary value (ties to even, as printf).
@@ -310,7 +460,6 @@ void appendF(std::string& out, double value, int w, int d) {
             wide[len++] = '.';
         }
     }
-    const bool negative = std::signbit(value);
     // The zero before the point of a value below one is optional and is dropped when the field
     // would otherwise be too narrow.
     if (len + (negative ? 1 : 0) > static_cast<std::size_t>(w) && d > 0 && text[0] == '0') {
@@ -402,7 +551,17 @@ std::string formatA(std::string_view text, int w) {
 }
 
 void PrintFile::write(Control control, std::string_view text) {
-    out_ << static_cast<char>(control) << text << '\n';
+    // Straight into the stream's buffer: a report is mostly short lines, and the stream's
+    // sentry for each of the three parts would cost more than copying them.
+    if (!out_.good()) return;
+    std::streambuf* const buf = out_.rdbuf();
+    using Traits = std::streambuf::traits_type;
+    const auto size = static_cast<std::streamsize>(text.size());
+    if (Traits::eq_int_type(buf->sputc(static_cast<char>(control)), Traits::eof()) ||
+        buf->sputn(text.data(), size) != size ||
+        Traits::eq_int_type(buf->sputc('\n'), Traits::eof())) {
+        out_.setstate(std::ios::badbit);
+    }
 }
 
 std::string_view trim(std::string_view text, std::string_view blanks) {

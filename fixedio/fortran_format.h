@@ -73,6 +73,7 @@ class RecordReader {
 
   private:
     std::string take(int w);
+    std::string_view takeView(int w);
 
     std::string_view record_;
     std::size_t pos_ = 0;

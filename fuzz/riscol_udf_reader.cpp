@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixedio/fortran_format.h"
+#include "riscol/case_input.h"
 #include "riscol/checks.h"
 #include "riscol/plume.h"
 #include "riscol/report.h"
@@ -31,18 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         riscol::prepareProfile(c.ambient);
-        riscol::CaseInputs inputs{c.q, c.np, c.dia, c.space, c.angle, c.depth, c.si, c.ti};
+        const riscol::CaseInputs inputs = riscol::caseInputs(c);
         if (riscol::firstFailedCheck(inputs, c.ambient)) continue;
-        riscol::PlumeInput pi;
-        pi.q = c.q;
-        pi.np = c.np;
-        pi.dia = c.dia;
-        pi.angle = c.angle;
-        pi.depth = c.depth;
-        pi.space = c.space;
-        pi.printInterval = c.printInterval;
-        pi.effluentDensity = riscol::effluentDensity(c.si, c.ti);
-        pi.ambient = &c.ambient;
+        const riscol::PlumeInput pi = riscol::plumeInput(c, inputs);
         const auto init = riscol::initialConditions(pi);
         if (!init) continue;
         const riscol::PlumeRun run = riscol::runPlume(pi, *init);

@@ -86,7 +86,7 @@ TEST(QuoradexExecutable, HelpPrintsTheUsage) {
     testing::ScratchDir dir;
     const Result r = runExecutable(dir, "", "--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: quoradex [INPUT REPORT]\n", 0), 0u);
+    EXPECT_EQ(r.out.rfind("usage: quoradex [INPUT REPORT]\n\n", 0), 0u);
 }
 
 TEST(QuoradexExecutable, AFifoIsRefusedWithoutWaiting) {

@@ -24,8 +24,9 @@ namespace {
 // one, and reading on (from a device, say) could go on forever.
 constexpr std::size_t kMaxInputBytes = 1 << 20;
 
-constexpr const char* kUsage =
-    "Usage: quoradex [INPUT REPORT]\n"
+constexpr const char* kUsageLine = "usage: quoradex [INPUT REPORT]";
+constexpr const char* kAbout =
+    "\n"
     "Computes how the flow of a multiport diffuser divides among its ports.\n"
     "Without arguments it asks for the input file (default hyd.in) and the\n"
     "report file (default hyd.ex); with two file names it uses them without asking.\n";
@@ -193,7 +194,7 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     std::string inputName;
     std::string outputName;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
+        out << kUsageLine << '\n' << kAbout;
         return 0;
     }
     if (args.size() == 2) {
@@ -204,7 +205,7 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
         outputName =
             ask(in, out, "Output file (CR for default name of \"HYD.EX\": ", kDefaultOutput);
     } else {
-        err << "quoradex: expected no arguments or two file names (see quoradex --help)\n";
+        err << "quoradex: expected no arguments or two file names; " << kUsageLine << '\n';
         return kExitFailure;
     }
 

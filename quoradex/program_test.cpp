@@ -237,13 +237,14 @@ TEST(QuoradexProgram, AReportNamedByTheUsersLinkIsWrittenIntoTheFileItPointsTo) 
 TEST(QuoradexProgram, HelpAndWrongArguments) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: quoradex [INPUT REPORT]\n", 0), 0u);
+    EXPECT_EQ(help.out.rfind("usage: quoradex [INPUT REPORT]\n\n", 0), 0u);
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"hyd.in"}, std::vector<std::string>{"a", "b", "c"}}) {
         const Outcome r = run(args);
         EXPECT_EQ(r.status, kExitFailure);
-        EXPECT_EQ(r.err,
-                  "quoradex: expected no arguments or two file names (see quoradex --help)\n");
+        EXPECT_EQ(
+            r.err,
+            "quoradex: expected no arguments or two file names; usage: quoradex [INPUT REPORT]\n");
     }
 }
 

@@ -236,6 +236,7 @@ class PlumeIntegration {
 
     PlumeRun run() {
         if (!start()) return std::move(run_);
+        int untilPrinted = init_.printEvery;  // steps left before the next printed line
         for (long step = 1; step <= kMaxSteps; ++step) {
             run_.steps = step;
             StepEnd e = integrate();
@@ -245,7 +246,8 @@ class PlumeIntegration {
             }
             recordEvents(e);
             if (advance(e)) return std::move(run_);
-            if (step % init_.printEvery == 0) {
+            if (--untilPrinted == 0) {
+                untilPrinted = init_.printEvery;
                 run_.rows.push_back({RowKind::Interval, pointAt(y_, t_)});
             }
         }
@@ -338,6 +340,7 @@ class PlumeIntegration {
         const bool trapHere = !run_.trap && y_.c > 0.0f && n.c <= 0.0f;
         const bool mergeHere = ports_ && !run_.merge && n.s >= sMerge_;
         const bool blockHere = !run_.blocked && n.z > zBlock_;
+        if (!trapHere && !mergeHere && !blockHere) return;  // most steps
         float fTrap = 0, fMerge = 0, fBlock = 0;
         if (trapHere) {
             fTrap = y_.c / (y_.c - n.c);

@@ -11,7 +11,9 @@
 #include "batchcommon/command_line.h"
 #include "batchcommon/console.h"
 #include "batchcommon/files.h"
+#include "batchcommon/summary.h"
 #include "fixedio/fortran_format.h"
+#include "riscol/case_input.h"
 #include "riscol/checks.h"
 #include "riscol/plume.h"
 #include "riscol/report.h"
@@ -20,8 +22,7 @@
 namespace riscol {
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: riscol [UDF REPORT]\n"
+constexpr const char* kAbout =
     "\n"
     "Computes the rise of a round buoyant plume in a density-stratified, still\n"
     "ambient for every case of a universal data file (UDF) and writes a printed\n"
@@ -29,6 +30,21 @@ constexpr const char* kUsage =
     "\n"
     "Corrections of failed input checks, the titles of interactive runs and the\n"
     "change-and-rerun dialogue are answered on standard input, one answer a line.\n"
+    "\n"
+    "  --batch            answer every question no (no correction, no rerun, a blank\n"
+    "                     run title) without reading standard input; a case that\n"
+    "                     cannot be computed is named on standard error and skipped\n"
+    "  --summary FILE.json  also write a summary of every case in JSON\n"
+    "\n";
+
+// RISCOL's values in the summary.
+constexpr const char* kSummaryFields =
+    "RISCOL fills trapDepth and riseHeight at the trapping level (or riseHeight at\n"
+    "the end of the computation when the plume is not trapped), riseHeightPercent as\n"
+    "the report's HEIGHT OF RISE, dilutionCentreline and dilutionAverage (the\n"
+    "report's CL and AVE. dilutions) where dilutionLevel says, mergingDepth when\n"
+    "neighbouring plumes merged, froudeDensimetric and surfaces; froudeTovanek is\n"
+    "null.\n"
     "\n";
 
 enum class Flow { Next, InputEnded };
@@ -37,17 +53,37 @@ enum class CheckOutcome { Passed, Skipped, InputEnded };
 
 class Session {
   public:
-    Session(batch::Console& console, fixedio::PrintFile& report, std::string udfName)
-        : console_(console), report_(report), udfName_(std::move(udfName)) {}
+    Session(batch::Console& console, fixedio::PrintFile& report, std::string udfName,
+            std::ostream& err)
+        : console_(console), report_(report), udfName_(std::move(udfName)), err_(err) {}
 
     Flow processCase(UdfCase& c);
 
+    // A case the reader could not use.
+    void unreadable(const ReadResult& r);
+
+    const std::vector<batch::CaseSummary>& cases() const { return cases_; }
+    // Forgets the last case when the input ended before it was computed or skipped.
+    void dropUnfinished() {
+        if (!cases_.empty() && cases_.back().computations == 0 &&
+            cases_.back().status == batch::CaseStatus::Ran) {
+            cases_.pop_back();
+        }
+    }
+    // Whether a case was skipped (refused or unreadable).
+    bool anySkipped() const { return skipped_; }
+
   private:
+    batch::CaseSummary& entry(const UdfCase& c);
+    void skip(batch::CaseSummary& entry, batch::CaseStatus status,
+              const std::vector<std::string>& reason, const std::vector<std::string>& reported);
     CheckOutcome checkAndCorrect(const UdfCase& c, CaseInputs& in, const AmbientProfile& ambient,
-                                 std::vector<std::pair<CheckItem, std::string>>& changes);
-    bool computeAndReport(const UdfCase& c, const CaseInputs& in, const AmbientProfile& ambient,
-                          bool interactive, const std::string& title,
-                          const std::vector<std::pair<CheckItem, std::string>>& changes);
+                                 std::vector<std::pair<CheckItem, std::string>>& changes,
+                                 batch::CaseSummary& entry);
+    bool computeAndReport(const UdfCase& c, const CaseInputs& in, bool interactive,
+                          const std::string& title,
+                          const std::vector<std::pair<CheckItem, std::string>>& changes,
+                          batch::CaseSummary& entry);
     bool correctEffluent(CaseInputs& in);
     Flow changeDialogue(CaseInputs& in);
     std::optional<std::string> askTitle();
@@ -55,7 +91,47 @@ class Session {
     batch::Console& console_;
     fixedio::PrintFile& report_;
     std::string udfName_;
+    std::ostream& err_;
+    std::vector<batch::CaseSummary> cases_;
+    bool skipped_ = false;
 };
+
+// Clears the results of an earlier computation of the case (a rerun replaces them).
+void restart(batch::CaseSummary& e) {
+    batch::CaseSummary fresh;
+    fresh.number = e.number;
+    fresh.title = std::move(e.title);
+    fresh.runTitle = std::move(e.runTitle);
+    fresh.computations = e.computations;
+    e = std::move(fresh);
+}
+
+batch::CaseSummary& Session::entry(const UdfCase& c) {
+    batch::CaseSummary& e = cases_.emplace_back();
+    e.number = c.number;
+    e.title = printedId(c.id);
+    return e;
+}
+
+// A case that is not computed: its reason in the summary and, in a batch run, on standard
+// error, where no one reads the console.
+// `reason` is what went wrong, `reported` all the report says of it.
+void Session::skip(batch::CaseSummary& e, batch::CaseStatus status,
+                   const std::vector<std::string>& reason,
+                   const std::vector<std::string>& reported) {
+    if (status != batch::CaseStatus::Unreadable) restart(e);
+    e.status = status;
+    e.reason = batch::joinedReason(reason);
+    for (const auto& line : reported) {
+        if (std::string text = batch::messageText(line); !text.empty()) e.messages.push_back(text);
+    }
+    skipped_ = true;
+    if (console_.batch()) err_ << "riscol: case " << e.number << " skipped: " << e.reason << '\n';
+}
+
+void Session::unreadable(const ReadResult& r) {
+    skip(entry(r.udfCase), batch::CaseStatus::Unreadable, r.message, r.message);
+}
 
 void recordChange(std::vector<std::pair<CheckItem, std::string>>& changes, CheckItem item,
                   std::string line) {
@@ -66,6 +142,25 @@ void recordChange(std::vector<std::pair<CheckItem, std::string>>& changes, Check
         }
     }
     changes.emplace_back(item, std::move(line));
+}
+
+// The results of a computation as the summary names them; every value is one the report
+// prints (the trapping line, the trapped or last row of the table, the height of rise).
+void summarise(const PlumeRun& run, float depth, batch::CaseSummary& e) {
+    const bool surfaced = run.stop == StopCode::Surfaces;
+    const PlumePoint& at = run.trap ? *run.trap : run.last;
+    e.status = batch::CaseStatus::Ran;
+    if (run.trap) e.trapDepth = run.trap->depth;
+    e.riseHeight = at.elevation;
+    e.riseHeightPercent = run.trap   ? 100.0f - 100.0f * (run.trap->depth / depth)
+                          : surfaced ? 100.0f
+                                     : 100.0f * run.last.elevation / depth;
+    e.dilutionCentreline = at.dilutionCl;
+    e.dilutionAverage = at.dilutionAve;
+    e.dilutionLevel = run.trap ? "trap" : surfaced ? "surface" : "end";
+    if (run.merge) e.mergingDepth = run.merge->depth;
+    e.froudeDensimetric = run.init.froude;
+    e.surfaces = surfaced;
 }
 
 // A count typed as a number: the whole part, when it fits an integer.
@@ -121,13 +216,15 @@ bool Session::correctEffluent(CaseInputs& in) {
 
 CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
                                       const AmbientProfile& ambient,
-                                      std::vector<std::pair<CheckItem, std::string>>& changes) {
+                                      std::vector<std::pair<CheckItem, std::string>>& changes,
+                                      batch::CaseSummary& entry) {
     while (const auto failure = firstFailedCheck(in, ambient)) {
         for (const auto& line : failure->message) console_.say(line);
         std::vector<std::string> reason = failure->message;
         if (failure->item == CheckItem::Surface) {
             console_.say(" GOING TO NEXT DATA SET IF THERE IS ONE.");
             writeSkipped(report_, c.id, reason);
+            skip(entry, batch::CaseStatus::Refused, reason, reason);
             return CheckOutcome::Skipped;
         }
         const auto correct =
@@ -138,8 +235,10 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
                 " NECESSARY CORRECTIONS NOT MADE!", " CORRECT THE FOLLOWING AND REENTER DATA.",
                 failure->rule, " GOING TO NEXT DATA SET IF THERE IS ONE."};
             for (const auto& line : declined) console_.say(line);
-            reason.insert(reason.end(), declined.begin(), declined.end() - 1);
-            writeSkipped(report_, c.id, reason);
+            std::vector<std::string> reported = reason;
+            reported.insert(reported.end(), declined.begin(), declined.end() - 1);
+            writeSkipped(report_, c.id, reported);
+            skip(entry, batch::CaseStatus::Refused, reason, reported);
             return CheckOutcome::Skipped;
         }
         if (failure->item == CheckItem::EffluentDensity) {
@@ -165,27 +264,22 @@ CheckOutcome Session::checkAndCorrect(const UdfCase& c, CaseInputs& in,
     return CheckOutcome::Passed;
 }
 
-bool Session::computeAndReport(const UdfCase& c, const CaseInputs& in,
-                               const AmbientProfile& ambient, bool interactive,
+bool Session::computeAndReport(const UdfCase& c, const CaseInputs& in, bool interactive,
                                const std::string& title,
-                               const std::vector<std::pair<CheckItem, std::string>>& changes) {
-    PlumeInput pi;
-    pi.q = in.q;
-    pi.np = in.np;
-    pi.dia = in.dia;
-    pi.angle = in.angle;
-    pi.depth = in.depth;
-    pi.space = in.space;
-    pi.printInterval = c.printInterval;
-    pi.effluentDensity = effluentDensity(in.si, in.ti);
-    pi.ambient = &ambient;
+                               const std::vector<std::pair<CheckItem, std::string>>& changes,
+                               batch::CaseSummary& e) {
+    const PlumeInput pi = plumeInput(c, in);
     const auto init = initialConditions(pi);
+    restart(e);
+    if (interactive) e.runTitle = printedId(title);
+    ++e.computations;
     if (!init) {
         const std::vector<std::string> reason = {
             " THE INITIAL CONDITIONS OF THIS CASE ARE NOT FINITE NUMBERS;",
             " CHECK THE FLOW, THE PORT DIAMETER AND THE DENSITIES."};
         for (const auto& line : reason) console_.say(line);
         writeSkipped(report_, c.id, reason);
+        skip(e, batch::CaseStatus::Refused, reason, reason);
         return false;
     }
     const PlumeRun run = runPlume(pi, *init);
@@ -193,16 +287,19 @@ bool Session::computeAndReport(const UdfCase& c, const CaseInputs& in,
         std::vector<std::string> lines;
         for (const auto& change : changes) lines.push_back(change.second);
         writeCorrections(report_, c.id, lines);
+        e.messages.emplace_back("CORRECTIONS WERE INTERACTIVELY MADE TO THE FOLLOWING:");
+        for (const auto& line : lines) e.messages.push_back(batch::messageText(line));
     }
     ReportCase rc;
     rc.udfName = udfName_;
     rc.udf = &c;
     rc.inputs = in;
-    rc.ambient = &ambient;
+    rc.ambient = &c.ambient;
     rc.effluentDensity = pi.effluentDensity;
     rc.interactive = interactive;
     rc.runTitle = title;
-    writeCaseReport(report_, rc, run);
+    writeCaseReport(report_, rc, run, &e.messages);
+    summarise(run, in.depth, e);
     return true;
 }
 
@@ -273,9 +370,9 @@ Flow Session::changeDialogue(CaseInputs& in) {
 Flow Session::processCase(UdfCase& c) {
     prepareProfile(c.ambient);
     const AmbientProfile& ambient = c.ambient;
-    CaseInputs in{c.q, c.np, c.dia, c.space, c.angle, c.depth, c.si, c.ti};
-    if (in.np == 1) in.space = kSinglePortSpacing;
+    CaseInputs in = caseInputs(c);
     const bool interactive = c.flags[0] != 0;
+    batch::CaseSummary& e = entry(c);
     std::string title;
     if (interactive) {
         console_.say(" CASE IDENTIFICATION:");
@@ -283,10 +380,11 @@ Flow Session::processCase(UdfCase& c) {
         const auto answer = askTitle();
         if (!answer) return Flow::InputEnded;
         title = *answer;
+        e.runTitle = printedId(title);
     }
     for (;;) {
         std::vector<std::pair<CheckItem, std::string>> changes;
-        switch (checkAndCorrect(c, in, ambient, changes)) {
+        switch (checkAndCorrect(c, in, ambient, changes, e)) {
             case CheckOutcome::InputEnded:
                 return Flow::InputEnded;
             case CheckOutcome::Skipped:
@@ -294,7 +392,7 @@ Flow Session::processCase(UdfCase& c) {
             case CheckOutcome::Passed:
                 break;
         }
-        computeAndReport(c, in, ambient, interactive, title, changes);
+        computeAndReport(c, in, interactive, title, changes, e);
         if (!interactive) return Flow::Next;
         console_.say(" DO YOU WISH TO CHANGE ANY INPUT VARIABLES AND RERUN?");
         console_.say(" CASE I.D. " + printedId(c.id));
@@ -327,10 +425,11 @@ struct Files {
     std::string udfName, reportName;
     batch::UdfFile udf;
     batch::ReportFile report;
+    std::optional<batch::SummaryFile> summary;
 };
 
-// Opens the UDF and creates the report, asking for the names the command line did not give.
-// An exit status when the program cannot go on.
+// Opens the UDF and creates the report, asking for the names the command line did not give,
+// and checks the summary's name. An exit status when the program cannot go on.
 std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& console,
                              std::ostream& err, Files& f) {
     const bool named = line.kind == batch::CommandLine::Kind::Named;
@@ -344,6 +443,16 @@ std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& con
     auto reportName = named ? line.reportName : askFileName(console, " ENTER OUTPUT FILE NAME: ");
     if (!reportName) return batch::kExitStopped;
     f.reportName = *reportName;
+    if (line.summaryName) {
+        // Checked before the report is created, so that a refused summary leaves no file.
+        f.summary.emplace();
+        if (const batch::FileProblem problem =
+                f.summary->check(*line.summaryName, f.udf, f.reportName)) {
+            err << "riscol: cannot write summary " << *line.summaryName << ": " << problem.reason()
+                << '\n';
+            return batch::kExitFailure;
+        }
+    }
     const batch::FileProblem problem = f.report.create(f.reportName, f.udf);
     if (problem.kind == batch::FileProblem::Kind::SameAsUdf) {
         err << "riscol: the report " << f.reportName << " would overwrite the UDF\n";
@@ -356,31 +465,54 @@ std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& con
     return std::nullopt;
 }
 
-// Reads, computes and reports every case; the exit status.
-int processCases(Files& f, batch::Console& console) {
+// Reads, computes and reports every case; the exit status. The summary receives every case
+// and how the run ended.
+int processCases(Files& f, batch::Console& console, std::ostream& err, batch::RunSummary& summary) {
     fixedio::PrintFile report(f.report.stream());
-    Session session(console, report, f.udfName);
+    Session session(console, report, f.udfName, err);
     UdfReader reader(f.udf.stream());
-    for (;;) {
+    int status = batch::kExitOk;
+    for (bool more = true; more;) {
         ReadResult r = reader.next();
         switch (r.status) {
             case ReadStatus::End:
-                return batch::kExitOk;
+                more = false;
+                break;
             case ReadStatus::Skipped:
             case ReadStatus::Fatal:
                 for (const auto& line : r.message) console.say(line);
                 writeReadError(report, r.message);
-                if (r.status == ReadStatus::Fatal) return batch::kExitStopped;
+                session.unreadable(r);
+                if (r.status == ReadStatus::Fatal) {
+                    summary.finished = false;
+                    summary.stopReason = "the rest of the UDF cannot be read";
+                    status = batch::kExitStopped;
+                    more = false;
+                }
                 break;
             case ReadStatus::Case:
                 if (session.processCase(r.udfCase) == Flow::InputEnded) {
                     console.say(kInputEnded);
                     report.line(kInputEnded);
-                    return batch::kExitStopped;
+                    session.dropUnfinished();
+                    summary.finished = false;
+                    summary.stopReason = "standard input ended during a question";
+                    status = batch::kExitStopped;
+                    more = false;
                 }
                 break;
         }
     }
+    summary.cases = session.cases();
+    if (status == batch::kExitOk && console.batch() && session.anySkipped()) {
+        status = batch::kExitStopped;
+    }
+    return status;
+}
+
+void usage(std::ostream& out) {
+    out << batch::usageLine("riscol") << '\n'
+        << kAbout << batch::summaryHelp() << kSummaryFields << batch::kExitStatusHelp;
 }
 
 }  // namespace
@@ -389,21 +521,26 @@ int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostre
               std::ostream& err) {
     const batch::CommandLine line = batch::parseCommandLine(args);
     if (line.kind == batch::CommandLine::Kind::Help) {
-        out << kUsage << batch::kExitStatusHelp;
+        usage(out);
         return batch::kExitOk;
     }
     if (line.kind == batch::CommandLine::Kind::Bad) {
-        err << "riscol: unexpected arguments\n" << kUsage << batch::kExitStatusHelp;
+        err << "riscol: " << line.problem << "; " << batch::usageLine("riscol") << '\n';
         return batch::kExitFailure;
     }
     batch::Console console(in, out);
+    if (line.batch) console.answerNo();
     console.say(" *****PROGRAM RISCOL, AUGUST 1985*****");
     Files f;
     if (const auto status = openFiles(line, console, err, f)) {
         if (*status == batch::kExitStopped) console.say(kInputEnded);
         return *status;
     }
-    int status = processCases(f, console);
+    batch::RunSummary summary;
+    summary.program = "riscol";
+    summary.udfName = f.udfName;
+    summary.reportName = f.reportName;
+    int status = processCases(f, console, err, summary);
     if (const int error = f.udf.readError()) {
         err << "riscol: cannot read UDF " << f.udfName << ": " << std::strerror(error) << '\n';
         status = batch::kExitFailure;
@@ -411,6 +548,12 @@ int runRiscol(const std::vector<std::string>& args, std::istream& in, std::ostre
     if (const int error = f.report.finish()) {
         err << batch::cannotWrite("riscol", f.reportName, error) << '\n';
         return batch::kExitFailure;
+    }
+    if (f.summary && status != batch::kExitFailure) {
+        if (const int error = f.summary->write(batch::summaryJson(summary))) {
+            err << batch::cannotWrite("riscol", f.summary->name(), error) << '\n';
+            return batch::kExitFailure;
+        }
     }
     return status;
 }

@@ -6,8 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "riscol/test_udf.h"
@@ -330,8 +333,12 @@ TEST_F(RiscolProgram, RerunWithChangedVariables) {
 
 TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {
     EXPECT_EQ(runWith({"--help"}, ""), kExitOk);
-    EXPECT_THAT(console, HasSubstr("Usage: riscol [UDF REPORT]"));
+    EXPECT_EQ(console.rfind("usage: riscol [--batch] [--summary FILE.json] [UDF REPORT]\n\n", 0),
+              0u);
     EXPECT_EQ(runWith({"a", "b", "c"}, ""), kExitFailure);
+    EXPECT_EQ(errors,
+              "riscol: give both the UDF and the report name, or neither; "
+              "usage: riscol [--batch] [--summary FILE.json] [UDF REPORT]\n");
     EXPECT_EQ(runWith({path("missing.udf"), path("case.rep")}, ""), kExitFailure);
     EXPECT_THAT(errors, HasSubstr("cannot open UDF"));
     writeUdf({UdfCaseLines{}});
@@ -348,6 +355,184 @@ TEST_F(RiscolProgram, ArgumentsAndFilesThatCannotBeUsed) {
     }
     EXPECT_EQ(runWith({path("case.udf")}, ""), kExitFailure);  // one name is not enough
     EXPECT_EQ(runWith({}, ""), kExitStopped);                  // no UDF name at all
+}
+
+UdfCaseLines tooDeep() {
+    UdfCaseLines c;
+    c.title = "TOO DEEP";
+    c.depth = "60.";  // below the deepest profile line at 50 m
+    return c;
+}
+
+UdfCaseLines interactive(UdfCaseLines c) {
+    c.flags[0] = 1;
+    return c;
+}
+
+TEST_F(RiscolProgram, BatchAnswersEveryQuestionNoAndNamesTheSkippedCase) {
+    writeUdf({interactive(UdfCaseLines{}), tooDeep(), singlePortUniform()});
+    // At the console: a blank title and no rerun for the first case, no correction for the
+    // second.
+    ASSERT_EQ(run("\nN\nN\n"), kExitOk);
+    EXPECT_EQ(errors, "");
+    const std::string atTheConsole = report;
+
+    // Answers that would title, rerun and correct if they were read.
+    EXPECT_EQ(runWith({"--batch", path("case.udf"), path("case.rep")}, "MY TITLE\nY\nY\n20\n"),
+              kExitStopped);
+    EXPECT_EQ(report, atTheConsole);
+    EXPECT_EQ(count(report, "KR7 PLUME VERSION"), 2);  // the first and the third computed
+    EXPECT_EQ(errors,
+              "riscol: case 2 skipped: PORT DEPTH (60.00 M) IS DEEPER THAN THE PROFILE DEPTH "
+              "(50.00 M), CHANGE PORT DEPTH.\n");
+    EXPECT_THAT(console, HasSubstr(" WANT TO MAKE CORRECTION? YES/NO N\n"));
+    EXPECT_THAT(console, Not(HasSubstr("MISTAKE")));
+
+    writeUdf({UdfCaseLines{}, singlePortUniform()});
+    EXPECT_EQ(runWith({path("case.udf"), path("case.rep"), "--batch"}, ""), kExitOk);
+    EXPECT_EQ(errors, "");
+}
+
+// All numbers of a report line, in order.
+std::vector<double> numbersIn(const std::string& line) {
+    std::vector<double> out;
+    const char* p = line.c_str();
+    while (*p) {
+        char* end = nullptr;
+        const bool starts = std::isdigit(static_cast<unsigned char>(*p)) ||
+                            (*p == '-' && std::isdigit(static_cast<unsigned char>(p[1])));
+        const double v = starts ? std::strtod(p, &end) : 0.0;
+        if (starts && end != p) {
+            out.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// A value of the summary against the number the report prints with `decimals` decimals.
+void expectPrinted(const nlohmann::json& value, double printed, int decimals,
+                   const std::string& what) {
+    ASSERT_TRUE(value.is_number()) << what;
+    EXPECT_LE(std::fabs(value.get<double>() - printed), 0.5000001 * std::pow(10.0, -decimals))
+        << what << ": summary " << value << ", report " << printed;
+}
+
+// The numbers the report prints for one computed case, found as a reader finds them.
+struct PrintedCase {
+    std::vector<double> trapping;  // depth, CL and average dilution
+    double risePercent = 0;
+    double froude = 0;                                   // the first after the model heading
+    std::vector<double> mergedRow, trappedRow, lastRow;  // table rows: T S X Z D ELEV ...
+};
+
+std::vector<PrintedCase> printedCases(const std::string& report) {
+    std::vector<PrintedCase> cases;
+    const auto lines = linesOf(report);
+    std::vector<double> row;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.find("KR7 PLUME VERSION") != std::string::npos) cases.emplace_back();
+        if (cases.empty()) continue;
+        PrintedCase& c = cases.back();
+        const auto numbers = numbersIn(l);
+        if (numbers.size() == 9) row = numbers;
+        // The model report's own line; the heading of the next case follows it.
+        if (l.find("FROUDE NUMBER") != std::string::npos && c.froude == 0) c.froude = numbers.at(0);
+        if (l.find("PLUMES MERGED,") != std::string::npos) c.mergedRow = numbersIn(lines[i + 1]);
+        if (l.find("COMPUTATIONS CEASE:") != std::string::npos) c.lastRow = row;
+        if (l.rfind("  TRAPPING LEVEL IS ", 0) == 0 && numbers.size() == 3) c.trapping = numbers;
+        if (l.find("HEIGHT OF RISE=") != std::string::npos && c.risePercent == 0) {
+            c.risePercent = numbers.at(0);
+        }
+    }
+    // The trapped row is the table row at the trapping depth.
+    for (PrintedCase& c : cases) {
+        if (c.trapping.empty()) continue;
+        for (const auto& l : lines) {
+            const auto numbers = numbersIn(l);
+            if (numbers.size() == 9 && std::fabs(numbers[3] - c.trapping[0]) < 1e-9) {
+                c.trappedRow = numbers;
+            }
+        }
+    }
+    return cases;
+}
+
+TEST_F(RiscolProgram, SummaryAgreesWithTheNumbersOfTheReport) {
+    UdfCaseLines singleTrapped;  // one port in the stratified profile: trapped, never merged
+    singleTrapped.title = "ONE PORT STRATIFIED";
+    singleTrapped.np = "1";
+    singleTrapped.q = "0.05";
+    writeUdf({UdfCaseLines{}, tooDeep(), singlePortUniform(), singleTrapped});
+    ASSERT_EQ(
+        runWith({"--batch", "--summary", path("s.json"), path("case.udf"), path("case.rep")}, ""),
+        kExitStopped);
+    const auto summary = nlohmann::json::parse(suite::readFileBytes(path("s.json")));
+    const auto printed = printedCases(report);
+    ASSERT_EQ(printed.size(), 3u);
+    ASSERT_EQ(summary["cases"].size(), 4u);
+    EXPECT_EQ(summary["finished"], true);
+
+    const auto& refused = summary["cases"][1];
+    EXPECT_EQ(refused["case"], 2);
+    EXPECT_EQ(refused["title"], "TOO DEEP");
+    EXPECT_EQ(refused["status"], "refused");
+    EXPECT_THAT(refused["reason"].get<std::string>(), HasSubstr("IS DEEPER THAN"));
+    EXPECT_TRUE(refused["dilutionAverage"].is_null());
+
+    const int computed[] = {0, 2, 3};
+    for (int k = 0; k < 3; ++k) {
+        const auto& c = summary["cases"][computed[k]];
+        const PrintedCase& p = printed[k];
+        SCOPED_TRACE(c["title"].get<std::string>());
+        EXPECT_EQ(c["status"], "ran");
+        expectPrinted(c["froudeDensimetric"], p.froude, 1, "Froude number");
+        expectPrinted(c["riseHeightPercent"], p.risePercent, 1, "height of rise");
+        const bool trapped = !p.trapping.empty();
+        ASSERT_EQ(c["trapDepth"].is_null(), !trapped);
+        // Where the dilutions are taken: the trapping line, or the last row of the table.
+        const auto& at = trapped ? p.trappedRow : p.lastRow;
+        ASSERT_EQ(at.size(), 9u);
+        if (trapped) {
+            expectPrinted(c["trapDepth"], p.trapping[0], 2, "trapping depth");
+            expectPrinted(c["dilutionCentreline"], p.trapping[1], 1, "CL dilution");
+            expectPrinted(c["dilutionAverage"], p.trapping[2], 1, "average dilution");
+        }
+        expectPrinted(c["riseHeight"], at[5], 2, "height above the port");
+        expectPrinted(c["dilutionCentreline"], at[7], 2, "CL dilution of the row");
+        expectPrinted(c["dilutionAverage"], at[8], 2, "average dilution of the row");
+        EXPECT_EQ(c["dilutionLevel"], trapped ? "trap" : "surface");
+        ASSERT_EQ(c["mergingDepth"].is_null(), p.mergedRow.empty());
+        if (!p.mergedRow.empty()) expectPrinted(c["mergingDepth"], p.mergedRow.at(3), 2, "merging");
+    }
+    EXPECT_FALSE(summary["cases"][0]["mergingDepth"].is_null());  // the four ports merge
+    EXPECT_TRUE(summary["cases"][2]["trapDepth"].is_null());      // the uniform case surfaces
+    EXPECT_EQ(summary["cases"][2]["surfaces"], true);
+    EXPECT_THAT(summary["cases"][2]["messages"],
+                ::testing::Contains("COMPUTATIONS CEASE: PLUME SURFACES"));
+}
+
+TEST_F(RiscolProgram, SummaryThatCannotBeWrittenStopsBeforeAnyFile) {
+    writeUdf({UdfCaseLines{}});
+    EXPECT_EQ(runWith({"--summary", path("case.udf"), path("case.udf"), path("case.rep")}, ""),
+              kExitFailure);
+    EXPECT_THAT(errors, HasSubstr("cannot write summary"));
+    EXPECT_THAT(errors, HasSubstr("is the UDF itself"));
+    EXPECT_FALSE(fs::exists(path("case.rep")));
+    EXPECT_EQ(runWith({"--summary", path("case.rep"), path("case.udf"), path("case.rep")}, ""),
+              kExitFailure);
+    EXPECT_THAT(errors, HasSubstr("is the report itself"));
+    EXPECT_FALSE(fs::exists(path("case.rep")));
 }
 
 }  // namespace

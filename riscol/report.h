@@ -24,6 +24,10 @@ struct ReportCase {
     std::string runTitle;
 };
 
+// The lines of a report that say something of the case in words (events, the stop, notes),
+// without their leading blanks, in the order the report has them.
+using Notes = std::vector<std::string>;
+
 // A label followed by dots and blanks to 40 columns, where the value of a line starts.
 std::string dottedLabel(std::string_view label);
 
@@ -48,9 +52,11 @@ void writeReadError(fixedio::PrintFile& out, const std::vector<std::string>& mes
 void writeHeading(fixedio::PrintFile& out, const ReportCase& rc, const InitialConditions& init);
 
 // The model report: initial conditions, stratification, the table, events and summary.
-void writeModelReport(fixedio::PrintFile& out, const ReportCase& rc, const PlumeRun& run);
+void writeModelReport(fixedio::PrintFile& out, const ReportCase& rc, const PlumeRun& run,
+                      Notes* notes = nullptr);
 
 // The whole report of one computation, in the form that flag 4 selects.
-void writeCaseReport(fixedio::PrintFile& out, const ReportCase& rc, const PlumeRun& run);
+void writeCaseReport(fixedio::PrintFile& out, const ReportCase& rc, const PlumeRun& run,
+                     Notes* notes = nullptr);
 
 }  // namespace riscol

@@ -32,7 +32,7 @@ std::optional<float> newValue(batch::Console& console, std::string_view question
 struct Check {
     CheckItem item;
     bool (*fails)(const TrevaCase&);
-    void (*report)(const TrevaCase&, batch::Console&, CheckOutcome&);
+    void (*report)(const TrevaCase&, CheckOutcome&);
     bool (*correct)(TrevaCase&, batch::Console&);
 };
 
@@ -42,7 +42,9 @@ bool runCheck(const Check& c, TrevaCase& k, batch::Console& console, CheckOutcom
     while (c.fails(k)) {
         out.anyFailed = true;
         out.failed[static_cast<std::size_t>(c.item)] = true;
-        c.report(k, console, out);
+        out.message.clear();
+        c.report(k, out);
+        for (const std::string& line : out.message) console.say(line);
         const Answer a = wantCorrection(console);
         if (a == Answer::No) {
             out.declined = c.item;
@@ -74,25 +76,25 @@ bool portDepthFails(const TrevaCase& k) {
     return !(k.pdep > 0.0f) || k.pdep > profileDepth(k);
 }
 
-void reportPortDepth(const TrevaCase& k, batch::Console& console, CheckOutcome& out) {
+void reportPortDepth(const TrevaCase& k, CheckOutcome& out) {
     out.failedPortDepth = k.pdep;
     if (!(k.pdep > 0.0f)) {
-        console.say(" ZERO DISCHARGE DEPTH NOT ALLOWED.");
+        out.message = {" ZERO DISCHARGE DEPTH NOT ALLOWED."};
         return;
     }
-    console.say(" PORT DEPTH (" + formatF(k.pdep, 6, 2) + " M) IS DEEPER THAN");
-    console.say(" THE PROFILE DEPTH (" + formatF(profileDepth(k), 6, 2) + " M).");
+    out.message = {" PORT DEPTH (" + formatF(k.pdep, 6, 2) + " M) IS DEEPER THAN",
+                   " THE PROFILE DEPTH (" + formatF(profileDepth(k), 6, 2) + " M)."};
 }
 
 bool densityFails(const TrevaCase& k) {
     return effluentDensity(k.s, k.t) > checkDensityAtPort(k.ambient, k.pdep);
 }
 
-void reportDensity(const TrevaCase& k, batch::Console& console, CheckOutcome&) {
-    console.say(" EFFLUENT DENSITY (" + formatF(effluentDensity(k.s, k.t), 7, 5) +
-                " G/CM3) IS GREATER");
-    console.say(" THAN THE AMBIENT DENSITY (" +
-                formatF(checkDensityAtPort(k.ambient, k.pdep), 7, 5) + " G/CM3)");
+void reportDensity(const TrevaCase& k, CheckOutcome& out) {
+    out.message = {
+        " EFFLUENT DENSITY (" + formatF(effluentDensity(k.s, k.t), 7, 5) + " G/CM3) IS GREATER",
+        " THAN THE AMBIENT DENSITY (" + formatF(checkDensityAtPort(k.ambient, k.pdep), 7, 5) +
+            " G/CM3)"};
 }
 
 // The effluent by temperature and salinity, or by its density when its temperature is 0.
@@ -112,13 +114,14 @@ constexpr Check kChecks[] = {
     {CheckItem::PortDepth, portDepthFails, reportPortDepth,
      [](TrevaCase& k, batch::Console& c) { return readInto(k.pdep, c, " NEW VALUE? "); }},
     {CheckItem::Angle, [](const TrevaCase& k) { return k.hang < 0.0f || k.hang > 180.0f; },
-     [](const TrevaCase&, batch::Console& c, CheckOutcome&) {
-         c.say(" CURRENT ANGLE RELATIVE TO THE DIFFUSER IS NOT IN THE RANGE OF 0 TO 180 DEG");
+     [](const TrevaCase&, CheckOutcome& out) {
+         out.message = {
+             " CURRENT ANGLE RELATIVE TO THE DIFFUSER IS NOT IN THE RANGE OF 0 TO 180 DEG"};
      },
      [](TrevaCase& k, batch::Console& c) { return readInto(k.hang, c, " NEW VALUE? "); }},
     {CheckItem::Ports, [](const TrevaCase& k) { return k.np < 2; },
-     [](const TrevaCase&, batch::Console& c, CheckOutcome&) {
-         c.say(" MODEL REQUIRES TWO OR MORE PORTS");
+     [](const TrevaCase&, CheckOutcome& out) {
+         out.message = {" MODEL REQUIRES TWO OR MORE PORTS"};
      },
      [](TrevaCase& k, batch::Console& c) {
          const auto v = c.askInteger(" NEW VALUE? ", 4, batch::kCorrectionMistake);
@@ -149,6 +152,9 @@ CheckOutcome runChecks(TrevaCase& kase, batch::Console& console) {
     if (kase.ambient.front().depth != 0.0f) {
         out.anyFailed = true;
         out.noSurfaceData = true;
+        // Behind the message of a declined correction, which is the first reason.
+        if (!out.declined) out.message.clear();
+        out.message.insert(out.message.end(), kSurfaceDataLines.begin(), kSurfaceDataLines.end());
         for (const std::string_view line : kSurfaceDataLines) console.say(line);
     }
     return out;

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "batchcommon/console.h"
 #include "treva/treva_case.h"
@@ -30,6 +32,7 @@ struct CheckOutcome {
     std::array<bool, 4> corrected{};    // per CheckItem: a new value was typed
     std::array<bool, 4> failed{};       // per CheckItem: its check failed at least once
     float failedPortDepth = 0.0f;       // the last port depth the depth check refused
+    std::vector<std::string> message;   // the lines that explained the last failed check
 
     bool skipped() const { return noSurfaceData || declined.has_value(); }
     bool wasCorrected(CheckItem i) const { return corrected[static_cast<std::size_t>(i)]; }

@@ -127,7 +127,9 @@ TEST_F(TrevaExecutable, FileNamesOnTheCommandLineSkipTheQuestions) {
 
 TEST_F(TrevaExecutable, HelpAndBadArguments) {
     EXPECT_EQ(treva("--help", ""), 0);
-    EXPECT_THAT(read("stdout.txt"), HasSubstr("usage: treva [UDF REPORT]"));
+    EXPECT_EQ(read("stdout.txt")
+                  .rfind("usage: treva [--batch] [--summary FILE.json] [UDF REPORT]\n\n", 0),
+              0u);
     EXPECT_EQ(treva("only-one", ""), 2);
     EXPECT_THAT(read("stderr.txt"), HasSubstr("usage: treva"));
     EXPECT_EQ(treva("missing.udf out.txt", ""), 2);
@@ -162,6 +164,33 @@ TEST_F(TrevaExecutable, EndOfInputDuringAQuestionEndsCleanly) {
     EXPECT_EQ(treva("a.udf nodir/a.out", ""), 2);
     EXPECT_EQ(read("stderr.txt"),
               "treva: nodir/a.out: CANNOT BE CREATED: No such file or directory\n");
+}
+
+// Three batch cases, the second with one port: at the console with nothing on standard input
+// the correction question stops the run; with --batch the two others are computed and the
+// summary is written beside the report.
+TEST_F(TrevaExecutable, BatchRunGoesOnPastACaseThatCannotRun) {
+    std::string good = kInteractiveUdf;
+    good.replace(good.find(" 1 1 0"), 6, " 0 0 0");
+    good.replace(good.find("         1       0.1"), 10, "        11");
+    std::string bad = kInteractiveUdf;
+    bad.replace(bad.find(" 1 1 0"), 6, " 0 0 0");
+    write("phys.udf", good + bad + good);
+    EXPECT_EQ(treva("phys.udf out", ""), 1);
+    EXPECT_THAT(read("stdout.txt"), EndsWith("END OF CONSOLE INPUT ... STOP\n"));
+
+    EXPECT_EQ(treva("--batch --summary out.json phys.udf out", "", "exec 0<&-;"), 1);
+    EXPECT_EQ(read("stderr.txt"), "treva: case 2 skipped: MODEL REQUIRES TWO OR MORE PORTS\n");
+    EXPECT_THAT(read("stdout.txt"), EndsWith("END OF INPUT DATA FILE ... STOP\n"));
+    const std::string report = read("out");
+    const auto first = report.find(" TRAPPING LEVEL =");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(report.rfind(" TRAPPING LEVEL ="), first);  // the first and the third case
+    EXPECT_THAT(report, HasSubstr(" MODEL REQUIRES TWO OR MORE PORTS\n"));
+    EXPECT_THAT(read("out.json"), HasSubstr("\"status\": \"refused\""));
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        EXPECT_THAT(e.path().filename().string(), Not(HasSubstr(".tmp")));
+    }
 }
 
 TEST_F(TrevaExecutable, RefusesToWriteTheReportOverTheDataFile) {

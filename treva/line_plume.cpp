@@ -53,6 +53,19 @@ float effluentDensity(float s, float t) {
     return t == 0.0f ? s : seawaterDensity(s, t);
 }
 
+PlumeInput plumeInput(const TrevaCase& k) {
+    PlumeInput in;
+    in.qt = k.qt;
+    in.np = k.np;
+    in.space = k.space;
+    in.hang = k.hang;
+    in.pdep = k.pdep;
+    in.saSm = k.saSm;
+    in.step = k.step;
+    in.rho0 = effluentDensity(k.s, k.t);
+    return in;
+}
+
 bool salinityHoldsDensity(std::span<const AmbientLine> lines) {
     return !lines.empty() && lines.back().temperature == 0.0f;
 }

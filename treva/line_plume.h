@@ -40,6 +40,10 @@ struct PlumeInput {
     float rho0 = 1.0f;  // effluent density (g/cm3)
 };
 
+// What the computation takes of a (checked) case: its values as they stand after corrections
+// and changes, with the effluent density from its salinity and temperature.
+PlumeInput plumeInput(const TrevaCase& kase);
+
 enum class PlumeOutcome {
     Trapped,             // density equilibrium below the surface
     Surfaces,            // still buoyant at the surface

@@ -8,6 +8,7 @@
 
 #include "batchcommon/command_line.h"
 #include "batchcommon/files.h"
+#include "batchcommon/summary.h"
 #include "fixedio/fortran_format.h"
 #include "treva/case_reader.h"
 #include "treva/checks.h"
@@ -109,13 +110,41 @@ bool changeDialogue(TrevaCase& k, batch::Console& c) {
     }
 }
 
+// The lines of records from `from` on as messages: without blanks around them, blank lines
+// and page breaks left out.
+void addMessages(std::vector<std::string>& to, const Records& records, std::size_t from) {
+    for (std::size_t i = from; i < records.size(); ++i) {
+        if (records[i] == "1") continue;
+        if (std::string text = batch::messageText(records[i]); !text.empty()) {
+            to.push_back(std::move(text));
+        }
+    }
+}
+
+// The head of the records of a stopped or continued case: the page, two lines and the run
+// title of an interactive case.
+std::size_t headSize(const RunTitle& title) {
+    return title ? 4 : 3;
+}
+
+// Clears the results of an earlier computation of the case (a rerun replaces them).
+void restart(batch::CaseSummary& e) {
+    batch::CaseSummary fresh;
+    fresh.number = e.number;
+    fresh.title = std::move(e.title);
+    fresh.runTitle = std::move(e.runTitle);
+    fresh.computations = e.computations;
+    e = std::move(fresh);
+}
+
 class CaseRunner {
   public:
-    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, batch::Console& console)
-        : udfName_(udfName), report_(report), console_(console) {}
+    CaseRunner(std::string_view udfName, fixedio::PrintFile& report, batch::Console& console,
+               std::ostream* err)
+        : udfName_(udfName), report_(report), console_(console), err_(err) {}
 
     // One case from its checks to its last rerun. False when the console ended.
-    bool run(TrevaCase& k) {
+    bool run(TrevaCase& k, batch::CaseSummary& e) {
         RunTitle title;
         if (k.interactive()) {
             console_.say(" CASE IDENTIFICATION:");
@@ -127,13 +156,22 @@ class CaseRunner {
             const CheckOutcome checks = runChecks(k, console_);
             if (checks.consoleEnded) return false;
             const bool shortForm = rerun && k.shortRerunReport();
+            restart(e);
+            if (title) e.runTitle = unpadded(*title);
             if (checks.skipped()) {
-                emit(skippedRecords(k, title, checks), k.interactive());
+                const Records skipped = skippedRecords(k, title, checks);
+                emit(skipped, k.interactive());
                 if (k.copyLines() && !shortForm) emit(udfCopyRecords(k, udfName_, false), false);
+                addMessages(e.messages, skipped, headSize(title));
+                refuse(e, checks.message);
                 return true;
             }
-            if (checks.anyFailed) emit(continueRecords(k, title, checks), k.interactive());
-            compute(k, title, checks, shortForm);
+            if (checks.anyFailed) {
+                const Records continued = continueRecords(k, title, checks);
+                emit(continued, k.interactive());
+                addMessages(e.messages, continued, headSize(title));
+            }
+            compute(k, title, checks, shortForm, e);
             if (!k.interactive()) return true;
             const auto again = askRerun(k);
             if (!again) return false;
@@ -143,20 +181,28 @@ class CaseRunner {
         }
     }
 
+    // Marks a case as not computed; in a batch run also on standard error, where no one
+    // reads the console.
+    void skip(batch::CaseSummary& e, batch::CaseStatus status, const Records& lines) {
+        e.status = status;
+        e.reason = batch::joinedReason(lines);
+        skipped_ = true;
+        if (console_.batch() && err_) {
+            *err_ << "treva: case " << e.number << " skipped: " << e.reason << '\n';
+        }
+    }
+
+    bool anySkipped() const { return skipped_; }
+
   private:
+    void refuse(batch::CaseSummary& e, const Records& lines) {
+        skip(e, batch::CaseStatus::Refused, lines);
+    }
+
     void compute(const TrevaCase& k, const RunTitle& title, const CheckOutcome& checks,
-                 bool shortForm) {
-        const float rho0 = effluentDensity(k.s, k.t);
+                 bool shortForm, batch::CaseSummary& e) {
+        const PlumeInput in = plumeInput(k);
         const std::vector<float> density = ambientDensities(k.ambient);
-        PlumeInput in;
-        in.qt = k.qt;
-        in.np = k.np;
-        in.space = k.space;
-        in.hang = k.hang;
-        in.pdep = k.pdep;
-        in.saSm = k.saSm;
-        in.step = k.step;
-        in.rho0 = rho0;
         const PlumeResult result = computeLinePlume(in, k.ambient, density);
         if (shortForm) {
             emit(shortRerunRecords(k, title, result), false);
@@ -165,9 +211,32 @@ class CaseRunner {
             const bool newPage = k.flags[1] == 1 && !checks.anyFailed;
             if (k.copyLines()) emit(udfCopyRecords(k, udfName_, newPage), false);
             emit(headingRecords(k, udfName_, title), false);
-            emit(summaryRecords(k, rho0, result, density), false);
+            emit(summaryRecords(k, in.rho0, result, density), false);
         }
-        emit(resultRecords(result), k.interactive());
+        const Records lines = resultRecords(result);
+        emit(lines, k.interactive());
+        ++e.computations;
+        e.froudeTovanek = result.froude;
+        switch (result.outcome) {
+            case PlumeOutcome::Trapped:
+                e.trapDepth = result.trapDepth;
+                e.riseHeight = k.pdep - result.trapDepth;
+                e.dilutionAverage = result.dilution;
+                e.dilutionLevel = "trap";
+                e.surfaces = false;
+                break;
+            case PlumeOutcome::Surfaces:
+                e.riseHeight = k.pdep;
+                e.dilutionAverage = result.dilution;
+                e.dilutionLevel = "surface";
+                e.surfaces = true;
+                break;
+            default:
+                // The checks passed, but the case gives the line plume nothing to compute.
+                addMessages(e.messages, lines, 0);
+                refuse(e, lines);
+                break;
+        }
     }
 
     std::optional<bool> askRerun(const TrevaCase& k) {
@@ -184,6 +253,8 @@ class CaseRunner {
     std::string_view udfName_;
     fixedio::PrintFile& report_;
     batch::Console& console_;
+    std::ostream* err_;
+    bool skipped_ = false;
 };
 
 // The file names, asked at the console or taken from the command line.
@@ -192,6 +263,7 @@ struct Files {
     std::string reportName;
     batch::UdfFile udf;
     batch::ReportFile report;
+    std::optional<batch::SummaryFile> summary;
 };
 
 // The problem of a file in the dialogue's words, or empty when there is none.
@@ -205,6 +277,8 @@ std::string problemText(const batch::FileProblem& problem, const char* failed) {
         case Kind::SameAsUdf:
             // Creating the report over the data file would destroy the cases being read.
             return "IS THE UDF ITSELF";
+        case Kind::SameAsReport:
+            return "IS THE REPORT ITSELF";
         case Kind::System:
             break;
     }
@@ -242,14 +316,41 @@ bool askFileName(batch::Console& c, std::string_view question, std::string& name
 }
 
 void usage(std::ostream& out) {
-    out << "usage: treva [UDF REPORT]\n"
+    out << batch::usageLine("treva")
+        << "\n"
            "\n"
            "Line plume of a long multiport diffuser in a stratified current. Reads the\n"
            "cases of the universal data file UDF, checks them (asking for corrections),\n"
            "computes the trapping level and dilution and writes the printed report to\n"
-           "REPORT. Without arguments it asks for both file names.\n"
+           "REPORT. Without the two file names it asks for both.\n"
+           "\n"
+           "  --batch            answer every question no (no correction, no rerun, a blank\n"
+           "                     run title) without reading standard input; a case that\n"
+           "                     cannot be computed is named on standard error and skipped\n"
+           "  --summary FILE.json  also write a summary of every case in JSON\n"
+           "\n"
+        << batch::summaryHelp()
+        << "TREVA fills trapDepth, riseHeight (the port depth less the trapping depth, or\n"
+           "the port depth when the plume surfaces), dilutionAverage (the report's\n"
+           "DILUTION: the line plume's average dilution), froudeTovanek and surfaces;\n"
+           "dilutionCentreline, riseHeightPercent, mergingDepth and froudeDensimetric are\n"
+           "null, since the line plume has none of them.\n"
            "\n"
         << batch::kExitStatusHelp;
+}
+
+// Checks the summary's name against the files of the run; false (after the message) when it
+// cannot be used.
+bool checkSummary(const batch::CommandLine& line, std::ostream& err, Files& f) {
+    if (!line.summaryName) return true;
+    f.summary.emplace();
+    if (const batch::FileProblem problem =
+            f.summary->check(*line.summaryName, f.udf, f.reportName)) {
+        err << "treva: cannot write summary " << *line.summaryName << ": " << problem.reason()
+            << '\n';
+        return false;
+    }
+    return true;
 }
 
 // Opens the files named on the command line or asked for; an exit status when the program
@@ -263,17 +364,25 @@ std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& con
             err << "treva: " << f.udfName << ": " << why << '\n';
             return batch::kExitFailure;
         }
+        // Before the report is created, so that a refused summary leaves every file as it was.
+        if (!checkSummary(line, err, f)) return batch::kExitFailure;
         if (const std::string why = reportProblem(f.reportName, f.udf, f.report); !why.empty()) {
             err << "treva: " << f.reportName << ": " << why << '\n';
             return batch::kExitFailure;
         }
         return std::nullopt;
     }
+    bool summaryRefused = false;
     const bool named =
         askFileName(console, " ENTER UDF NAME: ", f.udfName,
                     [&](const std::string& n) { return udfProblem(n, f.udf); }) &&
-        askFileName(console, " ENTER OUTPUT FILE NAME: ", f.reportName,
-                    [&](const std::string& n) { return reportProblem(n, f.udf, f.report); });
+        askFileName(console, " ENTER OUTPUT FILE NAME: ", f.reportName, [&](const std::string& n) {
+            f.reportName = n;
+            // A summary that cannot be written ends the program before the report exists.
+            summaryRefused = !n.empty() && !checkSummary(line, err, f);
+            return summaryRefused ? std::string() : reportProblem(n, f.udf, f.report);
+        });
+    if (summaryRefused) return batch::kExitFailure;
     if (!named) {
         console.say(kEndOfConsole);
         return batch::kExitStopped;
@@ -285,30 +394,47 @@ std::optional<int> openFiles(const batch::CommandLine& line, batch::Console& con
 
 RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
                     batch::Console& console) {
-    CaseRunner runner(udfName, report, console);
-    for (;;) {
+    CaseLog log;
+    return processCases(udf, udfName, report, console, log);
+}
+
+RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
+                    batch::Console& console, CaseLog& log) {
+    CaseRunner runner(udfName, report, console, log.err);
+    const auto finish = [&](RunEnd end) {
+        log.anySkipped = runner.anySkipped();
+        return end;
+    };
+    for (int number = 1;; ++number) {
         ReadResult r = readCase(udf);
+        if (r.status == ReadStatus::EndOfFile) return finish(RunEnd::EndOfData);
+        batch::CaseSummary& e = log.cases.emplace_back();
+        e.number = number;
+        e.title = unpadded(r.kase.id);
         switch (r.status) {
             case ReadStatus::EndOfFile:
-                return RunEnd::EndOfData;
+                break;
             case ReadStatus::ConversionError: {
                 const Records recs = conversionErrorRecords(r.kase);
                 writeRecords(report, recs);
                 if (r.kase.interactive()) showRecords(console, recs);
-                return RunEnd::DataError;
+                runner.skip(e, batch::CaseStatus::Unreadable, {recs.back()});
+                return finish(RunEnd::DataError);
             }
             case ReadStatus::Truncated:
             case ReadStatus::BadLineCount: {
                 const Records recs = readProblemRecords(r);
                 writeRecords(report, recs);
                 showRecords(console, recs);
-                return RunEnd::DataError;
+                runner.skip(e, batch::CaseStatus::Unreadable, {recs.back()});
+                return finish(RunEnd::DataError);
             }
             case ReadStatus::TooManyLines:
             case ReadStatus::NoAmbientLines: {
                 const Records recs = readProblemRecords(r);
                 writeRecords(report, recs);
                 showRecords(console, recs);
+                runner.skip(e, batch::CaseStatus::Unreadable, {recs.end()[-2]});
                 if (r.kase.copyLines()) {
                     TrevaCase head = r.kase;
                     head.udfLines.clear();
@@ -319,11 +445,17 @@ RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintF
             }
             case ReadStatus::Ok:
                 prepareCase(r.kase);
-                if (!runner.run(r.kase)) return RunEnd::ConsoleEnded;
+                if (!runner.run(r.kase, e)) {
+                    // A case the input ended in before it was computed has no result.
+                    if (e.computations == 0 && e.status == batch::CaseStatus::Ran) {
+                        log.cases.pop_back();
+                    }
+                    return finish(RunEnd::ConsoleEnded);
+                }
                 break;
         }
         // Going on would only ask questions whose answers cannot be recorded.
-        if (!report.good()) return RunEnd::ReportFailed;
+        if (!report.good()) return finish(RunEnd::ReportFailed);
     }
 }
 
@@ -335,10 +467,11 @@ int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& 
         return batch::kExitOk;
     }
     if (line.kind == batch::CommandLine::Kind::Bad) {
-        usage(err);
+        err << "treva: " << line.problem << "; " << batch::usageLine("treva") << '\n';
         return batch::kExitFailure;
     }
     batch::Console console(in, out);
+    if (line.batch) console.answerNo();
     console.say("");
     console.say(" *****PROGRAM TREVA, AUGUST 1985*****");
     console.say(" A LINE SOURCE OF BUOYANCY FLUX ONLY");
@@ -347,7 +480,9 @@ int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& 
     if (const auto status = openFiles(line, console, err, f)) return *status;
 
     fixedio::PrintFile report(f.report.stream());
-    const RunEnd end = processCases(f.udf.stream(), f.udfName, report, console);
+    CaseLog log;
+    log.err = &err;
+    const RunEnd end = processCases(f.udf.stream(), f.udfName, report, console, log);
     if (const int error = f.report.finish()) {
         err << batch::cannotWrite("treva", f.reportName, error) << '\n';
         return batch::kExitFailure;
@@ -356,12 +491,29 @@ int runTreva(std::span<const std::string> args, std::istream& in, std::ostream& 
         err << "treva: cannot read " << f.udfName << ": " << std::strerror(error) << '\n';
         return batch::kExitFailure;
     }
+    if (f.summary) {
+        batch::RunSummary summary;
+        summary.program = "treva";
+        summary.udfName = f.udfName;
+        summary.reportName = f.reportName;
+        summary.finished = end == RunEnd::EndOfData;
+        if (end == RunEnd::DataError) summary.stopReason = "the rest of the UDF cannot be read";
+        if (end == RunEnd::ConsoleEnded) {
+            summary.stopReason = "standard input ended during a question";
+        }
+        summary.cases = std::move(log.cases);
+        if (const int error = f.summary->write(batch::summaryJson(summary))) {
+            err << batch::cannotWrite("treva", f.summary->name(), error) << '\n';
+            return batch::kExitFailure;
+        }
+    }
     if (end == RunEnd::ConsoleEnded) {
         console.say(kEndOfConsole);
         return batch::kExitStopped;
     }
     console.say(kEndOfData);
-    return end == RunEnd::DataError ? batch::kExitStopped : batch::kExitOk;
+    if (end == RunEnd::DataError) return batch::kExitStopped;
+    return console.batch() && log.anySkipped ? batch::kExitStopped : batch::kExitOk;
 }
 
 }  // namespace treva

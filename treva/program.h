@@ -8,8 +8,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batchcommon/console.h"
+#include "batchcommon/summary.h"
 #include "fixedio/fortran_format.h"
 
 namespace treva {
@@ -22,8 +24,17 @@ enum class RunEnd {
     ReportFailed,  // the report could not be written
 };
 
+// What a pass over the data file tells of its cases besides the report.
+struct CaseLog {
+    std::vector<batch::CaseSummary> cases;  // every case met, in order, as the summary names it
+    bool anySkipped = false;                // a case was refused or could not be read
+    std::ostream* err = nullptr;  // in a batch run, where each skipped case is named in one line
+};
+
 // Processes every case of `udf` (named `udfName` in the report), writing the report and
 // talking to the user through `console`. Does not print the final message.
+RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
+                    batch::Console& console, CaseLog& log);
 RunEnd processCases(std::istream& udf, std::string_view udfName, fixedio::PrintFile& report,
                     batch::Console& console);
 

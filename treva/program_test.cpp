@@ -8,9 +8,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/temp_dir.h"
 
 namespace treva {
 namespace {
@@ -441,6 +444,181 @@ TEST(TrevaProgram, EndOfConsoleInputEndsAnInteractiveCase) {
     const ProgramRun r = interactiveRun(" 0", "TITLE\nmaybe\n");
     EXPECT_EQ(r.end, RunEnd::ConsoleEnded);
     EXPECT_LT(r.console.size(), 2000u);  // one mistake message, no loop
+}
+
+// The whole program on files, as a user runs it.
+struct FileRun {
+    int status;
+    std::string report, console, errors;
+    nlohmann::json summary;
+};
+
+FileRun runFiles(const suite::TempDir& dir, const std::string& udfText,
+                 std::vector<std::string> options, const std::string& answers) {
+    suite::writeFileBytes(dir / "in.udf", udfText);
+    const std::string summaryName = (dir / "s.json").string();
+    for (auto& o : options) {
+        if (o == "SUMMARY") o = summaryName;
+    }
+    options.push_back((dir / "in.udf").string());
+    options.push_back((dir / "in.rep").string());
+    std::istringstream in(answers);
+    std::ostringstream out, err;
+    FileRun r;
+    r.status = runTreva(options, in, out, err);
+    r.report = suite::readFileBytes(dir / "in.rep");
+    r.console = out.str();
+    r.errors = err.str();
+    if (std::filesystem::exists(summaryName)) {
+        r.summary = nlohmann::json::parse(suite::readFileBytes(summaryName));
+    }
+    return r;
+}
+
+FileRun runFiles(const std::string& udfText, std::vector<std::string> options,
+                 const std::string& answers) {
+    const suite::TempDir dir("treva-files");
+    return runFiles(dir, udfText, std::move(options), answers);
+}
+
+std::vector<std::string> withFlags(std::vector<std::string> lines, const char* flags) {
+    lines[1] = flags;
+    return lines;
+}
+
+std::vector<std::string> onePort() {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[0] = "ONE PORT";
+    lines[2] = "       1.0         1       0.1       0.0      40.0";
+    return lines;
+}
+
+std::vector<std::string> neutral() {
+    std::vector<std::string> lines = kWorkedCase;
+    lines[0] = "NEUTRAL";
+    lines[4] = "         2     1.024       0.0";  // the ambient density at the port
+    return lines;
+}
+
+const std::vector<std::string> kSurfacing = {"SURFACING",
+                                             " 0 0 0 0 0 0 0 0",
+                                             "       1.0        11       0.1       0.0      10.0",
+                                             "       0.0       0.0      10.0",
+                                             "         2       1.0       0.0",
+                                             "       0.0    1.0200       0.0       0.0",
+                                             "      10.0    1.0201       0.0       0.0"};
+
+std::string joined(std::initializer_list<std::vector<std::string>> cases) {
+    std::string text;
+    for (const auto& c : cases) text += udf(c);
+    return text;
+}
+
+TEST(TrevaProgram, BatchAnswersEveryQuestionNoAndNamesTheCasesThatCannotRun) {
+    const std::string text =
+        joined({withFlags(kWorkedCase, " 1 0 0 0 0 0 0 0"), onePort(), kSurfacing, neutral()});
+    // At the console: a blank title and no rerun for the first case, no correction for the
+    // second.
+    const suite::TempDir dir("treva-batch");
+    const FileRun console = runFiles(dir, text, {}, "\nN\nN\n");
+    ASSERT_EQ(console.status, 0) << console.errors;
+    EXPECT_EQ(console.errors, "");
+
+    // Answers that would title, rerun and correct if they were read.
+    const FileRun batch = runFiles(dir, text, {"--batch"}, "MY TITLE\nY\nY\n5\n");
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.report, console.report);
+    EXPECT_EQ(batch.errors,
+              "treva: case 2 skipped: MODEL REQUIRES TWO OR MORE PORTS\n"
+              "treva: case 4 skipped: THE EFFLUENT IS NOT LIGHTER THAN THE AMBIENT WATER AT THE "
+              "PORT: THERE IS NO BUOYANCY FLUX, SO NO RISE OR DILUTION IS COMPUTED.\n");
+    EXPECT_THAT(batch.console, HasSubstr(" WANT TO MAKE CORRECTION? YES/NO N\n"));
+    EXPECT_THAT(batch.console, HasSubstr("END OF INPUT DATA FILE ... STOP"));
+    EXPECT_THAT(batch.console, Not(HasSubstr("MISTAKE")));
+
+    EXPECT_EQ(runFiles(udf(kWorkedCase), {"--batch"}, "").status, 0);
+}
+
+// The lines of a report that begin with `prefix`, in order.
+std::vector<std::string> linesStarting(const std::string& report, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : splitLines(report)) {
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+// A value of the summary against the number the report prints with `decimals` decimals.
+void expectPrinted(const nlohmann::json& value, double printed, int decimals) {
+    ASSERT_TRUE(value.is_number()) << value;
+    EXPECT_LE(std::fabs(value.get<double>() - printed), 0.5000001 * std::pow(10.0, -decimals))
+        << "summary " << value << ", report " << printed;
+}
+
+TEST(TrevaProgram, SummaryAgreesWithTheNumbersOfTheReport) {
+    const FileRun r =
+        runFiles(joined({kWorkedCase, onePort(), kSurfacing, seawaterCase("      45.0")}),
+                 {"--summary", "SUMMARY", "--batch"}, "");
+    ASSERT_EQ(r.status, 1);
+    ASSERT_EQ(r.summary["cases"].size(), 4u);
+    EXPECT_EQ(r.summary["program"], "treva");
+    EXPECT_EQ(r.summary["finished"], true);
+
+    const auto& refused = r.summary["cases"][1];
+    EXPECT_EQ(refused["title"], "ONE PORT");
+    EXPECT_EQ(refused["status"], "refused");
+    EXPECT_EQ(refused["reason"], "MODEL REQUIRES TWO OR MORE PORTS");
+    EXPECT_THAT(refused["messages"], ::testing::Contains("NECESSARY CORRECTIONS NOT MADE!"));
+    EXPECT_TRUE(refused["trapDepth"].is_null());
+
+    // The computed cases in report order: their result, Froude number and port depth lines.
+    const auto results = linesStarting(r.report, " TRAPPING LEVEL =");
+    const auto surfaced = linesStarting(r.report, " PLUME SURFACES, DILUTION =");
+    const auto froude = linesStarting(r.report, "  TOVANEK FROUDE NUMBER");
+    const auto depth = linesStarting(r.report, "  PORT DEPTH ");
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_EQ(surfaced.size(), 1u);
+    ASSERT_EQ(froude.size(), 3u);
+    const int computed[] = {0, 2, 3};
+    int trapped = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto& c = r.summary["cases"][computed[k]];
+        SCOPED_TRACE(c["title"].get<std::string>());
+        EXPECT_EQ(c["status"], "ran");
+        expectPrinted(c["froudeTovanek"], numbersIn(froude[k])[0], 2);
+        const double pdep = numbersIn(depth[k])[0];
+        EXPECT_TRUE(c["dilutionCentreline"].is_null());  // a line plume has an average only
+        EXPECT_TRUE(c["mergingDepth"].is_null());
+        if (c["dilutionLevel"] == "trap") {
+            const std::vector<double> printed = numbersIn(results[trapped++]);
+            expectPrinted(c["trapDepth"], printed[0], 2);
+            expectPrinted(c["dilutionAverage"], printed[1], 2);
+            EXPECT_NEAR(c["riseHeight"].get<double>(), pdep - printed[0], 0.0051);
+            EXPECT_EQ(c["surfaces"], false);
+        } else {
+            EXPECT_EQ(c["dilutionLevel"], "surface");
+            expectPrinted(c["dilutionAverage"], numbersIn(surfaced[0])[0], 2);
+            EXPECT_TRUE(c["trapDepth"].is_null());
+            expectPrinted(c["riseHeight"], pdep, 2);
+            EXPECT_EQ(c["surfaces"], true);
+        }
+    }
+    EXPECT_EQ(trapped, 2);
+    EXPECT_EQ(r.summary["cases"][2]["dilutionLevel"], "surface");
+}
+
+TEST(TrevaProgram, SummaryOfARunThatStoppedSaysSo) {
+    std::vector<std::string> broken = kWorkedCase;
+    broken[0] = "BROKEN";
+    broken[3] = "       0.1      9O.0      10.0";
+    const FileRun r =
+        runFiles(joined({kWorkedCase, broken, kWorkedCase}), {"--summary", "SUMMARY"}, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.summary["finished"], false);
+    EXPECT_EQ(r.summary["stopReason"], "the rest of the UDF cannot be read");
+    ASSERT_EQ(r.summary["cases"].size(), 2u);
+    EXPECT_EQ(r.summary["cases"][1]["status"], "unreadable");
+    EXPECT_EQ(r.summary["cases"][1]["reason"], "INPUT CONVERSION ERROR, CHECK DATA FILE");
 }
 
 }  // namespace

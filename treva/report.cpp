@@ -22,15 +22,30 @@ std::string cat(std::string_view a, std::string_view b) {
     return s;
 }
 
-// A line of the input summary: the label, blanks up to "=", the value and its unit.
-std::string summaryLine(std::string_view label, int blanks, const std::string& value,
+// A line of the input summary built in one buffer: the label, blanks up to "=", the value
+// (F w.d) appended where it stands, and its unit.
+std::string summaryLine(std::string_view label, int blanks, double value, int w, int d,
                         std::string_view behind = {}) {
-    std::string s = "  ";
+    std::string s;
+    s.reserve(64);
+    s += "  ";
     s += label;
     s.append(static_cast<std::size_t>(blanks), ' ');
     s += '=';
-    s += value;
+    fixedio::appendF(s, value, w, d);
     s += behind;
+    return s;
+}
+
+// The same with an integer value (I w).
+std::string summaryLineI(std::string_view label, int blanks, long value, int w) {
+    std::string s;
+    s.reserve(64);
+    s += "  ";
+    s += label;
+    s.append(static_cast<std::size_t>(blanks), ' ');
+    s += '=';
+    fixedio::appendI(s, value, w);
     return s;
 }
 
@@ -64,38 +79,39 @@ Records ruleOf(CheckItem item, const CheckOutcome& checks) {
     return {" EFFLUENT DENSITY MUST BE .LE. AMBIENT DENSITY AT THE DISCHARGE DEPTH"};
 }
 
-std::string defaultMarker(bool isDefault) {
+std::string_view defaultMarker(bool isDefault) {
     return isDefault ? "    (DEFAULT)" : "";
 }
 
 std::string froudeLine(const PlumeResult& result) {
-    return summaryLine("TOVANEK FROUDE NUMBER", 15, formatF(result.froude, 9, 2));
+    return summaryLine("TOVANEK FROUDE NUMBER", 15, result.froude, 9, 2);
 }
 
-Records diffuserLines(const TrevaCase& k) {
-    return {
-        summaryLine("TOTAL EFFLUENT FLOW", 17, formatF(k.qt, 11, 4), "  CMS"),
-        summaryLine("NUMBER OF PORTS", 21, formatI(k.np, 6)),
-        summaryLine("PORT SPACING", 24, formatF(k.space, 10, 3), "   M"),
-        summaryLine("HORIZONTAL ANGLE", 20, formatF(k.hang, 8, 1), "     DEGREES"),
-        summaryLine("PORT DEPTH", 26, formatF(k.pdep, 9, 2), "    M"),
-    };
+void appendDiffuserLines(Records& r, const TrevaCase& k) {
+    r.push_back(summaryLine("TOTAL EFFLUENT FLOW", 17, k.qt, 11, 4, "  CMS"));
+    r.push_back(summaryLineI("NUMBER OF PORTS", 21, k.np, 6));
+    r.push_back(summaryLine("PORT SPACING", 24, k.space, 10, 3, "   M"));
+    r.push_back(summaryLine("HORIZONTAL ANGLE", 20, k.hang, 8, 1, "     DEGREES"));
+    r.push_back(summaryLine("PORT DEPTH", 26, k.pdep, 9, 2, "    M"));
 }
 
-Records ambientTable(const TrevaCase& k, const std::vector<float>& density) {
-    Records r;
+void appendAmbientTable(Records& r, const TrevaCase& k, const std::vector<float>& density) {
     if (salinityHoldsDensity(k.ambient)) {
-        r = {std::string(kBlank), "   DEPTH   DENSITY     U", "    (M)     (G/CM3)  (M/S)"};
+        r.emplace_back(kBlank);
+        r.emplace_back("   DEPTH   DENSITY     U");
+        r.emplace_back("    (M)     (G/CM3)  (M/S)");
         for (const AmbientLine& a : k.ambient) {
             std::string& row = r.emplace_back(" ");
             fixedio::appendF(row, a.depth, 7, 2);
             fixedio::appendF(row, a.salinity, 10, 5);
             fixedio::appendF(row, a.current, 8, 3);
         }
-        return r;
+        return;
     }
-    r = {std::string(kBlank), "   DEPTH    SALIN     TEMP    DENSITY      U",
-         "    (M)     (PPT)     (C)      (G/CM3)   (M/S)", std::string(kBlank)};
+    r.emplace_back(kBlank);
+    r.emplace_back("   DEPTH    SALIN     TEMP    DENSITY      U");
+    r.emplace_back("    (M)     (PPT)     (C)      (G/CM3)   (M/S)");
+    r.emplace_back(kBlank);
     for (std::size_t i = 0; i < k.ambient.size(); ++i) {
         const AmbientLine& a = k.ambient[i];
         const float rho = i < density.size() ? density[i] : 0.0f;
@@ -107,7 +123,6 @@ Records ambientTable(const TrevaCase& k, const std::vector<float>& density) {
         fixedio::appendF(row, rho, 11, 5);
         fixedio::appendF(row, a.current, 9, 3);
     }
-    return r;
 }
 
 }  // namespace
@@ -225,22 +240,24 @@ Records headingRecords(const TrevaCase& kase, std::string_view udfName, const Ru
 
 Records summaryRecords(const TrevaCase& k, float rho0, const PlumeResult& result,
                        const std::vector<float>& density) {
-    Records r{std::string(kBlank),
-              summaryLine("TOVANEK FACTOR SA/SM", 16, formatF(k.saSm, 9, 2),
-                          defaultMarker(k.saSmDefault)),
-              summaryLine("INTEGRATION STEP SIZE", 15, formatF(k.step, 9, 2),
-                          defaultMarker(k.stepDefault)),
-              std::string(kBlank)};
-    if (k.t != 0.0f) {
-        r.push_back(summaryLine("INITIAL TEMPERATURE OF THE PLUME", 4, formatF(k.t, 9, 2),
-                                "    DEGREES CENTIGRADE"));
-        r.push_back(summaryLine("INITIAL SALINITY OF THE PLUME", 7, formatF(k.s, 11, 4), "  PPT"));
-    }
-    r.push_back(summaryLine("INITIAL DENSITY OF THE PLUME", 8, formatF(rho0, 12, 5), " G/CM3"));
-    r.push_back(froudeLine(result));
-    append(r, ambientTable(k, density));
+    Records r;
+    r.reserve(20 + k.ambient.size());
     r.emplace_back(kBlank);
-    append(r, diffuserLines(k));
+    r.push_back(
+        summaryLine("TOVANEK FACTOR SA/SM", 16, k.saSm, 9, 2, defaultMarker(k.saSmDefault)));
+    r.push_back(
+        summaryLine("INTEGRATION STEP SIZE", 15, k.step, 9, 2, defaultMarker(k.stepDefault)));
+    r.emplace_back(kBlank);
+    if (k.t != 0.0f) {
+        r.push_back(summaryLine("INITIAL TEMPERATURE OF THE PLUME", 4, k.t, 9, 2,
+                                "    DEGREES CENTIGRADE"));
+        r.push_back(summaryLine("INITIAL SALINITY OF THE PLUME", 7, k.s, 11, 4, "  PPT"));
+    }
+    r.push_back(summaryLine("INITIAL DENSITY OF THE PLUME", 8, rho0, 12, 5, " G/CM3"));
+    r.push_back(froudeLine(result));
+    appendAmbientTable(r, k, density);
+    r.emplace_back(kBlank);
+    appendDiffuserLines(r, k);
     return r;
 }
 
@@ -250,19 +267,24 @@ Records shortRerunRecords(const TrevaCase& kase, const RunTitle& title, const Pl
     r.emplace_back(kBlank);
     r.push_back(froudeLine(result));
     r.emplace_back(kBlank);
-    append(r, diffuserLines(kase));
+    appendDiffuserLines(r, kase);
     return r;
 }
 
 Records resultRecords(const PlumeResult& result) {
     switch (result.outcome) {
-        case PlumeOutcome::Trapped:
-            return {std::string(kBlank),
-                    " TRAPPING LEVEL =" + formatF(result.trapDepth, 7, 2) +
-                        " M BELOW WATER SURFACE, DILUTION =" + formatF(result.dilution, 7, 2)};
-        case PlumeOutcome::Surfaces:
-            return {std::string(kBlank),
-                    " PLUME SURFACES, DILUTION =" + formatF(result.dilution, 7, 2)};
+        case PlumeOutcome::Trapped: {
+            std::string line = " TRAPPING LEVEL =";
+            fixedio::appendF(line, result.trapDepth, 7, 2);
+            line += " M BELOW WATER SURFACE, DILUTION =";
+            fixedio::appendF(line, result.dilution, 7, 2);
+            return {std::string(kBlank), std::move(line)};
+        }
+        case PlumeOutcome::Surfaces: {
+            std::string line = " PLUME SURFACES, DILUTION =";
+            fixedio::appendF(line, result.dilution, 7, 2);
+            return {std::string(kBlank), std::move(line)};
+        }
         case PlumeOutcome::NoFlow:
             return {std::string(kBlank),
                     " THE FLOW PER UNIT DIFFUSER LENGTH, QT / ((NP - 1) X SPACE), IS NOT",

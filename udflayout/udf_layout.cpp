@@ -16,7 +16,7 @@ int LineLayout::column(std::size_t index) const {
 }
 
 FieldReader::FieldReader(std::string_view record, const LineLayout& layout)
-    : record_(record), layout_(layout) {
+    : text_(record), record_(record), layout_(layout) {
     assert(layout.fields.size() <= kMaxFields);
 }
 
@@ -27,7 +27,6 @@ bool FieldReader::readThrough(std::size_t last) {
         const Field& field = layout_.fields[next_];
         Value& value = values_[next_];
         const int column = static_cast<int>(record_.column());
-        std::string raw = field.kind == Kind::Text ? std::string() : record_.peek(field.width);
         bool converted = true;
         switch (field.kind) {
             case Kind::Real: {
@@ -51,8 +50,13 @@ bool FieldReader::readThrough(std::size_t last) {
         }
         if (!converted) {
             allRead = false;
-            if (!error_)
-                error_ = FieldError{next_, column, field.width, field.kind, std::move(raw)};
+            if (!error_) {
+                // The field as it stands, blank-padded, for the message.
+                fixedio::RecordReader again(text_);
+                again.tab(column);
+                error_ =
+                    FieldError{next_, column, field.width, field.kind, again.peek(field.width)};
+            }
         }
     }
     return allRead;

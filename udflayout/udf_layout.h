@@ -216,6 +216,7 @@ class FieldReader {
     };
     static constexpr std::size_t kMaxFields = 16;
 
+    std::string_view text_;  // the record, for quoting a field that does not convert
     fixedio::RecordReader record_;
     const LineLayout& layout_;
     std::size_t next_ = 0;

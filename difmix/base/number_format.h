@@ -25,6 +25,12 @@ std::string pascalScientific(double v, int width);
 // `width` columns, or in scientific notation when the fixed text does not fit.
 std::string formatNumber(double v, int width, int digits);
 
+// formatNumber(v, width, digits) and pascalFixed(v, width, decimals), appended to `out`: the
+// tables of a model run build each row in one buffer with them, with no text of its own per
+// number. The same texts, much faster for the values a table holds.
+void appendNumber(std::string& out, double v, int width, int digits);
+void appendFixed(std::string& out, double v, int width, int decimals);
+
 // Pascal's decimal conversion: leading blanks, an optional sign, digits with an optional
 // point, an optional exponent ("E" or "e", optional sign, digits) and nothing else. No
 // "inf", "nan", hex or trailing junk. Too large a magnitude fails; too small becomes 0.

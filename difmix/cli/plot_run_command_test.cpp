@@ -206,7 +206,8 @@ TEST_F(PlotRunCommandTest, MarkupAndEscapeCharactersInATitleAreText) {
     const RecordBytes r = encodeCase(cases[0].cells, cases[0].config, PreviousValues{});
     testing::writeBytes(at("kqzstuff.var"), std::string(r.begin(), r.end()));
     ASSERT_EQ(runCli(dir.path(), {"run", "--plot", "t.svg"}).status, kSuccessExit);
-    const XmlCheck xml = checkXml(readBytes(at("t-1.svg")));
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"kqzstuff.var", "t.svg"}));
+    const XmlCheck xml = checkXml(readBytes(at("t.svg")));
     EXPECT_TRUE(xml.wellFormed);
     EXPECT_THAT(xml.texts, ::testing::Contains(std::string("Case 1: Outfall <A> & #2 ?ber  (TD)")));
 }
@@ -290,7 +291,7 @@ TEST_F(PlotRunCommandTest, AMissingDriverIsOneLine) {
     ::unsetenv("PLPLOT_DRV_DIR");
     EXPECT_EQ(r.status, kFailureExit);
     EXPECT_EQ(r.err,
-              "difmix: cannot plot: PLplot has no pngcairo driver (install "
+              "difmix: cannot plot: PLplot has no memcairo driver (install "
               "plplot-driver-cairo)\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"kqzstuff.var", "drivers"}));

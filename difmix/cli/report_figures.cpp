@@ -61,13 +61,17 @@ SvgFigureMaker::~SvgFigureMaker() {
 
 std::optional<std::string> SvgFigureMaker::draw(const plot::CaseSeries& series, std::string& svg) {
     const fs::path file = dir_ / "figure.svg";
-    auto opened = plot::FigureBook::open(file);
+    plot::FigureRequest request;
+    request.file = file;
+    request.shown = file;
+    request.numbered = false;
+    auto opened = plot::FigureBook::open(std::move(request));
     if (auto* message = std::get_if<std::string>(&opened)) return std::move(*message);
     auto& book = std::get<std::unique_ptr<plot::FigureBook>>(opened);
     if (auto error = book->add(series)) return std::move(*error);
     if (auto error = book->close()) return std::move(*error);
     book.reset();
-    const fs::path drawn = plot::caseFileName(file, series.number);
+    const fs::path& drawn = file;
     std::ifstream in(drawn, std::ios::binary);
     svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const bool read = !in.bad() && !svg.empty();

@@ -80,24 +80,78 @@ std::string jsonTexts(const std::vector<std::string>& texts) {
     return s + "]";
 }
 
+// A number as JSON: the shortest text that reads back as the same double.
+void appendJsonNumber(std::string& s, double v) {
+    char buf[32];
+    s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// A key of the catalogue's short name, without its blanks (short names are plain ASCII).
+void appendShortNameKey(std::string& s, VarNo v) {
+    s += '"';
+    for (char c : kCatalogue[v].shortName)
+        if (c != ' ') s += c;
+    s += "\": ";
+}
+
 // The far-field member of a case, or null when the model wrote no far field.
-std::string farFieldJson(const std::optional<FarFieldResult>& farField) {
-    std::string s = "    \"farField\": ";
-    if (!farField) return s + "null,\n";
+void appendFarFieldJson(std::string& s, const std::optional<FarFieldResult>& farField) {
+    s += "    \"farField\": ";
+    if (!farField) {
+        s += "null,\n";
+        return;
+    }
     const FarFieldResult& f = *farField;
-    s += "{\"width\": " + fullPrecision(f.width) + ", \"start\": " + fullPrecision(f.startX) +
-         ", \"rows\": [";
+    s += "{\"width\": ";
+    appendJsonNumber(s, f.width);
+    s += ", \"start\": ";
+    appendJsonNumber(s, f.startX);
+    s += ", \"rows\": [";
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
         const FarFieldRow& row = f.rows[i];
-        s += (i ? ",\n" : "\n");
-        s += "      {\"conc43\": " + fullPrecision(row.conc43) +
-             ", \"dilution43\": " + fullPrecision(row.dilution43) +
-             ", \"concConst\": " + fullPrecision(row.concConst) +
-             ", \"dilutionConst\": " + fullPrecision(row.dilutionConst) +
-             ", \"distance\": " + fullPrecision(row.distance) +
-             ", \"time\": " + fullPrecision(row.time) + "}";
+        s += i ? ",\n" : "\n";
+        const std::pair<std::string_view, double> members[] = {
+            {"      {\"conc43\": ", row.conc43},  {", \"dilution43\": ", row.dilution43},
+            {", \"concConst\": ", row.concConst}, {", \"dilutionConst\": ", row.dilutionConst},
+            {", \"distance\": ", row.distance},   {", \"time\": ", row.time}};
+        for (const auto& [key, value] : members) {
+            s += key;
+            appendJsonNumber(s, value);
+        }
+        s += '}';
     }
-    return s + (f.rows.empty() ? "]},\n" : "\n    ]},\n");
+    s += f.rows.empty() ? "]},\n" : "\n    ]},\n";
+}
+
+std::string farFieldJson(const std::optional<FarFieldResult>& farField) {
+    std::string s;
+    appendFarFieldJson(s, farField);
+    return s;
+}
+
+// The printed rows of a TD run: the step, the values by short name, the events.
+void appendRowsJson(std::string& s, const std::vector<TdPrintedRow>& rows) {
+    s += "    \"rows\": [";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TdPrintedRow& row = rows[i];
+        s += i ? ",\n" : "\n";
+        s += "      {\"step\": ";
+        char buf[24];
+        s.append(buf, std::to_chars(buf, buf + sizeof buf, row.step).ptr);
+        s += ", \"values\": {";
+        for (std::size_t k = 0; k < row.values.size(); ++k) {
+            if (k) s += ", ";
+            appendShortNameKey(s, row.values[k].first);
+            appendJsonNumber(s, row.values[k].second);
+        }
+        s += "}, \"events\": ";
+        if (row.events.empty())
+            s += "[]";
+        else
+            s += jsonTexts(row.events);
+        s += '}';
+    }
+    s += rows.empty() ? "],\n" : "\n    ],\n";
 }
 
 // The NKG results by the names of its block, its warnings and its far field.
@@ -129,7 +183,10 @@ std::string nkgJson(const nkg::NkgRunReport& n) {
 }
 
 std::string jsonCase(const CaseRunOutput& c) {
-    std::string s = "  {\n";
+    std::string s;
+    // A row takes about 160 characters: one allocation for the whole case.
+    s.reserve(2048 + (c.result ? c.result->rows.size() * 160 : 0));
+    s += "  {\n";
     s += "    \"case\": " + std::to_string(c.number) + ",\n";
     if (c.corrupted) {
         s += "    \"status\": \"corrupted\"\n  }";
@@ -149,19 +206,8 @@ std::string jsonCase(const CaseRunOutput& c) {
         s += "    \"stop\": " + jsonText(tdStopName(r.stop)) + ",\n";
         s += "    \"stopLine\": " + (r.stopLine.empty() ? "null" : jsonText(r.stopLine)) + ",\n";
         s += "    \"steps\": " + std::to_string(r.steps) + ",\n";
-        s += "    \"rows\": [";
-        for (std::size_t i = 0; i < r.rows.size(); ++i) {
-            const TdPrintedRow& row = r.rows[i];
-            s += (i ? ",\n" : "\n");
-            s += "      {\"step\": " + std::to_string(row.step) + ", \"values\": {";
-            for (std::size_t k = 0; k < row.values.size(); ++k)
-                s += (k ? ", " : "") +
-                     jsonText(removeBlanks(kCatalogue[row.values[k].first].shortName)) + ": " +
-                     fullPrecision(row.values[k].second);
-            s += "}, \"events\": " + jsonTexts(row.events) + "}";
-        }
-        s += r.rows.empty() ? "],\n" : "\n    ],\n";
-        s += farFieldJson(r.farField);
+        appendRowsJson(s, r.rows);
+        appendFarFieldJson(s, r.farField);
     }
     s += "    \"screen\": " + jsonTexts(c.screenLines) + ",\n";
     std::vector<std::string> messages;
@@ -348,7 +394,12 @@ int runRun(CommandArgs args, CommandIo& io) {
     if (o.plotFile) {
         plotPath = *o.plotFile;
         if (plotPath.is_relative()) plotPath = io.dir / plotPath;
-        auto opened = plot::FigureBook::open(plotPath);
+        // One case goes to exactly the file named; several carry their numbers.
+        plot::FigureRequest request;
+        request.file = plotPath;
+        request.shown = *o.plotFile;
+        request.numbered = records.size() > 1;
+        auto opened = plot::FigureBook::open(std::move(request));
         if (auto* message = std::get_if<std::string>(&opened)) return fail(io, printable(*message));
         book = std::move(std::get<std::unique_ptr<plot::FigureBook>>(opened));
     }

@@ -148,9 +148,9 @@ TypedCellResult typeCellText(Engine& engine, CellNo cell, std::string_view text,
     if (edited && !cells.text(cell).empty() &&
         (state == CellState::Pending || state == CellState::Dependent)) {
         engine.collectInputs(cell);
-        CellSet conflicts = engine.inputSet();
-        conflicts &= cells.independent();
-        conflicts.forEach([&](int m) { result.conflictsWith.push_back(static_cast<CellNo>(m)); });
+        CellSet inputs = engine.inputSet();
+        inputs &= cells.independent();
+        inputs.forEach([&](int m) { result.conflictsWith.push_back(static_cast<CellNo>(m)); });
         engine.clearInputSet();
         cells.setText(cell, oldText);
         if (oldValue == kSentinel)

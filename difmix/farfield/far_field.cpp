@@ -84,11 +84,18 @@ bool finite(const FarFieldRow& r) {
            std::isfinite(r.dilutionConst) && std::isfinite(r.distance) && std::isfinite(r.time);
 }
 
+// One row of the table, its numbers appended to one buffer.
 std::string rowText(const FarFieldRow& r) {
-    return formatNumber(r.conc43, 10, 4) + pascalFixed(r.dilution43, 10, 1) +
-           formatNumber(r.concConst, 10, 4) + pascalFixed(r.dilutionConst, 10, 1) +
-           formatNumber(r.distance, 10, 4) + formatNumber(r.time, 10, 4) +
-           pascalFixed(r.time / 3600, 6, 1);
+    std::string row;
+    row.reserve(66);
+    appendNumber(row, r.conc43, 10, 4);
+    appendFixed(row, r.dilution43, 10, 1);
+    appendNumber(row, r.concConst, 10, 4);
+    appendFixed(row, r.dilutionConst, 10, 1);
+    appendNumber(row, r.distance, 10, 4);
+    appendNumber(row, r.time, 10, 4);
+    appendFixed(row, r.time / 3600, 6, 1);
+    return row;
 }
 
 void writeHeader(OutputSink& out, double width) {

@@ -27,20 +27,20 @@ std::filesystem::path caseFileName(const std::filesystem::path& file, int number
 }
 
 std::variant<std::filesystem::path, std::string> createTemporaryBeside(
-    const std::filesystem::path& file) {
-    const std::string base = "." + file.filename().string() + "." + std::to_string(::getpid());
+    const std::filesystem::path& file, const std::filesystem::path& shown) {
+    const std::string base = ".difmix-figure-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::filesystem::path temp = file;
-        temp.replace_filename(base + "." + std::to_string(attempt) + ".tmp");
+        temp.replace_filename(base + std::to_string(attempt) + ".tmp");
         const int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return temp;
         }
-        if (errno != EEXIST) return "cannot write " + file.string() + ": " + std::strerror(errno);
+        if (errno != EEXIST) return "cannot write " + shown.string() + ": " + std::strerror(errno);
     }
-    return "cannot write " + file.string() + ": no free temporary name";
+    return "cannot write " + shown.string() + ": no free temporary name";
 }
 
 }  // namespace difmix::plot

@@ -6,28 +6,6 @@
 
 namespace difmix::plot {
 
-std::string_view eventLabel(EventKind kind) {
-    switch (kind) {
-        case EventKind::Merging:
-            return "merge";
-        case EventKind::MaxRise:
-            return "max rise";
-        case EventKind::Trap:
-            return "trap";
-        case EventKind::Surface:
-            return "surface";
-        case EventKind::Bottom:
-            return "bottom";
-        case EventKind::OverlapBegin:
-            return "overlap";
-        case EventKind::OverlapEnd:
-            return "end overlap";
-        case EventKind::Stop:
-            return "stop";
-    }
-    return "stop";
-}
-
 std::vector<ProfilePoint> ambientProfile(const CellTable& table) {
     const bool nonlinear = nonlinearAmbient(table);
     std::vector<ProfilePoint> points;

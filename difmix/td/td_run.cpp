@@ -115,6 +115,7 @@ class TdRunner {
     AmbientProfile ambient_;
     TdRunResult result_;
     std::vector<VarNo> outputs_;
+    std::string row_;  // the row being printed, its buffer kept for the next
     long printEvery_ = 1;
     bool haltSet_ = false;
     bool surfaceMode_ = false;
@@ -202,17 +203,24 @@ bool TdRunner::printRow() {
     if (!std::isfinite(element_.cell(kCLco))) return false;
     TdPrintedRow numbers;
     numbers.step = step;
-    std::string row;
+    // The row is built in one buffer kept from row to row; a field that would pass the row's
+    // width goes on a line of its own after the fields before it.
+    std::string& row = row_;
+    row.clear();
     for (VarNo v : outputs_) {
         const double value = element_.cell(v);
-        std::string field(10, ' ');
+        const std::size_t before = row.size();
         if (hasValue(value)) {
             const int digits = v <= kGp ? table_.precision(v) : 4;
-            field = formatNumber(value, 10, digits);
+            appendNumber(row, value, 10, digits);
             if (io_.keepRows) numbers.values.emplace_back(v, value);
+        } else {
+            row.append(10, ' ');
         }
-        if (row.size() + field.size() > kRowWidth) emit(row);
-        row += field;
+        if (row.size() > kRowWidth) {
+            io_.out.line(std::string_view(row).substr(0, before));
+            row.erase(0, before);
+        }
     }
     appendEvents(row, io_.keepRows ? &numbers.events : nullptr);
     if (!row.empty()) emit(row);

@@ -1,38 +1,23 @@
-// The figure book drawn with PLplot, the one file that talks to it: each book owns its PLplot
-// stream (PLplot keeps its state per stream), so nothing of PLplot is shared between books.
-// PLplot ends the program or prompts on standard input when it cannot find a driver or open
-// its file; both are checked before a stream is started.
+// The figure module: pages drawn with PLplot, the one code that talks to it, built as a shared
+// library that the program loads only to draw. Each stream owns its PLplot stream (PLplot keeps
+// its state per stream) and draws into the stdio stream it is handed, so PLplot never opens a
+// file nor reads a pattern in a name. PLplot ends the program or prompts on standard input when
+// it cannot find a driver; the program asks `hasDriver` before a stream is started.
 #include <plstream.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include "difmix/plot/figure_book.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define DIFMIX_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define DIFMIX_ASAN 1
-#endif
-#endif
-#ifdef DIFMIX_ASAN
-// Font configuration, Pango, Cairo and GLib keep caches for the life of the process, and libltdl
-// the handles of the drivers PLplot loads; the leak checker would report them at exit. Each entry
-// names one of those libraries, so a leak from our own code (or PLplot's) is still reported.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango\nleak:libcairo\nleak:libglib\nleak:libgobject\n"
-           "leak:libharfbuzz\nleak:libpixman\nleak:libltdl\n";
-}
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-#endif
+#include "difmix/plot/figure_drawer.h"
 
 namespace difmix::plot {
 
@@ -50,7 +35,7 @@ const char* deviceOf(FigureFormat f) {
         case FigureFormat::Svg:
             return "svg";
         case FigureFormat::Png:
-            return "pngcairo";
+            return "memcairo";
         case FigureFormat::Pdf:
             return "pdfcairo";
     }
@@ -160,7 +145,15 @@ class PageDrawer {
     void frame(const char* title, const char* xLabel, const char* yLabel, bool logY,
                double xTick = 0);
     void plumePanel();
+    void plumeBand(const std::vector<std::size_t>& idx);
+    void wastefieldBox(const Wastefield& w);
+    void plumeSeries(const std::vector<std::size_t>& idx, double left, double right);
+    void plumeAnnotations(const Range& x, double pad);
     void dilutionPanel();
+    void dilutionSeries();
+    template <typename Pick, typename XOf>
+    void curve(Pick&& pick, std::size_t n, XOf&& xOf);
+    void dilutionAnnotations(double bottom, double top);
     void profilePanel();
     void legend();
     double depthTop() const { return -0.06 * depthSpan_; }
@@ -202,83 +195,83 @@ Range pathRange(const CaseSeries& s) {
     return x;
 }
 
-void PageDrawer::plumePanel() {
-    const Range x = pathRange(s_);
-    const double pad = 0.04 * (x.hi - x.lo);
-    pls_.vpor(0.08, 0.68, 0.54, 0.87);
-    pls_.wind(x.lo - pad, x.hi + pad, depthBottom(), depthTop());
-
-    // The plume's diameter as a band across the path: each point offset by the radius along
-    // the normal of the path there.
-    const std::vector<std::size_t> idx = drawnPoints(s_.path.size());
-    if (idx.size() > 1) {
-        std::vector<PLFLT> bx, by;
-        std::vector<PLFLT> ux, uy;
-        for (std::size_t k = 0; k < idx.size(); ++k) {
-            const PathPoint& p = s_.path[idx[k]];
-            const PathPoint& a = s_.path[idx[k == 0 ? 0 : k - 1]];
-            const PathPoint& b = s_.path[idx[k + 1 < idx.size() ? k + 1 : k]];
-            double tx = b.x - a.x, tz = b.depth - a.depth;
-            const double len = std::hypot(tx, tz);
-            if (len > 0) {
-                tx /= len;
-                tz /= len;
-            } else {
-                tx = 1;
-                tz = 0;
-            }
-            const double r = p.diameter / 2;
-            bx.push_back(p.x - tz * r);
-            by.push_back(p.depth + tx * r);
-            ux.push_back(p.x + tz * r);
-            uy.push_back(p.depth - tx * r);
+// The plume's diameter as a band across the path: each point offset by the radius along the
+// normal of the path there.
+void PageDrawer::plumeBand(const std::vector<std::size_t>& idx) {
+    if (idx.size() < 2) return;
+    std::vector<PLFLT> px, py, ux, uy;
+    for (std::size_t k = 0; k < idx.size(); ++k) {
+        const PathPoint& p = s_.path[idx[k]];
+        const PathPoint& a = s_.path[idx[k == 0 ? 0 : k - 1]];
+        const PathPoint& b = s_.path[idx[k + 1 < idx.size() ? k + 1 : k]];
+        double tx = b.x - a.x, tz = b.depth - a.depth;
+        const double len = std::hypot(tx, tz);
+        if (len > 0) {
+            tx /= len;
+            tz /= len;
+        } else {
+            tx = 1;
+            tz = 0;
         }
-        std::vector<PLFLT> px(bx), py(by);
-        px.insert(px.end(), ux.rbegin(), ux.rend());
-        py.insert(py.end(), uy.rbegin(), uy.rend());
-        colour(kBand);
-        pls_.psty(0);
-        pls_.fill(static_cast<PLINT>(px.size()), px.data(), py.data());
+        const double r = p.diameter / 2;
+        px.push_back(p.x - tz * r);
+        py.push_back(p.depth + tx * r);
+        ux.push_back(p.x + tz * r);
+        uy.push_back(p.depth - tx * r);
     }
-    if (s_.wastefield) {
-        const Wastefield& w = *s_.wastefield;
-        std::vector<PLFLT> px = {0, w.mixingLength, w.mixingLength, 0};
-        std::vector<PLFLT> py = {w.topDepth, w.topDepth, w.topDepth + w.thickness,
-                                 w.topDepth + w.thickness};
-        colour(kField);
-        pls_.psty(0);
-        pls_.fill(4, px.data(), py.data());
-        colour(kBlack);
-        px.push_back(0);
-        py.push_back(w.topDepth);
-        line(px, py);
-        pls_.ptex(w.mixingLength / 2, w.topDepth + w.thickness / 2, 1, 0, 0.5, "wastefield");
-    }
+    px.insert(px.end(), ux.rbegin(), ux.rend());
+    py.insert(py.end(), uy.rbegin(), uy.rend());
+    colour(kBand);
+    pls_.psty(0);
+    pls_.fill(static_cast<PLINT>(px.size()), px.data(), py.data());
+}
+
+// The NKG wastefield as a box from the diffuser to the end of the mixing region.
+void PageDrawer::wastefieldBox(const Wastefield& w) {
+    std::vector<PLFLT> px = {0, w.mixingLength, w.mixingLength, 0};
+    std::vector<PLFLT> py = {w.topDepth, w.topDepth, w.topDepth + w.thickness,
+                             w.topDepth + w.thickness};
+    colour(kField);
+    pls_.psty(0);
+    pls_.fill(4, px.data(), py.data());
+    colour(kBlack);
+    px.push_back(0);
+    py.push_back(w.topDepth);
+    line(px, py);
+    pls_.ptex(w.mixingLength / 2, w.topDepth + w.thickness / 2, 1, 0, 0.5, "wastefield");
+}
+
+// The band, the wastefield, the surface and bottom from `left` to `right`, the centre line.
+void PageDrawer::plumeSeries(const std::vector<std::size_t>& idx, double left, double right) {
+    plumeBand(idx);
+    if (s_.wastefield) wastefieldBox(*s_.wastefield);
     colour(kSurface);
     pls_.width(2);
-    segment(x.lo - pad, 0, x.hi + pad, 0);
+    segment(left, 0, right, 0);
     colour(kBottom);
-    segment(x.lo - pad, s_.bottomDepth, x.hi + pad, s_.bottomDepth);
+    segment(left, s_.bottomDepth, right, s_.bottomDepth);
     pls_.width(1);
-    if (!idx.empty()) {
-        std::vector<PLFLT> cx, cz;
-        for (std::size_t i : idx) {
-            cx.push_back(s_.path[i].x);
-            cz.push_back(s_.path[i].depth);
-        }
-        colour(kLine);
-        pls_.width(2);
-        line(cx, cz);
-        pls_.width(1);
+    if (idx.empty()) return;
+    std::vector<PLFLT> cx, cz;
+    for (std::size_t i : idx) {
+        cx.push_back(s_.path[i].x);
+        cz.push_back(s_.path[i].depth);
     }
-    // The port, and each event with its label, staggered so that neighbours stay legible.
+    colour(kLine);
+    pls_.width(2);
+    line(cx, cz);
+    pls_.width(1);
+}
+
+// The port, and each event with its label. Labels are placed above or below their marker,
+// further out while they would cover one placed before (compared in fractions of the panel),
+// so that neighbours stay legible.
+void PageDrawer::plumeAnnotations(const Range& x, double pad) {
     colour(kBlack);
     PLFLT portX = 0, portZ = s_.portDepth;
     pls_.poin(1, &portX, &portZ, 17);
     pls_.ptex(0, s_.portDepth + 0.035 * (depthBottom() - depthTop()), 1, 0, 0, " port");
     colour(kEvent);
-    // Labels are placed above or below their marker, further out while they would cover one
-    // placed before (compared in fractions of the panel).
     const double zSpan = depthBottom() - depthTop();
     const double xSpan = x.hi - x.lo + 2 * pad;
     std::vector<std::pair<double, double>> placed;
@@ -302,102 +295,131 @@ void PageDrawer::plumePanel() {
         pls_.ptex(p.x, p.depth + offset * zSpan, 1, 0, 0.0,
                   (" " + std::string(eventLabel(e.kind))).c_str());
     }
+}
+
+// Panel 1: the axes span the path with its band (or the NKG mixing region), depth downward.
+void PageDrawer::plumePanel() {
+    const Range x = pathRange(s_);
+    const double pad = 0.04 * (x.hi - x.lo);
+    pls_.vpor(0.08, 0.68, 0.54, 0.87);
+    pls_.wind(x.lo - pad, x.hi + pad, depthBottom(), depthTop());
+    plumeSeries(drawnPoints(s_.path.size()), x.lo - pad, x.hi + pad);
+    plumeAnnotations(x, pad);
     frame(s_.nkg ? "Wastefield in the vertical plane" : "Plume path in the vertical plane",
           "horizontal distance (m)", "depth (m)", false);
 }
 
-void PageDrawer::dilutionPanel() {
+// The axes of panel 2: the distances of the near and far field, the decades of the dilutions.
+struct DilutionAxes {
     Range x{0, 1};
-    double lo = 1, hi = 10;
-    for (const PathPoint& p : s_.path) {
-        x.widen(p.x);
-        if (p.dilution > 0 && std::isfinite(p.dilution)) {
-            lo = std::min(lo, p.dilution);
-            hi = std::max(hi, p.dilution);
+    double lo = 1, hi = 10;  // the smallest and largest dilution
+    void dilution(double d) {
+        if (d > 0 && std::isfinite(d)) {
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
         }
     }
-    for (const FarFieldPoint& f : s_.farField) {
-        x.widen(f.distance);
-        for (double d : {f.dilution43, f.dilutionConst})
-            if (d > 0 && std::isfinite(d)) {
-                lo = std::min(lo, d);
-                hi = std::max(hi, d);
-            }
+};
+
+DilutionAxes dilutionAxes(const CaseSeries& s) {
+    DilutionAxes a;
+    for (const PathPoint& p : s.path) {
+        a.x.widen(p.x);
+        a.dilution(p.dilution);
     }
-    if (s_.wastefield) {
-        x.widen(s_.wastefield->mixingLength);
-        hi = std::max(hi, s_.wastefield->dilution);
+    for (const FarFieldPoint& f : s.farField) {
+        a.x.widen(f.distance);
+        a.dilution(f.dilution43);
+        a.dilution(f.dilutionConst);
     }
-    const double pad = 0.04 * (x.hi - x.lo);
-    pls_.vpor(0.08, 0.68, 0.09, 0.41);
-    const double bottom = std::floor(std::log10(lo)), top = std::ceil(std::log10(hi));
-    pls_.wind(x.lo - pad, x.hi + pad, bottom, top);
-    // The far field runs far beyond the near field, so panel 1 spans its own distances (sharing
-    // this axis would squeeze the plume into a sliver); they are shaded here to tie the two.
-    {
-        const Range near = pathRange(s_);
-        PLFLT nx[] = {near.lo, near.hi, near.hi, near.lo}, ny[] = {bottom, bottom, top, top};
-        colour(kNearSpan);
-        pls_.psty(0);
-        pls_.fill(4, nx, ny);
+    if (s.wastefield) {
+        a.x.widen(s.wastefield->mixingLength);
+        a.hi = std::max(a.hi, s.wastefield->dilution);
     }
-    colour(kGrid);
-    pls_.box("g", 0, 0, "g", 0, 0);
-    auto curve = [&](auto&& pick, std::size_t n, auto&& xOf) {
-        std::vector<PLFLT> px, py;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double d = pick(i);
-            if (d > 0 && std::isfinite(d)) {
-                px.push_back(xOf(i));
-                py.push_back(std::log10(d));
-            }
+    return a;
+}
+
+// A line through the points i < n with a dilution above 0, on the log scale.
+template <typename Pick, typename XOf>
+void PageDrawer::curve(Pick&& pick, std::size_t n, XOf&& xOf) {
+    std::vector<PLFLT> px, py;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = pick(i);
+        if (d > 0 && std::isfinite(d)) {
+            px.push_back(xOf(i));
+            py.push_back(std::log10(d));
         }
-        line(px, py);
-    };
+    }
+    line(px, py);
+}
+
+// The TD steps, then both far-field solutions, which carry on from the dilution the far field
+// was handed at its start.
+void PageDrawer::dilutionSeries() {
     const std::vector<std::size_t> idx = drawnPoints(s_.path.size());
     colour(kLine);
     pls_.width(2);
     curve([&](std::size_t i) { return s_.path[idx[i]].dilution; }, idx.size(),
           [&](std::size_t i) { return s_.path[idx[i]].x; });
-    pls_.width(2);
-    // The far field carries on from the dilution it was handed at its start.
     const double startDilution = s_.wastefield     ? s_.wastefield->dilution
                                  : s_.path.empty() ? 0.0
                                                    : s_.path.back().dilution;
-    const bool fromStart = s_.farFieldStart && startDilution > 0;
-    const std::size_t first = fromStart ? 1 : 0;
+    const std::size_t first = s_.farFieldStart && startDilution > 0 ? 1 : 0;
     auto farX = [&](std::size_t i) {
         return i < first ? *s_.farFieldStart : s_.farField[i - first].distance;
     };
+    const std::size_t n = s_.farField.size() + first;
     colour(kFar43);
     curve(
         [&](std::size_t i) {
             return i < first ? startDilution : s_.farField[i - first].dilution43;
         },
-        s_.farField.size() + first, farX);
+        n, farX);
     colour(kFarConst);
     dashed(true);
     curve(
         [&](std::size_t i) {
             return i < first ? startDilution : s_.farField[i - first].dilutionConst;
         },
-        s_.farField.size() + first, farX);
+        n, farX);
     dashed(false);
     pls_.width(1);
+}
+
+// The NKG dilution after mixing, and the dashed line where the far field starts.
+void PageDrawer::dilutionAnnotations(double bottom, double top) {
     if (s_.wastefield && s_.wastefield->dilution > 0) {
         colour(kField);
         PLFLT wx = s_.wastefield->mixingLength, wy = std::log10(s_.wastefield->dilution);
         pls_.poin(1, &wx, &wy, 17);
     }
-    if (s_.farFieldStart) {
-        colour(kEvent);
-        dashed(true);
-        segment(*s_.farFieldStart, bottom, *s_.farFieldStart, top);
-        dashed(false);
-        // Low in the panel, where the dilution curves seldom are.
-        pls_.ptex(*s_.farFieldStart, bottom + 0.05 * (top - bottom), 1, 0, -0.05,
-                  "far field starts");
-    }
+    if (!s_.farFieldStart) return;
+    colour(kEvent);
+    dashed(true);
+    segment(*s_.farFieldStart, bottom, *s_.farFieldStart, top);
+    dashed(false);
+    // Low in the panel, where the dilution curves seldom are.
+    pls_.ptex(*s_.farFieldStart, bottom + 0.05 * (top - bottom), 1, 0, -0.05, "far field starts");
+}
+
+// Panel 2: dilution against distance on a log scale. The far field runs far beyond the near
+// field, so panel 1 spans its own distances (sharing this axis would squeeze the plume into a
+// sliver); they are shaded here to tie the two.
+void PageDrawer::dilutionPanel() {
+    const DilutionAxes a = dilutionAxes(s_);
+    const double pad = 0.04 * (a.x.hi - a.x.lo);
+    pls_.vpor(0.08, 0.68, 0.09, 0.41);
+    const double bottom = std::floor(std::log10(a.lo)), top = std::ceil(std::log10(a.hi));
+    pls_.wind(a.x.lo - pad, a.x.hi + pad, bottom, top);
+    const Range near = pathRange(s_);
+    PLFLT nx[] = {near.lo, near.hi, near.hi, near.lo}, ny[] = {bottom, bottom, top, top};
+    colour(kNearSpan);
+    pls_.psty(0);
+    pls_.fill(4, nx, ny);
+    colour(kGrid);
+    pls_.box("g", 0, 0, "g", 0, 0);
+    dilutionSeries();
+    dilutionAnnotations(bottom, top);
     frame("Dilution against distance", "horizontal distance (m)", "dilution", true);
 }
 
@@ -515,107 +537,104 @@ void PageDrawer::draw() {
     legend();
 }
 
-// A PLplot stream writing one file of the book.
-std::unique_ptr<plstream> startStream(FigureFormat format, const fs::path& file) {
-    auto pls = std::make_unique<plstream>();
-    pls->sdev(deviceOf(format));
-    pls->sfnam(file.c_str());
-    const PageSize page = pageOf(format);
-    pls->spage(0, 0, page.width, page.height, 0, 0);
-    pls->scolbg(255, 255, 255);
-    pls->init();
-    pls->scmap0n(kColours);
+// Sets up a started PLplot stream's colours and text size.
+void setUpStream(plstream& pls) {
+    pls.scmap0n(kColours);
     for (int c = 0; c < kColours; ++c)
-        pls->scol0(c, kColourTable[c][0], kColourTable[c][1], kColourTable[c][2]);
-    pls->schr(0, kTextSize);
-    return pls;
+        pls.scol0(c, kColourTable[c][0], kColourTable[c][1], kColourTable[c][2]);
+    pls.schr(0, kTextSize);
 }
 
-std::optional<std::string> renameInto(const fs::path& temp, const fs::path& file) {
-    std::error_code ec;
-    if (fs::file_size(temp, ec) == 0 || ec) {
-        fs::remove(temp, ec);
-        return "cannot write " + file.string() + ": the figure library wrote nothing";
+// A PLplot stream drawing pages into `out` with the format's own driver (SVG, PDF).
+class PlplotStream final : public FigureStream {
+  public:
+    PlplotStream(FigureFormat format, std::FILE* out) {
+        pls_.sdev(deviceOf(format));
+        pls_.sfile(out);
+        const PageSize page = pageOf(format);
+        pls_.spage(0, 0, page.width, page.height, 0, 0);
+        pls_.scolbg(255, 255, 255);
+        pls_.init();
+        setUpStream(pls_);
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return "cannot write " + file.string() + ": " + ec.message();
+    void page(const CaseSeries& series) override { PageDrawer(pls_, series).draw(); }
+
+  private:
+    plstream pls_;  // its end writes the end of the file
+};
+
+// Writes an RGB image as PNG to `out`. PLplot's own PNG driver compresses at libpng's default
+// (zlib level 6, every row tried with each filter), which took most of a figure's time; zlib's
+// fastest level on unfiltered rows (the page is mostly long runs of one colour) takes a third
+// of the time for a file a tenth larger. False when libpng fails (a write error is the file's
+// to report).
+bool writePng(std::FILE* out, const unsigned char* rgb, int width, int height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
     }
-    return std::nullopt;
+    png_init_io(png, out);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
+
+// A PNG page: PLplot's cairo driver draws into memory, the stream's end encodes it.
+class PngStream final : public FigureStream {
+  public:
+    explicit PngStream(std::FILE* out)
+        : out_(out),
+          rgb_(static_cast<std::size_t>(kWidth) * kHeight * 3, 255),
+          pls_(std::make_unique<plstream>()) {
+        pls_->sdev("memcairo");
+        pls_->smem(kWidth, kHeight, rgb_.data());
+        pls_->init();
+        setUpStream(*pls_);
+    }
+    ~PngStream() override {
+        pls_.reset();  // ends the drawing into memory
+        if (drawn_) writePng(out_, rgb_.data(), kWidth, kHeight);
+    }
+    void page(const CaseSeries& series) override {
+        PageDrawer(*pls_, series).draw();
+        drawn_ = true;
+    }
+
+  private:
+    static constexpr int kWidth = 1200, kHeight = 850;  // as PageSize of a PNG
+    std::FILE* out_;
+    std::vector<unsigned char> rgb_;
+    std::unique_ptr<plstream> pls_;
+    bool drawn_ = false;
+};
+
+class PlplotDrawer final : public FigureDrawer {
+  public:
+    std::string_view driverName(FigureFormat format) const override { return deviceOf(format); }
+    bool hasDriver(FigureFormat format) const override { return driverAvailable(deviceOf(format)); }
+    std::unique_ptr<FigureStream> start(FigureFormat format, std::FILE* out) const override {
+        if (format == FigureFormat::Png) return std::make_unique<PngStream>(out);
+        return std::make_unique<PlplotStream>(format, out);
+    }
+};
 
 }  // namespace
 
-struct FigureBook::Impl {
-    FigureFormat format = FigureFormat::Pdf;
-    fs::path file;
-    fs::path temp;                     // the PDF being drawn
-    std::unique_ptr<plstream> stream;  // the PDF's stream
-    bool pages = false;
-};
-
-FigureBook::FigureBook(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-
-FigureBook::~FigureBook() {
-    if (!impl_ || impl_->temp.empty()) return;
-    impl_->stream.reset();
-    std::error_code ec;
-    fs::remove(impl_->temp, ec);
-}
-
-std::variant<std::unique_ptr<FigureBook>, std::string> FigureBook::open(const fs::path& file) {
-    const std::optional<FigureFormat> format = figureFormatOf(file);
-    if (!format)
-        return "cannot plot to " + file.string() + ": the name must end in .svg, .png or .pdf";
-    const char* device = deviceOf(*format);
-    if (!driverAvailable(device))
-        return std::string("cannot plot: PLplot has no ") + device +
-               " driver (install plplot-driver-cairo)";
-    auto temp = createTemporaryBeside(file);
-    if (auto* message = std::get_if<std::string>(&temp)) return *message;
-    auto impl = std::make_unique<Impl>();
-    impl->format = *format;
-    impl->file = file;
-    impl->temp = std::get<fs::path>(temp);
-    if (*format != FigureFormat::Pdf) {
-        // Only the folder was tried: each case gets a temporary file of its own.
-        std::error_code ec;
-        fs::remove(impl->temp, ec);
-        impl->temp.clear();
-    }
-    return std::unique_ptr<FigureBook>(new FigureBook(std::move(impl)));
-}
-
-std::optional<std::string> FigureBook::add(const CaseSeries& series) {
-    Impl& b = *impl_;
-    if (b.format == FigureFormat::Pdf) {
-        if (!b.stream) b.stream = startStream(b.format, b.temp);
-        PageDrawer(*b.stream, series).draw();
-        b.pages = true;
-        return std::nullopt;
-    }
-    const fs::path file = caseFileName(b.file, series.number);
-    auto temp = createTemporaryBeside(file);
-    if (auto* message = std::get_if<std::string>(&temp)) return *message;
-    {
-        std::unique_ptr<plstream> pls = startStream(b.format, std::get<fs::path>(temp));
-        PageDrawer(*pls, series).draw();
-    }
-    return renameInto(std::get<fs::path>(temp), file);
-}
-
-std::optional<std::string> FigureBook::close() {
-    Impl& b = *impl_;
-    if (b.format != FigureFormat::Pdf || b.temp.empty()) return std::nullopt;
-    const fs::path temp = std::exchange(b.temp, fs::path());
-    if (!b.pages) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        return std::nullopt;  // no case was drawn: no file
-    }
-    b.stream.reset();  // ends the stream: PLplot writes and closes the file
-    return renameInto(temp, b.file);
-}
-
 }  // namespace difmix::plot
+
+extern "C" __attribute__((visibility("default"))) const difmix::plot::FigureDrawer*
+difmix_figure_drawer_1() {
+    static const difmix::plot::PlplotDrawer drawer;
+    return &drawer;
+}

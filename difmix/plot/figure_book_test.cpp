@@ -1,0 +1,182 @@
+// The figure files when the system fails them: a full disk or a file size limit while the
+// figure library writes (every write is checked and nothing is renamed into place), a fatal
+// signal while a figure is drawn (its temporary file is removed first), and a figure module
+// that is not there.
+#include "difmix/plot/figure_book.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <set>
+
+#include "difmix/plot/figure_module.h"
+#include "testing/temp_dir.h"
+
+namespace difmix::plot {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A small case: a rising path with an event, a profile and a far field.
+CaseSeries smallCase(int number) {
+    CaseSeries s;
+    s.number = number;
+    s.title = "small case";
+    s.portDepth = 20;
+    s.bottomDepth = 21;
+    for (int i = 0; i <= 20; ++i)
+        s.path.push_back({i, 0.5 * i, 20 - 0.4 * i, 0.1 + 0.05 * i, 1 + 2.0 * i});
+    s.events.push_back({EventKind::Trap, 15});
+    s.trapDepth = 14;
+    s.profile = {{0, 24}, {10, 25}, {30, 26}};
+    s.farField = {{100, 50, 48}, {200, 80, 70}};
+    s.farFieldStart = 10;
+    return s;
+}
+
+std::set<std::string> filesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// Writes accepted before the disk is full, shared by the stand-in writers below.
+constexpr std::size_t kRoom = 3000;
+
+ssize_t fullAfterRoom(int fd, const void* data, std::size_t size) {
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at >= static_cast<off_t>(kRoom)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, std::min(size, kRoom - static_cast<std::size_t>(at)));
+}
+
+ssize_t terminatedWhileWriting(int fd, const void* data, std::size_t size) {
+    const ssize_t n = ::write(fd, data, size);
+    ::raise(SIGTERM);
+    return n;
+}
+
+std::unique_ptr<FigureBook> openBook(const fs::path& file, CheckedFile::Writer writer = nullptr,
+                                     bool numbered = true) {
+    FigureRequest request;
+    request.file = file;
+    request.shown = file.filename();
+    request.numbered = numbered;
+    request.writer = writer;
+    auto opened = FigureBook::open(request);
+    if (auto* message = std::get_if<std::string>(&opened)) ADD_FAILURE() << *message;
+    return std::get<std::unique_ptr<FigureBook>>(std::move(opened));
+}
+
+TEST(FigureBook, AFullDiskIsReportedWithItsReasonAndLeavesNoFile) {
+    // The per-case files fail on a write; the PDF on a write of a later page or on its end.
+    struct Case {
+        const char* file;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{"fig.svg", "fig-1.svg"}, Case{"fig.png", "fig-1.png"}, Case{"fig.pdf", "fig.pdf"}}) {
+        suite::TempDir dir("difmix_figures");
+        std::unique_ptr<FigureBook> book = openBook(dir / c.file, fullAfterRoom);
+        std::optional<std::string> error = book->add(smallCase(1));
+        if (!error) error = book->add(smallCase(2));
+        if (!error) error = book->close();
+        ASSERT_TRUE(error.has_value()) << c.file;
+        EXPECT_EQ(*error, std::string("cannot write ") + c.shown + ": No space left on device");
+        book.reset();
+        EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{}) << c.file;
+    }
+}
+
+TEST(FigureBook, OneCaseGoesToTheNamedFileAndAFolderInTheWayGivesItsReason) {
+    suite::TempDir dir("difmix_figures");
+    std::unique_ptr<FigureBook> book = openBook(dir / "%s%n.svg", nullptr, false);
+    EXPECT_EQ(book->add(smallCase(4)), std::nullopt);
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"%s%n.svg"});
+    EXPECT_THAT(suite::readFileBytes(dir / "%s%n.svg"), HasSubstr("</svg>"));
+
+    fs::create_directory(dir / "d-2.png");
+    book = openBook(dir / "d.png");
+    EXPECT_EQ(book->add(smallCase(2)), "cannot write d-2.png: Is a directory");
+    EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"%s%n.svg", "d-2.png"}));
+}
+
+// Runs `draw` in a child process and gives its wait status; the folder is the parent's to see.
+int inChild(const std::function<void()>& draw) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        draw();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(FigureBook, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
+    suite::TempDir dir("difmix_figures");
+    const int terminated = inChild([&] {
+        std::unique_ptr<FigureBook> book = openBook(dir / "t.pdf", terminatedWhileWriting);
+        book->add(smallCase(1));
+        book->close();
+    });
+    EXPECT_TRUE(WIFSIGNALED(terminated) && WTERMSIG(terminated) == SIGTERM) << terminated;
+
+    // A write past the file size limit: SIGXFSZ, whose default action ends the program.
+    const int limited = inChild([&] {
+        const rlimit small{2000, 2000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::unique_ptr<FigureBook> book = openBook(dir / "x.svg");
+        book->add(smallCase(1));
+    });
+    EXPECT_TRUE(WIFSIGNALED(limited) && WTERMSIG(limited) == SIGXFSZ) << limited;
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+
+    // The same limit with SIGXFSZ ignored: the write fails with its reason.
+    const int reported = inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{2000, 2000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::unique_ptr<FigureBook> book = openBook(dir / "x.svg");
+        const std::optional<std::string> error = book->add(smallCase(1));
+        ::_exit(error == "cannot write x-1.svg: File too large" ? 3 : 4);
+    });
+    EXPECT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 3) << reported;
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+}
+
+TEST(FigureModule, AMissingModuleIsOneLineNamingIt) {
+    suite::TempDir dir("difmix_figures");
+    const fs::path missing = dir / "difmix-figures.so";
+    auto loaded = loadFigureDrawer(missing);
+    ASSERT_TRUE(std::holds_alternative<std::string>(loaded));
+    EXPECT_EQ(std::get<std::string>(loaded),
+              "cannot plot: the figure module " + missing.string() +
+                  " cannot be loaded (cannot open shared object file: No such file or directory)");
+
+    FigureRequest request;
+    request.file = dir / "fig.svg";
+    request.shown = "fig.svg";
+    request.module = missing;
+    auto opened = FigureBook::open(request);
+    ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+    EXPECT_THAT(std::get<std::string>(opened), HasSubstr("cannot plot: the figure module"));
+    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+
+    // The module beside the test program is the one the build put there.
+    EXPECT_TRUE(
+        std::holds_alternative<const FigureDrawer*>(loadFigureDrawer(figureModuleBesideProgram())));
+}
+
+}  // namespace
+}  // namespace difmix::plot
