@@ -79,6 +79,58 @@ void entrain(Method& m, double dilution, const FarFieldStart& s, double k, doubl
     m.previous = m.dilution;
 }
 
+// The two solutions after the travel time t: the wastefield of width W spreads with the
+// diffusivity fard * W^(4/3), growing with its width (4/3 law) or staying as it was.
+struct Solutions {
+    double w = 0, w43 = 0, fard = 0, s0 = 1;
+
+    double law(double t, CursorWriter* messages) const {
+        const double spread = guardedPower(1 + 8 * fard * w43 * t / (w * w), 3, messages);
+        return s0 / farFieldErf(std::sqrt(1.5 / (spread - 1)));
+    }
+    double eddy(double t) const {
+        return s0 / farFieldErf(std::sqrt(w * w / (16 * fard * w43 * t)));
+    }
+};
+
+// The table's recursion from the start of the far field: each advance moves the wastefield to
+// a new distance and adds what both solutions entrained on the way.
+class FarFieldMarch {
+  public:
+    FarFieldMarch(const FarFieldStart& start, const FarFieldSettings& settings, double width,
+                  double startX, CursorWriter* messages)
+        : start_(start),
+          farv_(settings.farv),
+          k_(settings.decayPerSecond),
+          xPrev_(startX),
+          messages_(messages) {
+        solutions_.w = width;
+        solutions_.w43 = guardedPower(width, 4.0 / 3.0, messages);
+        solutions_.fard = settings.fard;
+        solutions_.s0 = start.dilution;
+        law_ = Method{start.dilution, start.dilution, start.mass, start.pollutantMass,
+                      start.pollutantMass / start.mass};
+        eddy_ = law_;
+    }
+
+    FarFieldRow advance(double x) {
+        const double dt = (x - xPrev_) / farv_;
+        t_ += dt;
+        xPrev_ = x;
+        entrain(law_, solutions_.law(t_, messages_), start_, k_, dt, t_);
+        entrain(eddy_, solutions_.eddy(t_), start_, k_, dt, t_);
+        return FarFieldRow{law_.conc, law_.dilution, eddy_.conc, eddy_.dilution, x, t_};
+    }
+
+  private:
+    FarFieldStart start_;
+    double farv_, k_, xPrev_;
+    CursorWriter* messages_;
+    Solutions solutions_;
+    Method law_{}, eddy_{};
+    double t_ = 0;
+};
+
 bool finite(const FarFieldRow& r) {
     return std::isfinite(r.conc43) && std::isfinite(r.dilution43) && std::isfinite(r.concConst) &&
            std::isfinite(r.dilutionConst) && std::isfinite(r.distance) && std::isfinite(r.time);
@@ -147,29 +199,12 @@ void stopTable(FarFieldResult& result, OutputSink& out, std::string_view line) {
 // The rows from the first grid point after X0 to dmax: both solutions at each distance.
 void tabulate(double x, const FarFieldStart& start, const FarFieldSettings& settings,
               FarFieldResult& result, OutputSink& out, MessageSide& messages) {
-    double xPrev = result.startX;
-    double t = 0;
-    const double w = result.width;
-    const double k = settings.decayPerSecond;
-    const double w43 = guardedPower(w, 4.0 / 3.0, &messages);
-    Method law{start.dilution, start.dilution, start.mass, start.pollutantMass,
-               start.pollutantMass / start.mass};
-    Method constant = law;
+    FarFieldMarch march(start, settings, result.width, result.startX, &messages);
     for (;;) {
         const double next = std::min(x + settings.dinc, result.dmax);
         if (!(next > x)) return stopTable(result, out, kNoProgress);
         x = next;
-        const double dt = (x - xPrev) / settings.farv;
-        t += dt;
-        xPrev = x;
-
-        const double spread = guardedPower(1 + 8 * settings.fard * w43 * t / (w * w), 3, &messages);
-        const double a1 = 1.5 / (spread - 1);
-        const double a2 = w * w / (16 * settings.fard * w43 * t);
-        entrain(law, start.dilution / farFieldErf(std::sqrt(a1)), start, k, dt, t);
-        entrain(constant, start.dilution / farFieldErf(std::sqrt(a2)), start, k, dt, t);
-
-        const FarFieldRow row{law.conc, law.dilution, constant.conc, constant.dilution, x, t};
+        const FarFieldRow row = march.advance(x);
         if (!finite(row)) return stopTable(result, out, kNotANumber);
         out.line(rowText(row));
         result.rows.push_back(row);
@@ -205,10 +240,75 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
         return result;
     }
     if (*first + settings.dinc > result.dmax) result.dmax = *first + settings.dinc;
+    result.gridStart = *first;
+    result.start = start;
+    result.start.width = result.width;
+    result.start.startX = result.startX;
+    result.settings = settings;
     writeHeader(out, result.width);
     result.tabulated = true;
     tabulate(*first, start, settings, result, out, messages);
     return result;
+}
+
+std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double distance) {
+    if (table.rows.empty() || !(distance >= table.startX) ||
+        !(distance <= table.rows.back().distance))
+        return std::nullopt;
+    FarFieldMarch march(table.start, table.settings, table.width, table.startX, nullptr);
+    // The grid rows before the distance, exactly as the table made them, then the partial step.
+    double x = table.gridStart;
+    FarFieldRow row;
+    for (;;) {
+        const double next = std::min(x + table.settings.dinc, table.dmax);
+        if (!(next < distance)) break;
+        x = next;
+        row = march.advance(x);
+    }
+    if (distance > table.startX) {
+        row = march.advance(distance);
+    } else {
+        row = FarFieldRow{};
+        row.dilution43 = row.dilutionConst = table.start.dilution;
+        row.conc43 = row.concConst = table.start.pollutantMass / table.start.mass;
+        row.distance = distance;
+    }
+    return FarFieldPoint{distance,          row.time,   row.dilution43,
+                         row.dilutionConst, row.conc43, row.concConst};
+}
+
+std::optional<double> farFieldDistanceFor(const FarFieldResult& table, FarFieldMethod method,
+                                          double dilution) {
+    const bool law = method == FarFieldMethod::PowerLaw43;
+    if (table.start.dilution >= dilution) return table.startX;
+    Solutions solutions;
+    solutions.w = table.width;
+    solutions.w43 = guardedPower(table.width, 4.0 / 3.0, nullptr);
+    solutions.fard = table.settings.fard;
+    solutions.s0 = table.start.dilution;
+    // The travel time grows with the distance at the far-field current.
+    auto at = [&](double x) {
+        const double t = (x - table.startX) / table.settings.farv;
+        return law ? solutions.law(t, nullptr) : solutions.eddy(t);
+    };
+    // The first row that reaches the dilution and the point before it bracket the crossing.
+    double lo = table.startX, hi = lo;
+    bool found = false;
+    for (const FarFieldRow& r : table.rows) {
+        if ((law ? r.dilution43 : r.dilutionConst) >= dilution) {
+            hi = r.distance;
+            found = true;
+            break;
+        }
+        lo = r.distance;
+    }
+    if (!found) return std::nullopt;
+    while (hi - lo > 1e-12 * std::fabs(hi)) {
+        const double mid = lo + (hi - lo) / 2;
+        if (!(mid > lo && mid < hi)) break;
+        (at(mid) >= dilution ? hi : lo) = mid;
+    }
+    return hi;
 }
 
 }  // namespace difmix

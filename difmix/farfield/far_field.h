@@ -47,6 +47,9 @@ struct FarFieldResult {
     bool tabulated = false;        // the table header was written (rows may still be none)
     double width = 0, startX = 0;  // W and X0 as used (after the "R" questions)
     double dmax = 0;               // the largest distance as used
+    double gridStart = 0;          // the grid point the rows count from (X0 rounded down)
+    FarFieldStart start;           // the plume as handed over (width and startX as asked)
+    FarFieldSettings settings;     // the cells and decay the table was made with
     std::vector<FarFieldRow> rows;
     // Set when the table ended early: the line that was written.
     std::optional<std::string> stopLine;
@@ -56,6 +59,28 @@ struct FarFieldResult {
 // guarded power reports through `messages`.
 FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& settings,
                         OutputSink& out, MessageSide& messages, RunScreen& screen);
+
+// The far field at one distance, evaluated there rather than read off the table: both
+// dilutions from their solutions at the travel time to that distance, and both concentrations
+// from the table's recursion over its grid rows before the distance and one partial step to it.
+struct FarFieldPoint {
+    double distance = 0, time = 0;
+    double dilution43 = 0, dilutionEddy = 0;
+    double conc43 = 0, concEddy = 0;
+};
+
+// The point at `distance` of a far field that was tabulated, for startX <= distance <= dmax;
+// nothing outside that span or when the table has none.
+std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double distance);
+
+// Which of the two solutions.
+enum class FarFieldMethod { PowerLaw43, ConstantEddy };
+
+// The first distance at which the dilution of `method` reaches `dilution`, within startX..dmax:
+// the first table row that reaches it brackets the crossing, which bisection then finds to
+// 1e-12 relative. Nothing when the table never reaches it (or has no rows).
+std::optional<double> farFieldDistanceFor(const FarFieldResult& table, FarFieldMethod method,
+                                          double dilution);
 
 // The error function for x >= 0 as the far field evaluates it: a table of erf at every 0.1
 // up to 2.0, continued by a 20-point rectangle sum from the nearest table point.

@@ -159,6 +159,79 @@ TEST(FarField, ConcentrationFollowsTheEntrainedMass) {
     }
 }
 
+// The solutions at a distance of their own, between table rows, and where the table ends.
+TEST(FarFieldAt, BetweenRowsOnRowsAndAtTheEnds) {
+    FarFieldRun r;
+    run(r, plume(), cells());
+    const FarFieldResult& table = r.result;
+    // 150 m at 0.1 m/s: t = 1500 s. With math.erf, W = 10, alpha = 0.0003, S0 = 50:
+    // A1 = 0.326229, S1 = 50 / erf(sqrt(A1)) = 86.093; A2 = 0.644665, S2 = 67.220.
+    // Clean water, no decay: c = P / (M + (S - S0) M0) = 1.16153 and 1.48766.
+    const std::optional<FarFieldPoint> mid = farFieldAt(table, 150);
+    ASSERT_TRUE(mid.has_value());
+    EXPECT_DOUBLE_EQ(mid->time, 1500);
+    EXPECT_NEAR(mid->dilution43, 86.093, 0.03);
+    EXPECT_NEAR(mid->dilutionEddy, 67.220, 0.03);
+    EXPECT_NEAR(mid->conc43, 1.16153, 1e-3);
+    EXPECT_NEAR(mid->concEddy, 1.48766, 1e-3);
+
+    // On a row the point is that row, with decay and ambient pollutant too.
+    FarFieldRun decaying;
+    FarFieldStart s = plume();
+    s.ambientConc = 0.5;
+    FarFieldSettings f = cells();
+    f.decayPerSecond = 2e-4;
+    run(decaying, s, f);
+    for (const FarFieldRow& row : decaying.result.rows) {
+        const std::optional<FarFieldPoint> p = farFieldAt(decaying.result, row.distance);
+        ASSERT_TRUE(p.has_value()) << row.distance;
+        EXPECT_EQ(p->conc43, row.conc43) << row.distance;
+        EXPECT_EQ(p->concEddy, row.concConst) << row.distance;
+        EXPECT_EQ(p->dilution43, row.dilution43) << row.distance;
+        EXPECT_EQ(p->dilutionEddy, row.dilutionConst) << row.distance;
+    }
+
+    // At its start the far field has the plume as handed over; outside its span nothing.
+    const std::optional<FarFieldPoint> start = farFieldAt(table, 0);
+    ASSERT_TRUE(start.has_value());
+    EXPECT_EQ(start->dilution43, 50);
+    EXPECT_EQ(start->conc43, 2);
+    EXPECT_TRUE(farFieldAt(table, 300).has_value());
+    EXPECT_FALSE(farFieldAt(table, 300.001).has_value());
+    EXPECT_FALSE(farFieldAt(table, -1).has_value());
+    EXPECT_FALSE(farFieldAt(FarFieldResult{}, 10).has_value());
+}
+
+TEST(FarFieldDistanceFor, SolvesEachSolutionForTheDilution) {
+    FarFieldRun r;
+    run(r, plume(), cells());
+    const FarFieldResult& table = r.result;
+    // The closed forms by hand (the table's erf) at a distance x from X0 = 0.
+    const double w43 = std::pow(10.0, 4.0 / 3.0);
+    auto law = [&](double x) {
+        const double t = x / 0.1;
+        return 50 / farFieldErf(std::sqrt(1.5 / (std::pow(1 + 8 * 0.0003 * w43 * t / 100, 3) - 1)));
+    };
+    auto eddy = [&](double x) {
+        const double t = x / 0.1;
+        return 50 / farFieldErf(std::sqrt(100 / (16 * 0.0003 * w43 * t)));
+    };
+    for (double S : {55.0, 80.0, 86.0, 100.0}) {
+        const std::optional<double> x43 = farFieldDistanceFor(table, FarFieldMethod::PowerLaw43, S);
+        ASSERT_TRUE(x43.has_value()) << S;
+        EXPECT_NEAR(law(*x43), S, 1e-9 * S) << S;
+        EXPECT_GT(*x43, 0) << S;
+    }
+    const std::optional<double> xe = farFieldDistanceFor(table, FarFieldMethod::ConstantEddy, 65);
+    ASSERT_TRUE(xe.has_value());
+    EXPECT_NEAR(eddy(*xe), 65, 65e-9);
+    EXPECT_GT(*xe, 100);  // the first row (100 m) has 59.8
+    EXPECT_LT(*xe, 200);
+    // Not reached by the last row (300 m); reached at once below the start's dilution.
+    EXPECT_FALSE(farFieldDistanceFor(table, FarFieldMethod::PowerLaw43, 1000).has_value());
+    EXPECT_EQ(farFieldDistanceFor(table, FarFieldMethod::ConstantEddy, 40), 0);
+}
+
 TEST(FarField, TableText) {
     FarFieldRun r;
     FarFieldSettings f = cells();
