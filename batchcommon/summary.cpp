@@ -196,6 +196,14 @@ void writeCase(Json& j, const CaseSummary& c) {
     });
 }
 
+// The folder a file name lies in ("." for a bare name), without the last slash.
+std::string folderOf(const std::string& name) {
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return name.substr(0, slash);
+}
+
 }  // namespace
 
 const char* summaryHelp() {
@@ -289,9 +297,9 @@ FileProblem SummaryFile::check(const std::string& name, const UdfFile& udf,
         if (!a.empty() && a == b) return {FileProblem::Kind::SameAsReport, 0};
     }
     // The temporary file goes into the same folder, which must let us create it.
-    const auto slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return {FileProblem::Kind::System, errno};
+    if (::access(folderOf(name).c_str(), W_OK | X_OK) != 0) {
+        return {FileProblem::Kind::System, errno};
+    }
     return {};
 }
 
@@ -299,7 +307,10 @@ int SummaryFile::write(const std::string& text) const {
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = name_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        // A short name of its own: the summary's name plus a suffix could pass the longest
+        // name a folder holds.
+        temp = folderOf(name_) + "/.summary-" + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return errno;
     }

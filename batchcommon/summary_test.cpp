@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "testing/temp_dir.h"
@@ -106,6 +107,13 @@ TEST(BatchSummary, FileIsWrittenWholeAndRefusedWhereItWouldDoHarm) {
     const std::string fifo = (dir / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(file.check(fifo, udf, reportName).kind, Kind::NotRegular);
+
+    // The longest name a folder holds: the temporary name must not be longer than the
+    // name itself, or the summary of a whole run is lost at its end.
+    const std::string longest = (dir / (std::string(NAME_MAX - 5, 'a') + ".json")).string();
+    ASSERT_FALSE(file.check(longest, udf, reportName));
+    ASSERT_EQ(file.write("{}\n"), 0);
+    EXPECT_EQ(suite::readFileBytes(longest), "{}\n");
 
     // A folder that vanished after the check: the write fails and leaves nothing.
     std::filesystem::create_directory(dir / "gone");

@@ -30,3 +30,8 @@ if(TARGET difmix_cli AND TARGET difmix)
   target_compile_definitions(difmix_report_bench PRIVATE DIFMIX_EXE="$<TARGET_FILE:difmix>")
   add_dependencies(difmix_report_bench difmix difmix_figures)
 endif()
+# DIFMIX mixing-zone results: a TD run with and without its summary.
+if(TARGET difmix_cli)
+  suite_add_bench(difmix_summary_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_summary_bench.cpp
+    LIBS difmix_cli)
+endif()

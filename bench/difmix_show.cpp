@@ -14,7 +14,7 @@
 
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_table.h"
-#include "difmix/cli/show_command.h"
+#include "difmix/cli/command_line.h"
 
 namespace {
 
@@ -78,12 +78,12 @@ const fs::path& showFolder() {
 void showAll(benchmark::State& state, std::string_view format) {
     const fs::path& dir = showFolder();
     const std::string formatArg = "--format=" + std::string(format);
-    const std::string_view args[] = {"cases.var", formatArg};
+    const std::string_view args[] = {"show", "cases.var", formatArg};
     for (auto _ : state) {
         std::ofstream out(dir / "listing.txt", std::ios::binary | std::ios::trunc);
         std::ostringstream err;
         cli::CommandIo io{dir, out, err};
-        if (cli::runShow(args, io) != 0) state.SkipWithError("difmix show failed");
+        if (cli::runCommandLine(args, io) != 0) state.SkipWithError("difmix show failed");
     }
     state.SetItemsProcessed(state.iterations() * kCases);
 }

@@ -193,14 +193,30 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
                std::ostream& err) {
     std::string inputName;
     std::string outputName;
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsageLine << '\n' << kAbout;
-        return 0;
+    // Options first, so that a mistyped option is never taken for a file name; "--" lets a
+    // name that begins with a dash through.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            out << kUsageLine << '\n' << kAbout;
+            return 0;
+        }
+        if (arg == "--") {
+            names.insert(names.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                         args.end());
+            break;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            err << "quoradex: unknown option " << arg << "; " << kUsageLine << '\n';
+            return kExitFailure;
+        }
+        names.push_back(arg);
     }
-    if (args.size() == 2) {
-        inputName = args[0];
-        outputName = args[1];
-    } else if (args.empty()) {
+    if (names.size() == 2) {
+        inputName = names[0];
+        outputName = names[1];
+    } else if (names.empty()) {
         inputName = ask(in, out, "Input  file (CR for default name of \"HYD.IN\": ", kDefaultInput);
         outputName =
             ask(in, out, "Output file (CR for default name of \"HYD.EX\": ", kDefaultOutput);

@@ -235,17 +235,37 @@ TEST(QuoradexProgram, AReportNamedByTheUsersLinkIsWrittenIntoTheFileItPointsTo) 
 }
 
 TEST(QuoradexProgram, HelpAndWrongArguments) {
-    const Outcome help = run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: quoradex [INPUT REPORT]\n\n", 0), 0u);
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"hyd.in"}, std::vector<std::string>{"a", "b", "c"}}) {
-        const Outcome r = run(args);
-        EXPECT_EQ(r.status, kExitFailure);
-        EXPECT_EQ(
-            r.err,
-            "quoradex: expected no arguments or two file names; usage: quoradex [INPUT REPORT]\n");
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+          std::vector<std::string>{"hyd.in", "--help"}}) {
+        const Outcome help = run(args);
+        EXPECT_EQ(help.status, 0) << args.back();
+        EXPECT_EQ(help.out.rfind("usage: quoradex [INPUT REPORT]\n\n", 0), 0u) << args.back();
+        EXPECT_EQ(help.err, "");
     }
+    // An option is never taken for a file name: "--frob hyd.ex" must not look for a file
+    // "--frob" nor leave a report behind.
+    struct Case {
+        std::vector<std::string> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"hyd.in"}, "expected no arguments or two file names"},
+        {{"a", "b", "c"}, "expected no arguments or two file names"},
+        {{"--frob", "hyd.ex"}, "unknown option --frob"},
+        {{"hyd.in", "-x"}, "unknown option -x"},
+        {{"--", "-x"}, "expected no arguments or two file names"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, kExitFailure) << c.problem;
+        EXPECT_EQ(r.err,
+                  std::string("quoradex: ") + c.problem + "; usage: quoradex [INPUT REPORT]\n");
+        EXPECT_EQ(r.out, "");
+    }
+    // After "--" a name may begin with a dash.
+    EXPECT_EQ(run({"--", "-no-such.in", "-x.ex"}).err.rfind("quoradex: cannot open -no-such.in", 0),
+              0u);
 }
 
 }  // namespace

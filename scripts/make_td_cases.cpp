@@ -1,9 +1,10 @@
 // Writes a VAR file of generated TD cases for comparing two builds of `difmix run`: single
 // ports and diffusers of up to 40 ports, rising, horizontal and falling jets, linear and
-// nonlinear stratified ambients of 2 to 10 rows with currents either way, decay, ambient
-// pollutant, every far-field start and reversal count, a halt condition on some cases and the
-// surface-discharge mark on others. Only what a user types is stored; `difmix run` derives
-// the rest as the sheet does. Built and run by scripts/compare-td-runs.
+// nonlinear stratified ambients of 2 to 10 rows (a few out of depth order) with currents
+// either way, decay, ambient pollutant, every far-field start and reversal count, a halt
+// condition on some cases and the surface-discharge mark on others. Only what a user types is
+// stored; `difmix run` derives the rest as the sheet does. Built and run by
+// scripts/compare-td-runs.
 //
 //   make_td_cases OUT.var COUNT SEED
 #include <cstdio>
@@ -61,7 +62,10 @@ class Generator {
         type(cells, kHo, uniform(0.3, 4), 2);
         type(cells, kVang, chance(0.15) ? uniform(-60, 0) : uniform(0, 90), 1);
         type(cells, kHang, uniform(0, 180), 1);
-        type(cells, kConc, uniform(1, 1e5), 1);
+        // conc is the port's contraction coefficient (sharp-edged 0.61 to bell-mouthed 1.0);
+        // echi the effluent's pollutant concentration.
+        type(cells, kConc, uniform(0.61, 1.0), 2);
+        type(cells, kEchi, uniform(1, 1e5), 1);
         if (chance(0.3)) type(cells, kDcay, uniform(0, 20), 2);
         type(cells, kA, uniform(0.05, 0.15), 3);
         const int ifrq[] = {1, 3, 10, 50, 200, 500, 2000};
@@ -85,8 +89,11 @@ class Generator {
         double salinity = uniform(20, 34), temp = uniform(10, 28), sigma = uniform(15, 25);
         double current = chance(0.2) ? 0 : uniform(-0.4, 0.5);
         const double strength = uniform(0.1, 3);  // of the stratification
+        // Now and then two rows typed out of depth order, which a run searches every step.
+        const int swapped = rows >= 4 && chance(0.05) ? integer(2, rows - 1) : 0;
         for (int row = 1; row <= rows; ++row) {
-            const double depth = row == 1 ? 0 : bottom * (row - 1) / (rows - 1);
+            const int place = row == swapped ? row + 1 : row == swapped + 1 ? swapped : row;
+            const double depth = row == 1 ? 0 : bottom * (place - 1) / (rows - 1);
             type(cells, depthCell(row), depth, 2);
             type(cells, currentCell(row), current, 3);
             if (nonlinear) {

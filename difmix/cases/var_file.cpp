@@ -151,9 +151,23 @@ std::optional<FileError> VarFile::readCase(int index, RecordBytes& record) const
     return std::nullopt;
 }
 
+std::optional<FileError> VarFile::stillWritable(std::string_view verb) const {
+    struct stat held {
+    }, named{};
+    if (::fstat(fd_, &held) != 0) return fileError(verb, name_, errno);
+    if (::stat(path_.c_str(), &named) != 0) return fileError(verb, name_, errno);
+    if (held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return FileError{"cannot " + std::string(verb) + " " + name_ +
+                         ": another file has taken its name"};
+    if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0)
+        return fileError(verb, name_, errno);
+    return std::nullopt;
+}
+
 std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record) {
     if (fd_ < 0) return fileError("write", name_, EBADF);
     if (readOnly_) return FileError{"cannot write " + name_ + ": opened for reading only"};
+    if (auto e = stillWritable("write")) return e;
     const auto s = size();
     if (!s) return fileError("write", name_, errno);
     // Never write into something that is not a whole number of records.
@@ -190,6 +204,7 @@ std::optional<FileError> VarFile::writeCase(int index, const RecordBytes& record
 std::optional<FileError> VarFile::truncate(int count) {
     if (fd_ < 0) return fileError("truncate", name_, EBADF);
     if (readOnly_) return FileError{"cannot truncate " + name_ + ": opened for reading only"};
+    if (auto e = stillWritable("truncate")) return e;
     if (count < 0 || count > caseCount())
         return FileError{"cannot truncate " + name_ + ": no case " + std::to_string(count)};
     if (const int planted = plantedFault(faults_, FileFaults::Op::Write))

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/file_faults.h"
@@ -64,9 +65,10 @@ class VarFile {
     // Reads record `index` (0 <= index < caseCount(), index < kMaxCases).
     std::optional<FileError> readCase(int index, RecordBytes& record) const;
     // Writes record `index` in place, or appends it when index == caseCount(). Refused with an
-    // error for any other index, for index >= kMaxCases (a caller that appends should check
-    // caseCount() < kMaxCases first), or when the file's size is no longer a whole number of
-    // records.
+    // error when the file's name no longer leads to it (removed or replaced since the open) or
+    // it may no longer be written, for any other index, for index >= kMaxCases (a caller that
+    // appends should check caseCount() < kMaxCases first), or when the file's size is no longer a
+    // whole number of records.
     std::optional<FileError> writeCase(int index, const RecordBytes& record);
 
     // Cuts the file after its first `caseCount` records (0 empties it); refused for a count
@@ -79,6 +81,11 @@ class VarFile {
 
   private:
     std::optional<std::int64_t> size() const;
+    // Before a write: the name must still lead to the file held open, and that file must still
+    // be writable. Records written into a file that was removed or replaced under the running
+    // program would vanish with it, unseen; a file the user has made read-only is not to be
+    // changed, although the open descriptor still could.
+    std::optional<FileError> stillWritable(std::string_view verb) const;
 
     int fd_ = -1;
     bool readOnly_ = false;

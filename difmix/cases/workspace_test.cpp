@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -442,6 +444,69 @@ TEST(VarFile, WritesOnlyWholeRecordsAtOrBeforeTheEnd) {
     f.close();
     EXPECT_EQ(f.open(dir / "a.var", false), VarFile::OpenStatus::NotVarFile);
     EXPECT_FALSE(f.isOpen());
+}
+
+TEST(VarFile, WritesNothingOnceItsNameLeadsElsewhere) {
+    // The descriptor would still take the records, into a file no name leads to any more.
+    const suite::TempDir scratch("difmix_var");
+    const fs::path& dir = scratch.path();
+    RecordBytes r{};
+    r[0] = 5;
+    {
+        VarFile f;
+        ASSERT_EQ(f.open(dir / "gone.var", true), VarFile::OpenStatus::Opened);
+        ASSERT_FALSE(f.writeCase(0, r));
+        fs::remove(dir / "gone.var");
+        const auto e = f.writeCase(0, r);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->message,
+                  "cannot write " + (dir / "gone.var").string() + ": No such file or directory");
+        EXPECT_TRUE(f.truncate(0));
+    }
+    {
+        VarFile f;
+        ASSERT_EQ(f.open(dir / "moved.var", true), VarFile::OpenStatus::Opened);
+        ASSERT_FALSE(f.writeCase(0, r));
+        const std::string other(kRecordSize, '\7');
+        spit(dir / "other.var", other);
+        fs::rename(dir / "other.var", dir / "moved.var");
+        const auto e = f.writeCase(1, r);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->message, "cannot write " + (dir / "moved.var").string() +
+                                  ": another file has taken its name");
+        EXPECT_TRUE(f.truncate(0));
+        EXPECT_EQ(slurp(dir / "moved.var"), other);
+    }
+}
+
+TEST(VarFile, WritesNothingOnceTheUserMadeItReadOnly) {
+    // The open descriptor could still write; the file's mode says it must not. The super-user
+    // may write any file, so the child that tries is an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+            std::string report = "cannot make the file";
+            {
+                const suite::TempDir scratch("difmix_var");
+                const fs::path path = scratch.path() / "ro.var";
+                VarFile f;
+                RecordBytes r{};
+                if (f.open(path, true) == VarFile::OpenStatus::Opened && !f.writeCase(0, r)) {
+                    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+                    r[0] = 9;
+                    const auto w = f.writeCase(0, r);
+                    const auto t = f.truncate(0);
+                    report = "[" + (w ? w->message : "") + "] [" + (t ? t->message : "") +
+                             "] size " + std::to_string(fs::file_size(path)) + " first " +
+                             std::to_string(static_cast<int>(slurp(path)[0]));
+                }
+            }  // the folder goes before the child ends
+            std::fprintf(stderr, "%s\n", report.c_str());
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "\\[cannot write .*/ro.var: Permission denied\\] \\[cannot truncate .*/ro.var: "
+        "Permission denied\\] size 1132 first 0");
 }
 
 TEST(VarFile, ReadOnlyReadsButNeverChangesTheFile) {

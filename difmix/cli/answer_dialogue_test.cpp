@@ -52,8 +52,8 @@ TEST(AnswerDialogue, AnswersInOrderThenAnyOtherKeyAndEventsInOrder) {
     EXPECT_TRUE(d.takeEvents().empty());
 }
 
-// A VAR record of any bytes is shown or refused as corrupted, never crashes, and every form
-// stays plain ASCII (JSON well formed).
+// A VAR record of any bytes is shown or refused as corrupted, never crashes, the text and CSV
+// forms stay plain ASCII and the JSON is well formed.
 TEST(AnswerDialogue, RecordsOfAnyBytesAreShownSafely) {
     std::mt19937 random(20261222);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -73,12 +73,14 @@ TEST(AnswerDialogue, RecordsOfAnyBytesAreShownSafely) {
             w->begin({"noise.var", 1});
             w->writeCase(view, view.corrupted ? "corrupted" : "");
             w->end();
+            if (f == ReportFormat::Json) {
+                // The texts as their characters: UTF-8 that a JSON parser reads.
+                EXPECT_TRUE(JsonChecker::wellFormed(out.str())) << out.str();
+                continue;
+            }
             for (char c : out.str()) {
                 const auto u = static_cast<unsigned char>(c);
                 ASSERT_TRUE(u == '\n' || (u >= 0x20 && u < 0x7F)) << "round " << round;
-            }
-            if (f == ReportFormat::Json) {
-                EXPECT_TRUE(JsonChecker::wellFormed(out.str())) << out.str();
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/show_report.h"
 
 namespace difmix::cli {
@@ -17,8 +18,14 @@ std::optional<int> positiveNumber(std::string_view text, int most) {
     return n;
 }
 
+std::string clipped(std::string_view text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return printable(text);
+    return printable(text.substr(0, kShown)) + "...";
+}
+
 std::string quoted(std::string_view text) {
-    return "\"" + printable(text) + "\"";
+    return "\"" + clipped(text) + "\"";
 }
 
 std::optional<std::string> readCaseChoice(std::string_view option, std::string_view value,
@@ -42,6 +49,53 @@ std::optional<std::string> readCaseChoice(std::string_view option, std::string_v
     firstCase = *a;
     lastCase = *b;
     return std::nullopt;
+}
+
+void addVarFileArgument(CLI::App& app, CaseOptions& options, bool required) {
+    CLI::Option* o =
+        addValueOption(app, "VARFILE", "",
+                       required ? "the VAR file"
+                                : "the VAR file (default: the one \"setup\" names, else "
+                                  "kqzstuff.var)",
+                       [&options](const std::string& name) {
+                           // An empty name would open the working folder itself.
+                           if (name.empty()) badValue("the VAR file name is empty");
+                           options.varFile = name;
+                       });
+    if (required) o->required();
+}
+
+namespace {
+
+std::function<void(const std::string&)> takeCases(CaseOptions& options, std::string_view option) {
+    return [&options, option](const std::string& value) {
+        if (auto error = readCaseChoice(option, value, options.firstCase, options.lastCase))
+            badValue(*error);
+    };
+}
+
+}  // namespace
+
+void addCaseChoice(CLI::App& app, CaseOptions& options, bool needed) {
+    CLI::Option* one =
+        addValueOption(app, "--case", "N", "case N only", takeCases(options, "--case"));
+    CLI::Option* range = addValueOption(app, "--cases", "A..B", "cases A to B, both included",
+                                        takeCases(options, "--cases"));
+    CLI::Option* all =
+        addFlag(app, "--all", needed ? "every case" : "every case (the default)", options.all);
+    all->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    one->excludes(range)->excludes(all);
+    range->excludes(all);
+    const std::string group = needed ? "Cases" + std::string(kOneNeeded) : "Cases";
+    for (CLI::Option* o : {one, range, all}) o->group(group);
+}
+
+void needCaseChoice(const CaseOptions& options) {
+    if (!options.chosen()) badValue("give --case N, --cases A..B or --all");
+}
+
+void addOneCase(CLI::App& app, CaseOptions& options, const std::string& description) {
+    addValueOption(app, "--case", "N", description, takeCases(options, "--case"))->required();
 }
 
 std::optional<std::string> openChosenCases(const std::filesystem::path& dir,

@@ -14,8 +14,6 @@ namespace difmix::cli {
 
 namespace {
 
-// The line editor of a cell takes display width - 1 characters.
-constexpr std::size_t kFieldCharacters = kMaxCellText - 1;
 // Title positions 1..16 carry the configuration in their high bits.
 constexpr std::size_t kFlagPositions = 16;
 
@@ -76,11 +74,13 @@ bool looksLikeNumber(std::string_view s) {
 }
 
 std::optional<std::string> checkNumber(std::string_view value) {
-    const std::string blankless = removeBlanks(value);
-    if (blankless.empty()) return std::nullopt;  // the cell is emptied
-    if (blankless.size() > kFieldCharacters)
-        return cli::quoted(value) + " is longer than the 9 characters a cell's field takes";
     const std::string tidied = tidyTypedText(value);
+    if (tidied.empty()) return std::nullopt;  // the cell is emptied
+    // The field takes 9 characters, but the text a cell keeps has 10: a leading point gets its
+    // zero, and a value typed in another unit is kept converted in all ten ("-1.234E-05").
+    // Records hold such texts, and their tables must read back.
+    if (tidied.size() > kMaxCellText)
+        return cli::quoted(value) + " is longer than the 10 characters of a cell's text";
     if (typedNumber(tidied)) return std::nullopt;
     if (looksLikeNumber(tidied))
         return cli::quoted(value) + " is beyond the range of a cell's value";

@@ -60,7 +60,7 @@ struct CaseEdits {
 
 // Checks `value` for what `column` names and adds it to `edits`; the message (without the
 // place) when it is not one the sheet would take. A cell's value must be a number the sheet
-// accepts, of at most the 9 characters its field takes; the title at most 60 characters of
+// accepts, of at most the 10 characters of a cell's text; the title at most 60 characters of
 // code page 437 (the text is UTF-8); the configuration five letters as the configuration menu
 // sets them; the halt variable one of those the halt condition offers.
 std::optional<std::string> addValue(CaseEdits& edits, const ColumnName& column,

@@ -9,6 +9,14 @@ namespace difmix::cli {
 
 namespace {
 
+// A table of more cases than a VAR file holds is refused before its cases are built, which
+// would take far more memory than the text.
+std::optional<std::string> tooManyCases(std::size_t count) {
+    if (count <= static_cast<std::size_t>(kMaxCases)) return std::nullopt;
+    return "the table has " + std::to_string(count) +
+           " cases, more than the 32768 a VAR file can hold";
+}
+
 // Two names for the same thing: a cell under two units, or a name written twice.
 bool sameTarget(const ColumnName& a, const ColumnName& b) {
     if (a.kind != b.kind) return false;
@@ -24,16 +32,18 @@ std::variant<std::vector<TableCase>, std::string> fromCsv(std::string_view bytes
     for (std::size_t k = 0; k < table.header.size(); ++k) {
         const std::string& h = table.header[k];
         const std::string where = "line " + std::to_string(table.headerLine) + ", column " +
-                                  (h.empty() ? std::to_string(k + 1) : h);
+                                  (h.empty() ? std::to_string(k + 1) : clipped(h));
         if (h.empty()) return where + ": a column without a name";
         auto name = parseColumnName(h);
         if (auto* error = std::get_if<std::string>(&name)) return where + ": " + *error;
         const ColumnName& c = std::get<ColumnName>(name);
         for (std::size_t j = 0; j < columns.size(); ++j)
             if (sameTarget(columns[j], c))
-                return where + ": the same as column " + table.header[j] + " (a duplicated column)";
+                return where + ": the same as column " + clipped(table.header[j]) +
+                       " (a duplicated column)";
         columns.push_back(c);
     }
+    if (auto problem = tooManyCases(table.rows.size())) return *problem;
     std::vector<TableCase> cases;
     for (const CsvRow& row : table.rows) {
         TableCase tc;
@@ -46,7 +56,7 @@ std::variant<std::vector<TableCase>, std::string> fromCsv(std::string_view bytes
             if (field.empty() && (c.kind == ColumnName::Kind::Configuration ||
                                   c.kind == ColumnName::Kind::HaltVariable))
                 continue;
-            const std::string where = tc.where + ", column " + table.header[k];
+            const std::string where = tc.where + ", column " + clipped(table.header[k]);
             if (auto error = addValue(tc.edits, c, field, where)) return where + ": " + *error;
         }
         cases.push_back(std::move(tc));
@@ -86,6 +96,7 @@ std::variant<std::vector<TableCase>, std::string> fromJson(std::string_view byte
     const JsonValue& root = std::get<JsonValue>(parsed);
     if (root.kind != JsonValue::Kind::Array)
         return "the JSON text is " + std::string(kindName(root.kind)) + ", not an array of cases";
+    if (auto problem = tooManyCases(root.items.size())) return *problem;
     std::vector<TableCase> cases;
     for (std::size_t i = 0; i < root.items.size(); ++i) {
         const JsonValue& item = root.items[i];

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "difmix/cli/show_report.h"
 #include "difmix/engine/show_case.h"
 
 namespace difmix::cli {
@@ -15,21 +16,22 @@ RecordStatus loadAndDerive(std::span<const std::uint8_t, kRecordSize> record, Ce
     return RecordStatus::Ok;
 }
 
+void fillCellView(const CellTable& table, CellNo cell, CellView& v) {
+    v.cell = cell;
+    v.state = table.state(cell);
+    v.label = table.descriptor(cell).label;
+    v.unit = table.descriptor(cell).units[0];
+    v.text = table.text(cell);
+    const double value = table.value(cell);
+    v.value.reset();
+    if ((v.state == CellState::Dependent || v.state == CellState::Independent) &&
+        std::isfinite(value))
+        v.value = value;
+}
+
 void fillCellViews(const CellTable& table, std::array<CellView, kLastCell>& cells) {
-    for (int c = kFirstCell; c <= kLastCell; ++c) {
-        const auto cell = static_cast<CellNo>(c);
-        CellView& v = cells[c - kFirstCell];
-        v.cell = cell;
-        v.state = table.state(cell);
-        v.label = table.descriptor(cell).label;
-        v.unit = table.descriptor(cell).units[0];
-        v.text = table.text(cell);
-        const double value = table.value(cell);
-        v.value.reset();
-        if ((v.state == CellState::Dependent || v.state == CellState::Independent) &&
-            std::isfinite(value))
-            v.value = value;
-    }
+    for (int c = kFirstCell; c <= kLastCell; ++c)
+        fillCellView(table, static_cast<CellNo>(c), cells[c - kFirstCell]);
 }
 
 std::array<CellView, kLastCell> viewCells(const CellTable& table) {
@@ -52,6 +54,7 @@ const CaseView& CaseShower::show(std::span<const std::uint8_t, kRecordSize> reco
     view.config = Config{};
     view.title.clear();
     view.flow = FlowClassification{};
+    view.flowMessages.clear();
     view.messages.clear();
     view.corrupted =
         loadAndDerive(record, table_, view.config, engine, currentCell) == RecordStatus::Corrupted;
@@ -61,8 +64,11 @@ const CaseView& CaseShower::show(std::span<const std::uint8_t, kRecordSize> reco
     }
     view.title = table_.title();
     fillCellViews(table_, view.cells);
-    view.flow = classifyFlow(engine);
     view.messages = dialogue_.takeEvents();
+    // The classification's guarded power complains on the message line; that belongs to the
+    // classification, which the sheet runs only with its switch on, not to the case.
+    view.flow = classifyFlow(engine);
+    view.flowMessages = dialogue_.takeEvents();
     return view;
 }
 
@@ -70,6 +76,11 @@ CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int numbe
                     CellNo currentCell, AnswerDialogue& dialogue) {
     CaseShower shower(dialogue);
     return shower.show(record, number, currentCell);
+}
+
+std::string corruptedCaseMessage(int number, std::string_view fileName) {
+    return "case " + std::to_string(number) + " of " + printable(fileName) +
+           " is corrupted: its list of typed cells has no end within 70 entries";
 }
 
 std::string_view stateName(CellState state) {

@@ -45,11 +45,16 @@ struct CaseView {
     Config config;
     std::array<CellView, kLastCell> cells{};  // cells 1..102 in order
     FlowClassification flow;                  // the VEXLOR1 line of the derived case
+    std::vector<DialogueEvent> flowMessages;  // what the classification itself said
+    // What the sheet says while it derives the case.
     std::vector<DialogueEvent> messages;
 };
 
 // The cells of a derived table.
 std::array<CellView, kLastCell> viewCells(const CellTable& table);
+
+// One cell of a derived table, into `view` (reusing its strings).
+void fillCellView(const CellTable& table, CellNo cell, CellView& view);
 
 // Fills `cells` with the cells of a derived table, reusing the strings already there.
 void fillCellViews(const CellTable& table, std::array<CellView, kLastCell>& cells);
@@ -77,5 +82,8 @@ CaseView showRecord(std::span<const std::uint8_t, kRecordSize> record, int numbe
                     CellNo currentCell, AnswerDialogue& dialogue);
 
 std::string_view stateName(CellState state);
+
+// The line about a case whose record cannot be read: "case 3 of cases.var is corrupted: ...".
+std::string corruptedCaseMessage(int number, std::string_view fileName);
 
 }  // namespace difmix::cli

@@ -1,5 +1,5 @@
 // Helpers for the command-line tests: a scratch folder, VAR files built from typed cells, the
-// command line run on string streams, and a small JSON syntax check.
+// command line run on string streams, and their JSON read back with a JSON parser.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -115,97 +116,14 @@ inline std::vector<std::string> csvFields(std::string_view row) {
     return fields;
 }
 
-// Whether `text` is one well-formed JSON value (RFC 8259 syntax, ASCII only).
-class JsonChecker {
-  public:
-    static bool wellFormed(std::string_view text) {
-        JsonChecker c{text};
-        if (!c.value()) return false;
-        c.blanks();
-        return c.i_ == text.size();
-    }
-
-  private:
-    explicit JsonChecker(std::string_view t) : t_(t) {}
-    void blanks() {
-        while (i_ < t_.size() &&
-               (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\t' || t_[i_] == '\r'))
-            ++i_;
-    }
-    bool eat(char c) {
-        blanks();
-        if (i_ < t_.size() && t_[i_] == c) return ++i_, true;
-        return false;
-    }
-    bool word(std::string_view w) {
-        if (t_.substr(i_, w.size()) != w) return false;
-        i_ += w.size();
-        return true;
-    }
-    bool string() {
-        if (!eat('"')) return false;
-        while (i_ < t_.size()) {
-            const auto c = static_cast<unsigned char>(t_[i_++]);
-            if (c == '"') return true;
-            if (c < 0x20 || c >= 0x80) return false;
-            if (c == '\\') {
-                if (i_ >= t_.size()) return false;
-                const char e = t_[i_++];
-                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return false;
-            }
-        }
-        return false;
-    }
-    bool number() {
-        const std::size_t start = i_;
-        if (i_ < t_.size() && t_[i_] == '-') ++i_;
-        std::size_t digits = 0;
-        while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_, ++digits;
-        if (digits == 0) return false;
-        if (t_[start + (t_[start] == '-')] == '0' && digits > 1) return false;
-        if (i_ < t_.size() && t_[i_] == '.') {
-            ++i_;
-            if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
-            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
-        }
-        if (i_ < t_.size() && (t_[i_] == 'e' || t_[i_] == 'E')) {
-            ++i_;
-            if (i_ < t_.size() && (t_[i_] == '+' || t_[i_] == '-')) ++i_;
-            if (i_ >= t_.size() || !std::isdigit(static_cast<unsigned char>(t_[i_]))) return false;
-            while (i_ < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i_]))) ++i_;
-        }
-        return true;
-    }
-    bool value() {
-        blanks();
-        if (i_ >= t_.size()) return false;
-        const char c = t_[i_];
-        if (c == '"') return string();
-        if (c == '[') {
-            ++i_;
-            if (eat(']')) return true;
-            do {
-                if (!value()) return false;
-            } while (eat(','));
-            return eat(']');
-        }
-        if (c == '{') {
-            ++i_;
-            if (eat('}')) return true;
-            do {
-                blanks();
-                if (!string() || !eat(':') || !value()) return false;
-            } while (eat(','));
-            return eat('}');
-        }
-        if (c == 't') return word("true");
-        if (c == 'f') return word("false");
-        if (c == 'n') return word("null");
-        return number();
-    }
-
-    std::string_view t_;
-    std::size_t i_ = 0;
+// The JSON the commands print, read with a real JSON parser.
+struct JsonChecker {
+    // Whether `text` is one well-formed JSON value (RFC 8259, UTF-8).
+    static bool wellFormed(std::string_view text) { return nlohmann::json::accept(text); }
 };
+
+inline nlohmann::json parseJson(std::string_view text) {
+    return nlohmann::json::parse(text);
+}
 
 }  // namespace difmix::cli::testing

@@ -1,9 +1,13 @@
 // The command table and the dispatch of `difmix ARGS`.
 #include "difmix/cli/command_line.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/export_command.h"
 #include "difmix/cli/import_command.h"
@@ -22,43 +26,73 @@ namespace difmix::cli {
 
 namespace {
 
+// A new command: its file declares a Command, and one line here lists it.
 constexpr std::array kCommands = {
-    Command{"show", kShowUsage, "print the derived sheet of stored cases", runShow},
-    Command{"run", kRunUsage, "run the TD or NKG model on stored cases", runRun},
-    Command{"eqns", kEqnsUsage, "print the equations document the variable help lists", runEqns},
-    Command{"udf", kUdfUsage, "write stored cases as universal data file lines", runUdf},
-    Command{"import", kImportUsage, "type the cases of a CSV or JSON table into a VAR file",
-            runImport},
-    Command{"set", kSetUsage, "change typed cells, title or configuration of stored cases", runSet},
-    Command{"sweep", kSweepUsage, "add a case for every combination of varied cells", runSweep},
-    Command{"export", kExportUsage, "write the typed cells of stored cases as CSV or JSON",
-            runExport},
-    Command{"report", kReportUsage, "write an HTML study report of stored cases and their runs",
-            runReport},
+    kShowCommand, kRunCommand,   kEqnsCommand,   kUdfCommand,    kImportCommand,
+    kSetCommand,  kSweepCommand, kExportCommand, kReportCommand,
 };
 
-constexpr std::string_view kProgramUsage = "usage: difmix [--help | --version | COMMAND [ARGS]]";
+constexpr std::string_view kProgram = "difmix";
 
-void writeHelp(std::ostream& out) {
-    out << kProgramUsage << "\n\n"
-        << "Without arguments DIFMIX is the interactive spreadsheet (a terminal of at least\n"
-        << "80 x 25 characters). With a command it runs that command and ends.\n\n"
-        << "Commands:\n";
-    for (const Command& c : kCommands) {
-        std::string line = "  " + std::string(c.name);
-        if (line.size() < 10) line.append(10 - line.size(), ' ');
-        out << line << c.summary << '\n';
+constexpr std::string_view kProgramHelp =
+    "Without arguments DIFMIX is the interactive spreadsheet (a terminal of at least\n"
+    "80 x 25 characters). With a command it runs that command and ends.\n";
+
+// The whole program as CLI11 sees it: --help, --version and one app per command, with the
+// function each command returned when it declared its options.
+struct Program {
+    CLI::App app{std::string(kProgramHelp), std::string(kProgram)};
+    std::vector<std::pair<CLI::App*, CommandRun>> runs;
+
+    Program() {
+        prepareApp(app);
+        app.set_version_flag("--version", std::string(kProgram) + " " + DIFMIX_VERSION,
+                             "print the version and end");
+        app.require_subcommand(0, 1);
+        // The commands are listed by their summaries (their own help describes them at length),
+        // then by their usage lines.
+        std::string list = "Commands:\n";
+        std::string usages;
+        for (const Command& c : kCommands) {
+            CLI::App* sub = app.add_subcommand(std::string(c.name));
+            prepareApp(*sub);
+            sub->group("");  // not in CLI11's own list
+            runs.emplace_back(sub, c.declare(*sub));
+            std::string line = "  " + std::string(c.name);
+            if (line.size() < 10) line.append(10 - line.size(), ' ');
+            list += line + std::string(c.summary) + "\n";
+            usages += usageOf(*sub, std::string(kProgram) + " " + std::string(c.name)) + "\n";
+        }
+        app.footer(list + "\n" + usages +
+                   "\n`difmix COMMAND --help` describes a command.\n"
+                   "User's guide: share/doc/difmix/guide.md under the install prefix; see also "
+                   "difmix(1).");
     }
-    out << "\n";
-    for (const Command& c : kCommands) out << usageLine(c) << '\n';
-    out << "\n`difmix COMMAND --help` describes a command.\n";
-    out << "User's guide: share/doc/difmix/guide.md under the install prefix; see also "
-           "difmix(1).\n";
+};
+
+int usageError(CommandIo& io, std::string_view who, std::string_view problem,
+               std::string_view usage) {
+    io.err << who << ": " << problem << "; " << usage << '\n';
+    return kFailureExit;
 }
 
-int usageError(CommandIo& io, std::string_view text) {
-    io.err << "difmix: " << text << "; " << kProgramUsage << '\n';
-    return kFailureExit;
+// The arguments after the command's name as CLI11 is to read them. "--name=" would give CLI11
+// no value, so that it took the next argument instead: it becomes "--name" and an empty value.
+// A flag written with a value ("--all=", "--all=true") is refused, whatever the value.
+std::optional<std::string> spellOut(const CLI::App& command, std::vector<std::string>& words) {
+    for (std::size_t i = 1; i < words.size() && words[i] != "--"; ++i) {
+        const std::size_t eq = words[i].find('=');
+        if (!words[i].starts_with("--") || eq == std::string::npos) continue;
+        const CLI::Option* o = command.get_option_no_throw(words[i].substr(0, eq));
+        if (!o) continue;
+        if (o->get_expected_max() == 0) return words[i].substr(0, eq) + " takes no value";
+        if (eq + 1 == words[i].size()) {
+            words[i].pop_back();
+            words.insert(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::string());
+            ++i;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -67,8 +101,11 @@ std::span<const Command> commands() {
     return kCommands;
 }
 
-std::string usageLine(std::string_view name, std::string_view usage) {
-    return "usage: difmix " + std::string(name) + " " + std::string(usage);
+std::string usageLine(const Command& command) {
+    CLI::App app;
+    prepareApp(app);
+    static_cast<void>(command.declare(app));
+    return usageOf(app, std::string(kProgram) + " " + std::string(command.name));
 }
 
 int fail(CommandIo& io, std::string_view text) {
@@ -77,21 +114,56 @@ int fail(CommandIo& io, std::string_view text) {
 }
 
 int runCommandLine(CommandArgs args, CommandIo& io) {
-    if (args.empty()) return usageError(io, "no command given");
-    const std::string_view first = args.front();
-    if (first == "--help" || first == "-h") {
-        writeHelp(io.out);
-        return kSuccessExit;
+    Program program;
+    CLI::App& top = program.app;
+    const std::string programUsage = usageOf(top, kProgram);
+    std::vector<std::string> words(args.begin(), args.end());
+    for (const auto& [app, run] : program.runs) {
+        if (words.empty() || words.front() != app->get_name()) continue;
+        if (auto problem = spellOut(*app, words)) {
+            const std::string name = std::string(kProgram) + " " + app->get_name();
+            return usageError(io, name, *problem, usageOf(*app, name));
+        }
     }
-    if (first == "--version") {
-        io.out << "difmix " << DIFMIX_VERSION << '\n';
-        return kSuccessExit;
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(words.rbegin(), words.rend());
+    auto chosen = [&]() -> const std::pair<CLI::App*, CommandRun>* {
+        for (const auto& r : program.runs)
+            if (r.first->parsed()) return &r;
+        return nullptr;
+    };
+    try {
+        top.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const auto* command = chosen();
+        // CLI11 keeps a "--" that ended a command's options among what nothing took.
+        std::vector<std::string> extras = top.remaining(true);
+        std::erase(extras, "--");
+        const bool help = dynamic_cast<const CLI::CallForHelp*>(&e) != nullptr;
+        if (help && extras.empty()) {
+            io.out << top.help();
+            return kSuccessExit;
+        }
+        if (dynamic_cast<const CLI::CallForVersion*>(&e) && extras.empty()) {
+            io.out << e.what() << '\n';
+            return kSuccessExit;
+        }
+        if (!command)
+            return usageError(io, kProgram, usageProblem(top, e, false, extras, args),
+                              programUsage);
+        const std::string name = std::string(kProgram) + " " + command->first->get_name();
+        return usageError(io, name, usageProblem(*command->first, e, true, extras, args),
+                          usageOf(*command->first, name));
     }
-    if (first.starts_with('-')) return usageError(io, "unknown option " + std::string(first));
-    for (const Command& c : kCommands) {
-        if (c.name == first) return c.run(args.subspan(1), io);
+    const auto* command = chosen();
+    if (!command) return usageError(io, kProgram, "no command given", programUsage);
+    try {
+        return command->second(io);
+    } catch (const CLI::ParseError& e) {
+        // A usage problem that only the whole set of options shows (needCaseChoice).
+        const std::string name = std::string(kProgram) + " " + command->first->get_name();
+        return usageError(io, name, e.what(), usageOf(*command->first, name));
     }
-    return usageError(io, "unknown command " + std::string(first));
 }
 
 }  // namespace difmix::cli

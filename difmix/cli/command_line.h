@@ -1,13 +1,20 @@
 // DIFMIX's command-line side: `difmix COMMAND ...` runs one command without a terminal and
-// ends. The commands form a table (name, usage, run function); a new command is a new entry
-// and a new file, and the dispatcher, --help and the usage texts follow from the table.
+// ends. The commands form a table (name, summary, the function that declares its options);
+// a new command is a new file and one entry in the table, and the dispatcher, `--help`, the
+// usage lines and the usage errors follow from what the command declares. The options are
+// parsed with CLI11 (command_options.h holds the shared help layout and error wording).
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace CLI {
+class App;
+}
 
 namespace difmix::cli {
 
@@ -25,26 +32,28 @@ struct CommandIo {
 
 using CommandArgs = std::span<const std::string_view>;
 
+// What runs once a command's options are parsed: it returns the exit status.
+using CommandRun = std::function<int(CommandIo& io)>;
+
 struct Command {
     std::string_view name;
-    std::string_view usage;    // the arguments after the name, for the usage line
     std::string_view summary;  // one line for `difmix --help`
-    // Runs with the arguments after the command name; returns the exit status.
-    int (*run)(CommandArgs args, CommandIo& io);
+    // Declares the command's arguments and options on `app` (its description, positionals,
+    // options and their checks) and returns the function that runs it. The parsed values
+    // live in that function's closure; a value that cannot be used throws
+    // CLI::ValidationError with the message the user sees.
+    CommandRun (*declare)(CLI::App& app);
 };
 
 // Every command, in the order --help lists them.
 std::span<const Command> commands();
 
-// "usage: difmix NAME USAGE".
-std::string usageLine(std::string_view name, std::string_view usage);
-inline std::string usageLine(const Command& command) {
-    return usageLine(command.name, command.usage);
-}
+// "usage: difmix NAME ARGS", generated from what the command declares.
+std::string usageLine(const Command& command);
 
-// Runs the command line `args` (without the program name, at least one argument): --help,
-// --version or a command. Unknown commands and options give one line on `io.err`, the error
-// and the usage, and kFailureExit.
+// Runs the command line `args` (without the program name): --help, --version or a command.
+// A usage error is one line on `io.err` ("difmix NAME: what is wrong; usage: ...") and
+// kFailureExit.
 int runCommandLine(CommandArgs args, CommandIo& io);
 
 // Writes "difmix: text" as one line on the error stream and returns kFailureExit.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "difmix/cli/cli_test_support.h"
-#include "difmix/cli/show_command.h"
 
 namespace difmix::cli {
 namespace {
@@ -28,6 +27,23 @@ TEST(CommandLine, HelpListsEveryCommandWithItsUsage) {
                              "[--format text|json|csv] [--answers KEYS]\n",
                              0),
               0u);
+    // Every command's help starts with its usage line and lists every option of that line.
+    for (const Command& c : commands()) {
+        for (auto flag : {"--help", "-h"}) {
+            const RunResult r = runCli(dir.path(), {c.name, flag});
+            EXPECT_EQ(r.status, kSuccessExit) << c.name;
+            EXPECT_EQ(r.err, "") << c.name;
+            const std::string usage = usageLine(c);
+            ASSERT_EQ(r.out.rfind(usage + "\n\n", 0), 0u) << r.out;
+            for (std::size_t at = usage.find(" [-"); at != std::string::npos;
+                 at = usage.find(" [-", at + 1)) {
+                const std::string option =
+                    usage.substr(at + 2, usage.find_first_of(" ]", at + 2) - at - 2);
+                EXPECT_NE(r.out.find(option, usage.size()), std::string::npos)
+                    << c.name << " " << option;
+            }
+        }
+    }
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
@@ -85,6 +101,43 @@ TEST(CommandLine, UsageErrorsGiveOneLineWithTheUsageOnStandardError) {
          show},
         {{"show", "--format", "csv", "--format=json"}, "difmix show: --format given twice", show},
         {{"show", "--answers", "A", "--answers", "C"}, "difmix show: --answers given twice", show},
+        {{"show", "--all", "--all"},
+         "difmix show: give only one of --case, --cases and --all",
+         show},
+        {{"show", "--all="}, "difmix show: --all takes no value", show},
+        {{"show", "--case=", "--all"},
+         "difmix show: --case needs a case number 1..32768, not \"\"",
+         show},
+        {{"show", "--format="}, "difmix show: --format must be text, json or csv, not \"\"", show},
+        {{"show", "--help", "--frobnicate"}, "difmix show: unknown option \"--frobnicate\"", show},
+        {{"show", "a.var", "--", "-b.var"},
+         "difmix show: more than one VAR file given: \"-b.var\"",
+         show},
+        // Every command over stored cases shares the case choice and its messages.
+        {{"run", "--cases", "2..1"},
+         "difmix run: --cases 2..1 ends before it starts",
+         "usage: difmix run [VARFILE]"},
+        {{"udf", "--all", "--cases", "1..2"},
+         "difmix udf: give only one of --case, --cases and --all",
+         "usage: difmix udf [VARFILE]"},
+        {{"udf", "--output"}, "difmix udf: --output needs a value", "usage: difmix udf [VARFILE]"},
+        // Arguments a command needs, and the case choice where one is needed.
+        {{"import"}, "difmix import: no TABLE given", "usage: difmix import TABLE [-o VARFILE]"},
+        {{"set", "kqzstuff.var", "--all"},
+         "difmix set: no NAME=VALUE given",
+         "usage: difmix set VARFILE (--case N | --cases A..B | --all) NAME=VALUE ..."},
+        {{"set", "kqzstuff.var", "np=2"},
+         "difmix set: give --case N, --cases A..B or --all",
+         "usage: difmix set VARFILE (--case N"},
+        {{"set", "kqzstuff.var", "--case", "1", "--case", "2", "np=2"},
+         "difmix set: give only one of --case, --cases and --all",
+         "usage: difmix set VARFILE"},
+        {{"sweep", "kqzstuff.var", "--vary", "np=1,2"},
+         "difmix sweep: no --case given",
+         "usage: difmix sweep VARFILE --case N --vary "},
+        {{"export", "--cases", "1-2"},
+         "difmix export: --cases needs a range A..B of case numbers, not \"1-2\"",
+         "usage: difmix export [VARFILE] [--case N | --cases A..B | --all]"},
     };
     for (const Case& c : cases) {
         const RunResult r = runCli(dir.path(), c.args);
@@ -99,11 +152,15 @@ TEST(CommandLine, UsageErrorsGiveOneLineWithTheUsageOnStandardError) {
 }
 
 TEST(CommandLine, ANameAfterTheDoubleDashMayStartWithADash) {
-    auto parsed = parseShowOptions(std::vector<std::string_view>{"--", "-odd.var", "--all"});
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));  // two names after "--"
-    parsed = parseShowOptions(std::vector<std::string_view>{"--all", "--", "-odd.var"});
-    ASSERT_TRUE(std::holds_alternative<ShowOptions>(parsed));
-    EXPECT_EQ(std::get<ShowOptions>(parsed).varFile, "-odd.var");
+    ScratchDir dir;
+    writeBytes(dir.path() / "-odd.var", varFileOf({{"odd", {}, {}}}));
+    const RunResult two = runCli(dir.path(), {"show", "--", "-odd.var", "--all"});
+    EXPECT_EQ(two.status, kFailureExit);  // two names after "--"
+    EXPECT_EQ(two.err.rfind("difmix show: more than one VAR file given: \"--all\"; usage:", 0), 0u)
+        << two.err;
+    const RunResult one = runCli(dir.path(), {"show", "--all", "--", "-odd.var"});
+    EXPECT_EQ(one.status, kSuccessExit) << one.err;
+    EXPECT_EQ(one.out.rfind("Case 1 of 1 in -odd.var\nTitle: odd\n", 0), 0u) << one.out;
 }
 
 }  // namespace

@@ -2,14 +2,13 @@
 // file "eqns" in the working folder. `difmix eqns > eqns` makes that file.
 #pragma once
 
-#include <string_view>
-
 #include "difmix/cli/command_line.h"
 
 namespace difmix::cli {
 
-inline constexpr std::string_view kEqnsUsage = "[--help]";
+CommandRun declareEqns(CLI::App& app);
 
-int runEqns(CommandArgs args, CommandIo& io);
+inline constexpr Command kEqnsCommand{
+    "eqns", "print the equations document the variable help lists", declareEqns};
 
 }  // namespace difmix::cli

@@ -1,13 +1,17 @@
 // Argument handling and the writers of `difmix export`.
 #include "difmix/cli/export_command.h"
 
+#include <memory>
 #include <vector>
 
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_edits.h"
+#include "difmix/cli/case_view.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/cli/json_table.h"
+#include "difmix/cli/json_writer.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/platform/cp437.h"
@@ -16,13 +20,11 @@ namespace difmix::cli {
 
 namespace {
 
-void declareExportOptions(CLI::App& app, ExportOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("VARFILE", o.varFile, "the VAR file");
-    addCaseChoice(app, o.cases);
-    app.add_option("--format", o.format, "csv or json")->check(CLI::IsMember({"csv", "json"}));
-    app.add_option("-o,--output", o.outFile, "a new file for the table");
-}
+struct ExportOptions {
+    CaseOptions cases;
+    std::string format;  // empty: from the output's extension, else csv
+    std::string outFile;
+};
 
 constexpr std::string_view kExportHelp =
     "Writes the typed cells (the cells the record keeps as typed), title, configuration and\n"
@@ -57,13 +59,15 @@ std::string csvText(const std::vector<ExportedCase>& cases, const std::vector<Ce
 }
 
 std::string jsonText(const std::vector<ExportedCase>& cases, const CellSet& defaults) {
-    std::string s = "[";
+    std::string s;
+    JsonText j(s);
+    j.raw("[");
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const ExportedCase& e = cases[i];
-        s += i == 0 ? "\n" : ",\n";
-        s += "  {\"title\": " + jsonString(e.title) +
-             ", \"configuration\": " + jsonString(e.configuration) +
-             ", \"haltvar\": " + jsonString(e.haltVariable) + ",\n   \"cells\": {";
+        j.raw(i == 0 ? "\n" : ",\n");
+        j.raw("  {").key("title").name(e.title);
+        j.raw(", ").key("configuration").text(e.configuration);
+        j.raw(", ").key("haltvar").text(e.haltVariable).raw(",\n   ").key("cells").raw("{");
         bool firstCell = true;
         std::size_t k = 0;
         for (int c = kFirstCell; c <= kLastCell; ++c) {
@@ -71,42 +75,21 @@ std::string jsonText(const std::vector<ExportedCase>& cases, const CellSet& defa
             while (k < e.typed.size() && e.typed[k].first < cell) ++k;
             const bool typed = k < e.typed.size() && e.typed[k].first == cell;
             if (!typed && !defaults.contains(cell)) continue;
-            s += firstCell ? "" : ", ";
+            j.raw(firstCell ? "" : ", ");
             firstCell = false;
-            s += jsonString(columnNameOf(cell)) + ": " +
-                 (typed ? jsonString(e.typed[k].second) : std::string("null"));
+            j.text(columnNameOf(cell)).raw(": ");
+            if (typed)
+                j.text(e.typed[k].second);  // the cell's text, code page 437 as the sheet's
+            else
+                j.null();
         }
-        s += "}}";
+        j.raw("}}");
     }
-    return s + (cases.empty() ? "]\n" : "\n]\n");
+    j.raw(cases.empty() ? "]\n" : "\n]\n");
+    return s;
 }
 
-}  // namespace
-
-std::variant<ExportOptions, std::string> parseExportOptions(CommandArgs args) {
-    ExportOptions o;
-    CLI::App app;
-    declareExportOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    return o;
-}
-
-int runExport(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("export", kExportUsage);
-    auto parsed = parseExportOptions(args);
-    std::optional<int> first, last;
-    if (auto* o = std::get_if<ExportOptions>(&parsed)) {
-        if (auto error = o->cases.resolve(first, last)) parsed = *error;
-    }
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix export: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const ExportOptions& o = std::get<ExportOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kExportHelp;
-        return kSuccessExit;
-    }
+int runExport(const ExportOptions& o, CommandIo& io) {
     bool json = o.format == "json";
     if (o.format.empty() && o.outFile.size() >= 5) {
         std::string ext = o.outFile.substr(o.outFile.size() - 5);
@@ -117,10 +100,7 @@ int runExport(CommandArgs args, CommandIo& io) {
 
     VarFile file;
     ChosenCases chosen;
-    const std::optional<std::string> varFile =
-        o.varFile.empty() ? std::nullopt : std::optional<std::string>(o.varFile);
-    if (auto error = openChosenCases(io.dir, varFile, first, last, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
 
     CellTable built;
     built.build();
@@ -134,9 +114,7 @@ int runExport(CommandArgs args, CommandIo& io) {
         Config config;
         PreviousValues previous;
         if (decodeCase(record, table, config, previous) == RecordStatus::Corrupted)
-            return fail(io, "case " + std::to_string(number) + " of " + printable(chosen.name) +
-                                " is corrupted: its list of typed cells has no end within 70 "
-                                "entries");
+            return fail(io, corruptedCaseMessage(number, chosen.name));
         ExportedCase e;
         e.title = cp437ToUtf8(table.title());
         e.configuration = config.letters();
@@ -163,6 +141,28 @@ int runExport(CommandArgs args, CommandIo& io) {
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the table to standard output");
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareExport(CLI::App& app) {
+    app.description(std::string(kExportHelp));
+    auto o = std::make_shared<ExportOptions>();
+    addVarFileArgument(app, o->cases);
+    addCaseChoice(app, o->cases);
+    addValueOption(app, "--format", "csv|json",
+                   "the form of the table (default: FILE's extension, else csv)",
+                   [o](const std::string& value) {
+                       if (value != "csv" && value != "json")
+                           badValue("--format must be csv or json, not " + cli::quoted(value));
+                       o->format = value;
+                   });
+    addValueOption(app, "-o,--output", "FILE", "a new file for the table",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("the output file name is empty");
+                       o->outFile = name;
+                   });
+    return [o](CommandIo& io) { return runExport(*o, io); };
 }
 
 }  // namespace difmix::cli

@@ -1,6 +1,7 @@
 // Argument handling and the case loop of `difmix import`.
 #include "difmix/cli/import_command.h"
 
+#include <memory>
 #include <vector>
 
 #include "difmix/cases/setup_file.h"
@@ -8,7 +9,7 @@
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_edits.h"
 #include "difmix/cli/case_table.h"
-#include "difmix/cli/option_parser.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/profile_reader.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
@@ -18,14 +19,13 @@ namespace difmix::cli {
 
 namespace {
 
-void declareImportOptions(CLI::App& app, ImportOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("TABLE", o.table, "the CSV or JSON table of cases");
-    app.add_option("-o,--output", o.varFile, "the VAR file to write");
-    app.add_flag("--append", o.append, "add the cases after the last one of VARFILE");
-    app.add_option("--profile", o.profile, "a CSV cast for every case's ambient table");
-    app.add_option("--format", o.format, "csv or json")->check(CLI::IsMember({"csv", "json"}));
-}
+struct ImportOptions {
+    std::string table;
+    std::string varFile;  // empty: the file the setup names, else kqzstuff.var
+    bool append = false;
+    std::string profile;
+    std::string format;  // empty: from the table's extension
+};
 
 std::optional<TableFormat> formatOf(const std::string& format, const std::string& name) {
     if (format == "csv") return TableFormat::Csv;
@@ -51,29 +51,7 @@ constexpr std::string_view kImportHelp =
     "ambient table of every case, reduced to 10 rows when it has more.\n"
     "On any error nothing is written and the status is 2.\n";
 
-}  // namespace
-
-std::variant<ImportOptions, std::string> parseImportOptions(CommandArgs args) {
-    ImportOptions o;
-    CLI::App app;
-    declareImportOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (!o.help && o.table.empty()) return std::string("no TABLE given");
-    return o;
-}
-
-int runImport(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("import", kImportUsage);
-    auto parsed = parseImportOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix import: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const ImportOptions& o = std::get<ImportOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kImportHelp;
-        return kSuccessExit;
-    }
+int runImport(const ImportOptions& o, CommandIo& io) {
     const std::optional<TableFormat> format = formatOf(o.format, o.table);
     if (!format)
         return fail(io, "cannot tell the form of " + printable(o.table) +
@@ -157,6 +135,34 @@ int runImport(CommandArgs args, CommandIo& io) {
                    : "s " + std::to_string(before + 1) + ".." + std::to_string(after))
            << '\n';
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareImport(CLI::App& app) {
+    app.description(std::string(kImportHelp));
+    auto o = std::make_shared<ImportOptions>();
+    addValueOption(app, "TABLE", "", "the CSV or JSON table of cases",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("no TABLE given");
+                       o->table = name;
+                   })
+        ->required();
+    addValueOption(app, "-o,--output", "VARFILE", "the VAR file to write",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("the output file name is empty");
+                       o->varFile = name;
+                   });
+    addFlag(app, "--append", "add the cases after the last one of VARFILE", o->append);
+    addValueOption(app, "--profile", "CAST", "a CSV cast for every case's ambient table",
+                   [o](const std::string& name) { o->profile = name; });
+    addValueOption(app, "--format", "csv|json", "the form of TABLE (default: its extension)",
+                   [o](const std::string& value) {
+                       if (value != "csv" && value != "json")
+                           badValue("--format must be csv or json, not " + cli::quoted(value));
+                       o->format = value;
+                   });
+    return [o](CommandIo& io) { return runImport(*o, io); };
 }
 
 }  // namespace difmix::cli

@@ -2,29 +2,13 @@
 // ambient tables) typed into a new VAR file, or added after the last case of one.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-
 #include "difmix/cli/command_line.h"
 
 namespace difmix::cli {
 
-inline constexpr std::string_view kImportUsage =
-    "TABLE [-o VARFILE] [--append] [--profile CAST] [--format csv|json]";
+CommandRun declareImport(CLI::App& app);
 
-struct ImportOptions {
-    std::string table;
-    std::string varFile;  // empty: the file the setup names, else kqzstuff.var
-    bool append = false;
-    std::string profile;
-    std::string format;  // empty: from the table's extension
-    bool help = false;
-};
-
-std::variant<ImportOptions, std::string> parseImportOptions(CommandArgs args);
-
-int runImport(CommandArgs args, CommandIo& io);
+inline constexpr Command kImportCommand{
+    "import", "type the cases of a CSV or JSON table into a VAR file", declareImport};
 
 }  // namespace difmix::cli

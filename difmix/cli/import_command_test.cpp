@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "difmix/cases/var_file.h"
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/cli/json_table.h"
@@ -51,6 +52,14 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
     };
     const std::string longTitle(61, 'x');
     const std::string titleRow = "title\n" + longTitle + "\n";
+    // A header of one runaway name: the message shows the first 60 characters of it.
+    const std::string runaway(100000, 'a');
+    const std::string runawayHeader = runaway + "\n1\n";
+    const std::string runawayShown = std::string(60, 'a') + "...";
+    const std::string runawayMessage =
+        "column " + runawayShown + ": unknown name \"" + runawayShown + "\"";
+    std::string tooManyRows = "qt\n";
+    for (int k = 0; k <= kMaxCases; ++k) tooManyRows += "1\n";
     const Case cases[] = {
         {"unknown column",
          "t.csv",
@@ -81,7 +90,7 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
          "t.csv",
          "qt\n0.1234567890\n",
          {"import", "t.csv", "--append"},
-         "\"0.1234567890\" is longer than the 9 characters a cell's field takes"},
+         "\"0.1234567890\" is longer than the 10 characters of a cell's text"},
         {"fields missing",
          "t.csv",
          "qt,np\n0.5\n",
@@ -97,6 +106,16 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
          "title\nCaf\xE9\n",
          {"import", "t.csv", "--append"},
          "line 2: bytes that are not UTF-8"},
+        {"runaway column name",
+         "t.csv",
+         runawayHeader.c_str(),
+         {"import", "t.csv", "--append"},
+         runawayMessage.c_str()},
+        {"more rows than a file holds",
+         "t.csv",
+         tooManyRows.c_str(),
+         {"import", "t.csv", "-o", "new.var"},
+         "t.csv: the table has 32769 cases, more than the 32768 a VAR file can hold"},
         {"title too long",
          "t.csv",
          titleRow.c_str(),
@@ -219,6 +238,11 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
          {"sweep", "kqzstuff.var", "--case", "1", "--vary", "np=1:200:200", "--vary",
           "pdep=1:200:200"},
          "more than the 32768 cases a VAR file can hold"},
+        {"sweep count beyond a file",
+         nullptr,
+         "",
+         {"sweep", "kqzstuff.var", "--case", "1", "--vary", "np=1:40000:40000"},
+         "COUNT 40000 is more than the 32768 cases a VAR file can hold"},
         {"sweep title",
          nullptr,
          "",
@@ -248,6 +272,7 @@ TEST_F(CaseCommands, EveryErrorIsOneLineAndChangesNothing) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_TRUE(err.str().starts_with("difmix")) << err.str();
         EXPECT_EQ(testing::countOf(err.str(), "\n"), 1) << err.str();
+        EXPECT_LT(err.str().size(), 400u) << err.str().substr(0, 400);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(testing::readBytes(dir.path() / "kqzstuff.var"), original);
         EXPECT_EQ(testing::readBytes(dir.path() / "two.csv"), twoCsv);

@@ -32,7 +32,4 @@ std::string_view kindName(JsonValue::Kind kind);
 // Reads a whole JSON text; the error message ("line 2: ...") when it is none.
 std::variant<JsonValue, std::string> readJson(std::string_view bytes);
 
-// A string as a JSON string literal, quotes included (UTF-8 passed through, controls escaped).
-std::string jsonString(std::string_view utf8);
-
 }  // namespace difmix::cli

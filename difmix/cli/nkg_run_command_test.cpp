@@ -68,7 +68,7 @@ TEST_F(NkgRunCommandTest, JsonGivesTheResultsByName) {
                 numberAfter(text.out, " Length of initial mixing region, xi = "), 0.05);
     // Far-field rows every 100 m to 500 m, on a width of 20 ports x 5 m.
     EXPECT_THAT(json.out, HasSubstr("\"farField\": {\"width\": 100,"));
-    EXPECT_EQ(countOf(json.out, "\"distance\": "), 5);
+    EXPECT_EQ(testing::parseJson(json.out)[0]["farField"]["rows"].size(), 5u);
 }
 
 TEST_F(NkgRunCommandTest, RefusedCasesSayWhy) {

@@ -66,7 +66,8 @@ std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& t
         const CastColumn* column = nullptr;
         for (const CastColumn& c : kCastColumns)
             if (c.name == name) column = &c;
-        const std::string where = "line " + std::to_string(table.headerLine) + ", column " + h;
+        const std::string where =
+            "line " + std::to_string(table.headerLine) + ", column " + clipped(h);
         if (!column)
             return where + ": unknown column " + cli::quoted(h) +
                    " (a cast has depth, temp, sal, density, current, amb conc)";

@@ -3,20 +3,22 @@
 #include "difmix/cli/report_command.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
-#include <thread>
+#include <memory>
+#include <variant>
+#include <vector>
 
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
+#include "difmix/cli/command_options.h"
+#include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/report_document.h"
 #include "difmix/cli/report_figures.h"
+#include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/engine/engine.h"
@@ -31,6 +33,16 @@ namespace difmix::cli {
 namespace {
 
 constexpr int kMaxJobs = 256;
+
+struct ReportOptions {
+    CaseOptions cases;
+    std::vector<CliModel> models{CliModel::Td};  // in the order given
+    std::optional<std::string> modelList;        // --model as given
+    std::optional<std::string> title;
+    std::optional<std::string> jobsText;  // --jobs as given
+    int jobs = 1;
+    std::string output;
+};
 
 constexpr std::string_view kHelp =
     "Writes one HTML document of the chosen cases of a VAR file (default: the file named in\n"
@@ -153,27 +165,6 @@ PreparedCase prepareCase(const CaseJob& job) {
     return p;
 }
 
-// Prepared cases handed back in case order while the workers go on with later ones.
-class InOrder {
-  public:
-    explicit InOrder(int count) : done_(static_cast<std::size_t>(count)) {}
-    void put(int i, PreparedCase c) {
-        std::lock_guard lock(mutex_);
-        done_[static_cast<std::size_t>(i)] = std::move(c);
-        ready_.notify_all();
-    }
-    PreparedCase take(int i) {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return done_[static_cast<std::size_t>(i)].has_value(); });
-        return std::exchange(done_[static_cast<std::size_t>(i)], std::nullopt).value();
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<std::optional<PreparedCase>> done_;
-};
-
 // A figure inlined under ids of its own ("c3-nkg-...").
 std::optional<std::string> drawInline(SvgFigureMaker& maker, const plot::CaseSeries& series,
                                       const std::string& prefix, std::string& into) {
@@ -215,93 +206,38 @@ std::string shellCommand(std::string_view program, CommandArgs args) {
     return s;
 }
 
-std::variant<ReportOptions, std::string> parseReportOptions(CommandArgs args) {
-    ReportOptions o;
-    bool chosen = false, modelsGiven = false, outputGiven = false, onlyNames = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (onlyNames || !arg.starts_with('-') || arg == "-") {
-            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
-            if (arg.empty()) return "the VAR file name is empty";
-            o.varFile = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyNames = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        if (name == "-o") name = "--output";
-        const bool flag = name == "--all";
-        const bool takesValue = name == "--case" || name == "--cases" || name == "--model" ||
-                                name == "--title" || name == "--jobs" || name == "--output";
-        if (flag) {
-            if (value) return std::string(name) + " takes no value";
-        } else if (!takesValue) {
-            return "unknown option " + quoted(arg);
-        } else if (!value) {
-            if (i + 1 == args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
-        if (name == "--case" || name == "--cases" || name == "--all") {
-            if (chosen) return "give only one of --case, --cases and --all";
-            chosen = true;
-        }
-        if (name == "--all") continue;
-        if (name == "--case" || name == "--cases") {
-            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
-        } else if (name == "--model") {
-            if (modelsGiven) return "--model given twice";
-            modelsGiven = true;
-            auto models = parseModels(*value);
-            if (auto* e = std::get_if<std::string>(&models)) return *e;
-            o.models = std::get<std::vector<CliModel>>(models);
-        } else if (name == "--title") {
-            if (o.title) return "--title given twice";
-            o.title = std::string(*value);
-        } else if (name == "--output") {
-            if (outputGiven) return "-o given twice";
-            outputGiven = true;
-            if (value->empty()) return "-o needs a file name";
-            o.output = std::string(*value);
-        } else {
-            const auto n = positiveNumber(*value, kMaxJobs);
-            if (!n)
-                return "--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                       quoted(*value);
-            o.jobs = *n;
-        }
+namespace {
+
+// The command that made the report, as the options were read: the VAR file, the case choice,
+// then every option given, in one order whatever order they were typed in.
+std::string commandOf(const ReportOptions& o) {
+    std::vector<std::string> words;
+    if (o.cases.varFile) words.push_back(*o.cases.varFile);
+    if (o.cases.all) {
+        words.emplace_back("--all");
+    } else if (o.cases.firstCase) {
+        const int first = *o.cases.firstCase, last = o.cases.lastCase.value_or(first);
+        words.emplace_back(first == last ? "--case" : "--cases");
+        words.push_back(first == last ? std::to_string(first)
+                                      : std::to_string(first) + ".." + std::to_string(last));
     }
-    if (!o.help && !outputGiven) return "-o FILE.html is needed";
-    return o;
+    auto option = [&](const char* name, const std::optional<std::string>& value) {
+        if (!value) return;
+        words.emplace_back(name);
+        words.push_back(*value);
+    };
+    option("--model", o.modelList);
+    option("--title", o.title);
+    option("--jobs", o.jobsText);
+    option("-o", std::optional<std::string>(o.output));
+    std::vector<std::string_view> views(words.begin(), words.end());
+    return shellCommand("difmix report", views);
 }
 
-int runReport(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("report", kReportUsage);
-    auto parsed = parseReportOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix report: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const ReportOptions& o = std::get<ReportOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kHelp;
-        return kSuccessExit;
-    }
-
+int runReport(const ReportOptions& o, CommandIo& io) {
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     if (ruinedByAppending(o.output, io.dir, chosen.name))
         return fail(io,
                     "cannot write the report to " + printable(o.output) + ": it is a case file");
@@ -317,7 +253,8 @@ int runReport(CommandArgs args, CommandIo& io) {
     SvgFigureMaker& maker = *std::get<std::unique_ptr<SvgFigureMaker>>(madeMaker);
 
     const std::optional<SetupData>& setup = chosen.setup;
-    const bool setupNamesFile = setup && (!o.varFile || setup->varFileName == *o.varFile);
+    const bool setupNamesFile =
+        setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
     CellSet columns{kPdep, kDia, kEchi, kDil, kX};
     if (setupNamesFile && !setup->outputVariables.empty()) columns = setup->outputVariables;
     auto job = [&](int i) {
@@ -332,20 +269,12 @@ int runReport(CommandArgs args, CommandIo& io) {
         return j;
     };
 
-    InOrder results(cases);
-    std::atomic<int> next = 0;
-    std::vector<std::thread> workers;
-    const int jobs = std::min(o.jobs, std::max(cases, 1));
-    if (jobs > 1)
-        for (int w = 0; w < jobs; ++w)
-            workers.emplace_back([&] {
-                for (int i = next++; i < cases; i = next++) results.put(i, prepareCase(job(i)));
-            });
+    OrderedWorkers<PreparedCase> workers(cases, o.jobs, [&](int i) { return prepareCase(job(i)); });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::vector<ReportCase> report;
     std::optional<std::string> error;
     for (int i = 0; i < cases && !error; ++i) {
-        PreparedCase p = jobs > 1 ? results.take(i) : prepareCase(job(i));
+        PreparedCase p = workers.take(i);
         ReportCase& rc = p.report;
         const std::string prefix = "c" + std::to_string(rc.number) + "-";
         if (rc.corrupted) {
@@ -361,21 +290,55 @@ int runReport(CommandArgs args, CommandIo& io) {
         if (p.profile && !error) error = drawInline(maker, *p.profile, prefix, rc.profileFigure);
         report.push_back(std::move(rc));
     }
-    next = cases;  // nothing more to begin once a case has failed
-    for (std::thread& w : workers) w.join();
     if (error) return fail(io, printable(*error) + "; no report written");
 
     ReportHead head;
     head.title = o.title ? *o.title : "Study report: " + chosen.name;
     head.date = reportDate();
     head.version = std::string("difmix ") + DIFMIX_VERSION;
-    head.command = shellCommand("difmix report", args);
+    head.command = commandOf(o);
     head.varFile = chosen.name;
     head.caseCount = chosen.count;
-    const std::string html = reportHtml(head, report);
+    const std::string html = reportHtml(head, ReportSummary{}, report);
     if (auto e = writeWholeFile(inFolder(io.dir, o.output), o.output, html, false))
         return fail(io, *e);
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareReport(CLI::App& app) {
+    app.description(std::string(kHelp));
+    auto o = std::make_shared<ReportOptions>();
+    addVarFileArgument(app, o->cases);
+    addCaseChoice(app, o->cases);
+    addValueOption(app, "--model", "td,nkg", "the models run on every case, in order (default td)",
+                   [o](const std::string& value) {
+                       auto models = parseModels(value);
+                       if (auto* e = std::get_if<std::string>(&models)) badValue(*e);
+                       o->models = std::get<std::vector<CliModel>>(models);
+                       o->modelList = value;
+                   });
+    addValueOption(app, "--title", "TEXT", "the report's title (default: the file's name)",
+                   [o](const std::string& value) { o->title = value; });
+    addValueOption(
+        app, "--jobs", "N", "run N cases at a time (default 1)",
+        [o](const std::string& value) {
+            const auto n = positiveNumber(value, kMaxJobs);
+            if (!n)
+                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                         cli::quoted(value));
+            o->jobs = *n;
+            o->jobsText = value;
+        },
+        Given::LastWins);
+    addValueOption(app, "-o,--output", "FILE.html", "the report file",
+                   [o](const std::string& value) {
+                       if (value.empty()) badValue("-o needs a file name");
+                       o->output = value;
+                   })
+        ->required();
+    return [o](CommandIo& io) { return runReport(*o, io); };
 }
 
 }  // namespace difmix::cli

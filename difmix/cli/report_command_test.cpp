@@ -219,7 +219,7 @@ TEST_F(ReportCommandTest, MistakesLeaveNoReport) {
         std::string_view message;
     };
     const Case cases[] = {
-        {{"report"}, "difmix report: -o FILE.html is needed; usage: difmix report"},
+        {{"report"}, "difmix report: no -o given; usage: difmix report"},
         {{"report", "--model", "td,xyz", "-o", "r.html"},
          "difmix report: --model: \"xyz\" is not a model (td, nkg)"},
         {{"report", "--model", "td,td", "-o", "r.html"}, "--model names \"td\" twice"},

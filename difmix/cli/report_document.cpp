@@ -35,12 +35,17 @@ figure { margin: 0.5em 0; }
 figure svg { width: 100%; height: auto; display: block; }
 figcaption { font-size: 0.9em; }
 .met { font-weight: bold; }
+div.wide { overflow-x: auto; }
+table.summary { font-size: 0.85em; }
+table.summary th { white-space: nowrap; }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 9.5pt; }
   section.case { break-before: page; }
   h2, h3, h4 { break-after: avoid; }
   table, tbody, figure, tr { break-inside: avoid; }
+  table.summary, table.summary tbody { break-inside: auto; }
+  div.wide { overflow: visible; }
   a { color: inherit; text-decoration: none; }
 }
 )";
@@ -138,6 +143,64 @@ void writeContents(Html& h, const std::vector<ReportCase>& cases) {
         h.raw("</tr>\n");
     }
     h.raw("</tbody>\n</table>\n</section>\n");
+}
+
+// A column that says nothing for any row (another model's values, an event no case had) is left
+// out; the case, the model and its status always stay.
+std::vector<std::size_t> shownColumns(const ReportSummary& summary) {
+    constexpr std::size_t kAlwaysShown = 4;  // case, title, model, status
+    std::vector<std::size_t> shown;
+    for (std::size_t c = 0; c < summary.columns.size(); ++c) {
+        bool any = c < kAlwaysShown;
+        for (const auto& row : summary.rows) any = any || (c < row.size() && !row[c].empty());
+        if (any) shown.push_back(c);
+    }
+    return shown;
+}
+
+void writeSummary(Html& h, const ReportSummary& summary) {
+    if (summary.rows.empty()) return;
+    h.raw(
+        "<section class=\"summary\" id=\"summary\">\n<h2>Summary</h2>\n<p>The mixing-zone "
+        "results of every case and model, one row each, under the names of the CSV summary "
+        "(units in brackets; a dilution has none).");
+    if (summary.criterion)
+        h.raw(" Criterion: a dilution of " + number(*summary.criterion, 6) + ".");
+    h.raw("</p>\n<div class=\"wide\"><table class=\"summary\">\n<thead><tr>");
+    const std::vector<std::size_t> shown = shownColumns(summary);
+    for (std::size_t c : shown) {
+        h.raw("<th>");
+        h.name(summary.columns[c]);
+        h.raw("</th>");
+    }
+    if (summary.criterion) h.raw("<th>criterion met</th>");
+    h.raw("</tr></thead>\n<tbody>\n");
+    for (std::size_t r = 0; r < summary.rows.size(); ++r) {
+        const auto& row = summary.rows[r];
+        h.raw("<tr>");
+        for (std::size_t c : shown) {
+            h.raw("<td>");
+            if (c < row.size()) h.name(row[c]);
+            h.raw("</td>");
+        }
+        if (summary.criterion) {
+            h.raw("<td>");
+            if (r < summary.criterionMet.size()) h.name(summary.criterionMet[r]);
+            h.raw("</td>");
+        }
+        h.raw("</tr>\n");
+    }
+    h.raw("</tbody>\n</table></div>\n");
+    if (!summary.figure.empty()) {
+        h.raw("<h3>Across the cases</h3>\n<figure class=\"across\">");
+        h.raw(summary.figure);
+        h.raw("</figure>\n");
+    } else if (!summary.figureNote.empty()) {
+        h.raw("<p>");
+        h.name(summary.figureNote);
+        h.raw("</p>\n");
+    }
+    h.raw("</section>\n");
 }
 
 struct CellGroup {
@@ -488,7 +551,8 @@ std::vector<std::string> configurationInWords(const Config& config) {
     return s;
 }
 
-std::string reportHtml(const ReportHead& head, const std::vector<ReportCase>& cases) {
+std::string reportHtml(const ReportHead& head, const ReportSummary& summary,
+                       const std::vector<ReportCase>& cases) {
     std::string s;
     Html h{s};
     h.raw("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
@@ -498,6 +562,7 @@ std::string reportHtml(const ReportHead& head, const std::vector<ReportCase>& ca
     h.raw("</style>\n</head>\n<body>\n");
     writeTitleBlock(h, head);
     writeContents(h, cases);
+    writeSummary(h, summary);
     for (const ReportCase& c : cases) writeCase(h, c);
     h.raw("</body>\n</html>\n");
     return s;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ struct ReportCase {
 // The configuration in words, one sentence per setting.
 std::vector<std::string> configurationInWords(const Config& config);
 
-std::string reportHtml(const ReportHead& head, const std::vector<ReportCase>& cases);
+// The mixing-zone results of every case and model: the columns of the CSV summary (names with
+// their units in brackets) and its fields, UTF-8; with a criterion, whether each row met it.
+struct ReportSummary {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    std::optional<double> criterion;
+    std::vector<std::string> criterionMet;  // per row: "met at 123.4 m", "not met", ...
+    std::string figure;      // the figure across cases (inline SVG), empty for one case
+    std::string figureNote;  // why there is none when there are several cases
+};
+
+std::string reportHtml(const ReportHead& head, const ReportSummary& summary,
+                       const std::vector<ReportCase>& cases);
 
 }  // namespace difmix::cli

@@ -60,6 +60,16 @@ SvgFigureMaker::~SvgFigureMaker() {
 }
 
 std::optional<std::string> SvgFigureMaker::draw(const plot::CaseSeries& series, std::string& svg) {
+    return drawWith([&](plot::FigureBook& book) { return book.add(series); }, svg);
+}
+
+std::optional<std::string> SvgFigureMaker::drawSummary(const plot::SummarySeries& series,
+                                                       std::string& svg) {
+    return drawWith([&](plot::FigureBook& book) { return book.addSummary(series); }, svg);
+}
+
+std::optional<std::string> SvgFigureMaker::drawWith(
+    const std::function<std::optional<std::string>(plot::FigureBook&)>& add, std::string& svg) {
     const fs::path file = dir_ / "figure.svg";
     plot::FigureRequest request;
     request.file = file;
@@ -68,7 +78,7 @@ std::optional<std::string> SvgFigureMaker::draw(const plot::CaseSeries& series, 
     auto opened = plot::FigureBook::open(std::move(request));
     if (auto* message = std::get_if<std::string>(&opened)) return std::move(*message);
     auto& book = std::get<std::unique_ptr<plot::FigureBook>>(opened);
-    if (auto error = book->add(series)) return std::move(*error);
+    if (auto error = add(*book)) return std::move(*error);
     if (auto error = book->close()) return std::move(*error);
     book.reset();
     const fs::path& drawn = file;

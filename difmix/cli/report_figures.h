@@ -4,13 +4,19 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "difmix/plot/case_series.h"
 #include "difmix/plot/plot_series.h"
+
+namespace difmix::plot {
+class FigureBook;
+}
 
 namespace difmix::cli {
 
@@ -31,9 +37,13 @@ class SvgFigureMaker {
     // Draws the figure of one case into `svg` (the SVG file's text); the message of the figure
     // library when it cannot.
     std::optional<std::string> draw(const plot::CaseSeries& series, std::string& svg);
+    // The same for the figure across cases.
+    std::optional<std::string> drawSummary(const plot::SummarySeries& series, std::string& svg);
 
   private:
     explicit SvgFigureMaker(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    std::optional<std::string> drawWith(
+        const std::function<std::optional<std::string>(plot::FigureBook&)>& add, std::string& svg);
     std::filesystem::path dir_;
 };
 

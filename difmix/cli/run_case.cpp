@@ -1,6 +1,8 @@
 // Loading, deriving and running one case without a terminal.
 #include "difmix/cli/run_case.h"
 
+#include <algorithm>
+
 #include "difmix/base/output_sink.h"
 #include "difmix/base/run_control.h"
 #include "difmix/cli/case_view.h"
@@ -31,14 +33,30 @@ class AnswerRunScreen final : public RunScreen {
     int cursorRow() const override { return 1; }
     void prepareForRun(bool) override {}
     std::string editAnswer(std::string_view prompt, bool, std::string_view defaultText) override {
-        return dialogue_.answerText(prompt, defaultText);
+        for (DialogueEvent& e : dialogue_.takeEvents()) said.push_back(std::move(e));
+        std::string answer = dialogue_.answerText(prompt, defaultText);
+        dialogue_.takeEvents();  // the question is the screen's, not a message about the case
+        return answer;
     }
     std::vector<std::string> lines;
+    std::vector<DialogueEvent> said;  // the dialogue's events before each question
 
   private:
     AnswerDialogue& dialogue_;
     std::string partial_;
 };
+
+// Each message once, in order, without the prompt the message line shows while TD runs.
+std::vector<DialogueEvent> caseMessages(std::vector<DialogueEvent> events) {
+    std::vector<DialogueEvent> messages;
+    for (DialogueEvent& e : events) {
+        if (e.kind == DialogueEvent::Kind::Message && e.text == kTdRunningPrompt) continue;
+        const bool seen = std::any_of(messages.begin(), messages.end(),
+                                      [&](const DialogueEvent& m) { return m.text == e.text; });
+        if (!seen) messages.push_back(std::move(e));
+    }
+    return messages;
+}
 
 }  // namespace
 
@@ -58,6 +76,11 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     }
     table.outputVariables() = in.columns;
     out.title = table.title();
+    out.columns = in.columns;
+    in.columns.forEach([&](int v) {
+        if (v < kFirstCell || v > kLastCell) return;
+        fillCellView(table, static_cast<CellNo>(v), out.inputs.emplace_back());
+    });
 
     StringSink sink;
     if (in.withScreens)
@@ -91,7 +114,8 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();
     out.screenLines = std::move(screen.lines);
-    out.messages = dialogue.takeEvents();
+    for (DialogueEvent& e : dialogue.takeEvents()) screen.said.push_back(std::move(e));
+    out.messages = caseMessages(std::move(screen.said));
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "difmix/cases/case_record.h"
 #include "difmix/cases/cell_set.h"
 #include "difmix/cli/answer_dialogue.h"
+#include "difmix/cli/case_view.h"
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
 #include "difmix/plot/plot_series.h"
@@ -40,6 +41,8 @@ struct CaseRunOutput {
     bool corrupted = false;
     std::string title;
     Config config;
+    CellSet columns;               // the output variables
+    std::vector<CellView> inputs;  // the cells among them, as the derived case shows them
     // Exactly what a disk-file destination receives for the case (with the screen dump when
     // asked for).
     std::string text;
@@ -48,7 +51,9 @@ struct CaseRunOutput {
     std::optional<TdRunResult> result;     // a TD run
     std::optional<nkg::NkgRunReport> nkg;  // an NKG run (also when it found the case incompatible)
     std::vector<std::string> screenLines;  // lines a run writes to the screen only
-    std::vector<DialogueEvent> messages;   // of the derivation and the run
+    // What the engine and the model told the user about the case, each once, in order (the
+    // screen's own prompts left out).
+    std::vector<DialogueEvent> messages;
     std::optional<plot::CaseSeries> series;  // when asked for and the model ran
 };
 

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "difmix/cases/setup_file.h"
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/run/realistic_cases_test_support.h"
@@ -70,6 +72,12 @@ TEST_F(RunCommandTest, ColumnsFromTheOptionTheSetupOrTheDefault) {
     EXPECT_EQ(header({"run", "--case", "1"}), " plume dep plume dia poll conc  dilution   hor dis");
     EXPECT_EQ(header({"run", "--case", "1", "--columns", "x,dil,d1"}),
               "     depth  dilution   hor dis");
+    // The names choose the columns, the model orders them, and the help says so.
+    EXPECT_EQ(header({"run", "--case", "1", "--columns", "dil,x,pdep,u"}),
+              header({"run", "--case", "1", "--columns", "pdep,u,dil,x"}));
+    EXPECT_THAT(runCli(dir.path(), {"run", "--help"}).out,
+                HasSubstr("The table keeps the model's order of the columns, whatever the order "
+                          "of the names.\n"));
     // A setup that names this file and lists output variables.
     SetupData setup;
     setup.outputVariables = CellSet{kPdep, kCLco, kTime};
@@ -127,11 +135,92 @@ TEST_F(RunCommandTest, ARefusedCaseGivesAnEmptyLineAndStatus2) {
     const testing::RunResult text = runCli(dir.path(), {"run", "--case", "2"});
     EXPECT_EQ(text.status, kFailureExit);
     EXPECT_EQ(text.out, "\n");
+    EXPECT_EQ(text.err, "difmix: case 2: NO GO, incomplete effluent/ambient blocs.\n");
     const testing::RunResult json = runCli(dir.path(), {"run", "--format", "json"});
     EXPECT_EQ(json.status, kFailureExit);
     EXPECT_TRUE(testing::JsonChecker::wellFormed(json.out));
     EXPECT_THAT(json.out, HasSubstr("\"refused\": \"NO GO, incomplete effluent/ambient blocs.\""));
     EXPECT_EQ(countOf(json.out, "\"status\": \"ran\""), 2);
+    EXPECT_EQ(json.err, text.err);
+}
+
+// Every case that could not be run is one line on standard error, in case order, in text and
+// JSON alike and with several jobs: NKG refuses the single port (case 2) and the all-zero
+// records are corrupted.
+TEST_F(RunCommandTest, CasesThatCannotRunAreNamedOnStandardError) {
+    writeCases(2);
+    std::string bytes = testing::readBytes(dir.path() / "kqzstuff.var");
+    bytes.replace(3 * kRecordSize, kRecordSize, std::string(kRecordSize, '\0'));
+    testing::writeBytes(dir.path() / "kqzstuff.var", bytes);
+    for (std::string_view format : {"text", "json"}) {
+        for (std::string_view jobs : {"1", "3"}) {
+            const testing::RunResult r =
+                runCli(dir.path(), {"run", "--model", "nkg", "--format", format, "--jobs", jobs});
+            EXPECT_EQ(r.status, kFailureExit) << format;
+            EXPECT_EQ(r.err,
+                      "difmix: case 2: Use NKG for multiple port diffusers\n"
+                      "difmix: case 4 of kqzstuff.var is corrupted: its list of typed cells has "
+                      "no end within 70 entries\n"
+                      "difmix: case 5: Use NKG for multiple port diffusers\n")
+                << format << " " << jobs;
+        }
+    }
+    // TD runs all but the corrupted one.
+    const testing::RunResult td = runCli(dir.path(), {"run"});
+    EXPECT_EQ(td.status, kFailureExit);
+    EXPECT_EQ(countOf(td.err, "\n"), 1) << td.err;
+    EXPECT_EQ(countOf(td.out, "TD INITIAL"), 5);
+}
+
+// The JSON of a case says what it ran: the unit of every number in the rows and the far field,
+// and the output columns' cells as the case shows them; its messages are those of the engine
+// and the model, each once, without the prompts of the screen.
+TEST_F(RunCommandTest, JsonCarriesUnitsInputsAndEachMessageOnce) {
+    // The far field asks for its width and start.
+    writeCases(1, [](difmix::TypedCase& c) { c.config.brooksInput = 'R'; });
+    const testing::RunResult r =
+        runCli(dir.path(), {"run", "--format", "json", "--answers", "25,140"});
+    ASSERT_TRUE(testing::JsonChecker::wellFormed(r.out)) << r.out;
+    const nlohmann::json cases = testing::parseJson(r.out);
+    ASSERT_EQ(cases.size(), 3u);
+    for (const nlohmann::json& c : cases) {
+        const nlohmann::json& units = c["units"];
+        for (const auto& row : c["rows"])
+            for (const auto& [name, value] : row["values"].items())
+                EXPECT_TRUE(units.contains(name)) << name;
+        for (const auto& row : c["farField"]["rows"])
+            for (const auto& [name, value] : row.items()) EXPECT_TRUE(units.contains(name)) << name;
+        EXPECT_EQ(units["pdep"], "m");
+        EXPECT_EQ(units["dil"], "");
+        EXPECT_EQ(units["distance"], "m");
+        EXPECT_EQ(units["time"], "s");
+        // The default columns pdep, dia, echi, dil, x: three of them are cells.
+        const nlohmann::json& inputs = c["inputs"];
+        EXPECT_EQ(inputs.size(), 3u) << inputs;
+        EXPECT_EQ(inputs["echi"]["state"], "independent");
+        EXPECT_EQ(inputs["echi"]["value"], 100);
+        EXPECT_EQ(inputs["dia"]["state"], "dependent");
+        const std::vector<std::string> messages = c["messages"];
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), messages[i]), 1) << messages[i];
+            EXPECT_EQ(messages[i].find("TD running"), std::string::npos);
+            EXPECT_EQ(messages[i].find("Input wastefield"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(
+        cases[0]["inputs"]["pdep"],
+        nlohmann::json::parse(R"({"value": 30, "text": "   30.0000", "state": "independent"})"));
+}
+
+// The texts of a case in JSON are the characters the screen shows, for a parser to read.
+TEST_F(RunCommandTest, JsonTitlesAreUtf8) {
+    writeCases(1, [](difmix::TypedCase& c) {
+        c.cells.setTitle(
+            "Outfall at sea, 12\xF8"
+            "C \\ \"x\"");
+    });
+    const testing::RunResult r = runCli(dir.path(), {"run", "--format", "json", "--case", "1"});
+    EXPECT_EQ(testing::parseJson(r.out)[0]["title"], "Outfall at sea, 12\u00B0C \\ \"x\"");
 }
 
 TEST_F(RunCommandTest, JobsWriteInCaseOrderByteForByte) {

@@ -1,10 +1,13 @@
 // Argument handling and the case loop of `difmix set`.
 #include "difmix/cli/set_command.h"
 
+#include <memory>
+
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_edits.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 
@@ -12,13 +15,10 @@ namespace difmix::cli {
 
 namespace {
 
-void declareSetOptions(CLI::App& app, SetOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("VARFILE", o.varFile, "the VAR file");
-    addCaseChoice(app, o.cases);
-    app.add_option("ASSIGNMENTS", o.assignments,
-                   "NAME=VALUE, NAME[unit]=VALUE or NAME=VALUE[unit]");
-}
+struct SetOptions {
+    CaseOptions cases;
+    std::vector<std::string> assignments;
+};
 
 constexpr std::string_view kSetHelp =
     "Changes the chosen cases of VARFILE as the spreadsheet would: each NAME=VALUE is typed\n"
@@ -28,18 +28,6 @@ constexpr std::string_view kSetHelp =
     "an error. The file is rewritten whole: on any error it stays as it was (status 2).\n";
 
 }  // namespace
-
-std::variant<SetOptions, std::string> parseSetOptions(CommandArgs args) {
-    SetOptions o;
-    CLI::App app;
-    declareSetOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (o.help) return o;
-    if (o.varFile.empty()) return std::string("no VARFILE given");
-    if (!o.cases.given()) return std::string("give --case N, --cases A..B or --all");
-    if (o.assignments.empty()) return std::string("no NAME=VALUE given");
-    return o;
-}
 
 std::variant<CaseEdits, std::string> editsOfAssignments(const std::vector<std::string>& list) {
     CaseEdits edits;
@@ -72,42 +60,30 @@ std::variant<CaseEdits, std::string> editsOfAssignments(const std::vector<std::s
     return edits;
 }
 
-int runSet(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("set", kSetUsage);
-    auto parsed = parseSetOptions(args);
-    std::optional<int> first, last;
-    if (auto* o = std::get_if<SetOptions>(&parsed)) {
-        if (auto error = o->cases.resolve(first, last)) parsed = *error;
-    }
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix set: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const SetOptions& o = std::get<SetOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kSetHelp;
-        return kSuccessExit;
-    }
+namespace {
+
+int runSet(const SetOptions& o, CommandIo& io) {
+    needCaseChoice(o.cases);
+    const std::string varFile = *o.cases.varFile;
     auto edits = editsOfAssignments(o.assignments);
     if (auto* message = std::get_if<std::string>(&edits)) return fail(io, *message);
 
-    const std::filesystem::path path = inFolder(io.dir, o.varFile);
+    const std::filesystem::path path = inFolder(io.dir, varFile);
     FolderLock lock;
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, first, last, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     file.close();
     if (auto message = lockFolderOf(path, lock)) return fail(io, *message);
     std::string bytes;
-    if (auto message = readVarBytes(path, o.varFile, bytes)) return fail(io, *message);
+    if (auto message = readVarBytes(path, varFile, bytes)) return fail(io, *message);
     const CellNo currentCell = chosen.setup ? chosen.setup->currentCell : kPdep;
 
     for (int number = chosen.first; number <= chosen.last; ++number) {
         const std::size_t at = static_cast<std::size_t>(number - 1) * kRecordSize;
         RecordBytes record{};
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), kRecordSize, record.begin());
-        const std::string where = printable(o.varFile) + ": case " + std::to_string(number);
+        const std::string where = printable(varFile) + ": case " + std::to_string(number);
         CaseEditor editor;
         if (!editor.load(record, currentCell))
             return fail(io, where +
@@ -121,13 +97,27 @@ int runSet(CommandArgs args, CommandIo& io) {
         const RecordBytes& r = std::get<RecordBytes>(changed);
         std::copy(r.begin(), r.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    if (auto message = writeWholeFile(path, o.varFile, bytes, false)) return fail(io, *message);
+    if (auto message = writeWholeFile(path, varFile, bytes, false)) return fail(io, *message);
     io.out << "difmix set: "
            << (chosen.first == chosen.last
                    ? "case " + std::to_string(chosen.first)
                    : "cases " + std::to_string(chosen.first) + ".." + std::to_string(chosen.last))
-           << " of " << printable(o.varFile) << " changed\n";
+           << " of " << printable(varFile) << " changed\n";
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareSet(CLI::App& app) {
+    app.description(std::string(kSetHelp));
+    auto o = std::make_shared<SetOptions>();
+    addVarFileArgument(app, o->cases, true);
+    addCaseChoice(app, o->cases, true);
+    addValueOption(
+        app, "ASSIGNMENTS", "NAME=VALUE", "NAME=VALUE, NAME[unit]=VALUE or NAME=VALUE[unit]",
+        [o](const std::string& item) { o->assignments.push_back(item); }, Given::Many)
+        ->required();
+    return [o](CommandIo& io) { return runSet(*o, io); };
 }
 
 }  // namespace difmix::cli

@@ -1,102 +1,30 @@
 // Argument handling and the case loop of `difmix show`.
 #include "difmix/cli/show_command.h"
 
+#include <memory>
+
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
+#include "difmix/cli/command_options.h"
+#include "difmix/cli/show_report.h"
 
 namespace difmix::cli {
 
-namespace {}  // namespace
+namespace {
 
-std::variant<ShowOptions, std::string> parseShowOptions(CommandArgs args) {
-    ShowOptions o;
-    bool chosen = false;  // one of --case, --cases, --all
-    bool formatGiven = false;
-    bool answersGiven = false;
-    bool onlyNames = false;  // after "--" everything is a file name
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (onlyNames || !arg.starts_with('-') || arg == "-") {
-            if (o.varFile) return "more than one VAR file given: " + quoted(arg);
-            // An empty name would open the working folder itself.
-            if (arg.empty()) return "the VAR file name is empty";
-            o.varFile = std::string(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyNames = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-            continue;
-        }
-        // "--name value" and "--name=value" alike.
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        const bool takesValue =
-            name == "--case" || name == "--cases" || name == "--format" || name == "--answers";
-        if (name == "--all") {
-            if (value) return "--all takes no value";
-        } else if (!takesValue) {
-            return "unknown option " + quoted(arg);
-        } else if (!value) {
-            if (i + 1 == args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
+struct ShowOptions {
+    CaseOptions cases;
+    ReportFormat format = ReportFormat::Text;
+    std::string answers;  // keys for the engine's questions, in order
+};
 
-        if (name == "--case" || name == "--cases" || name == "--all") {
-            if (chosen) return "give only one of --case, --cases and --all";
-            chosen = true;
-        }
-        if (name == "--all") continue;
-        if (name == "--case" || name == "--cases") {
-            if (auto error = readCaseChoice(name, *value, o.firstCase, o.lastCase)) return *error;
-        } else if (name == "--format") {
-            if (formatGiven) return "--format given twice";
-            formatGiven = true;
-            const auto f = reportFormatNamed(*value);
-            if (!f) return "--format must be text, json or csv, not " + quoted(*value);
-            o.format = *f;
-        } else {
-            if (answersGiven) return "--answers given twice";
-            answersGiven = true;
-            o.answers = std::string(*value);
-        }
-    }
-    return o;
-}
-
-int runShow(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("show", kShowUsage);
-    auto parsed = parseShowOptions(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix show: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const ShowOptions& o = std::get<ShowOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n"
-               << "Prints every cell 1..102 of the chosen cases of a VAR file (default: the\n"
-               << "file named in \"setup\", else kqzstuff.var; default: every case) as the\n"
-               << "spreadsheet shows it: number, short name, label, state, text and value in\n"
-               << "unit 1, then the notes and questions of the equations in order. Questions\n"
-               << "take the keys of --answers in order, then the answer of any other key.\n"
-               << "Nothing is written to any file.\n";
-        return kSuccessExit;
-    }
-
+int runShow(const ShowOptions& o, CommandIo& io) {
     // The setup file is only read: the name of the VAR file in use and the current cell.
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, o.firstCase, o.lastCase, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     const std::optional<SetupData>& setup = chosen.setup;
     const std::string& name = chosen.name;
     const CellNo currentCell = setup ? setup->currentCell : kPdep;
@@ -118,8 +46,7 @@ int runShow(CommandArgs args, CommandIo& io) {
         const CaseView& view = shower.show(record, number, currentCell);
         std::string error;
         if (view.corrupted) {
-            error = "case " + std::to_string(number) + " of " + printable(name) +
-                    " is corrupted: its list of typed cells has no end within 70 entries";
+            error = corruptedCaseMessage(number, name);
             status = fail(io, error);
         }
         writer->writeCase(view, error);
@@ -128,6 +55,31 @@ int runShow(CommandArgs args, CommandIo& io) {
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the listing to standard output");
     return status;
+}
+
+}  // namespace
+
+CommandRun declareShow(CLI::App& app) {
+    app.description(
+        "Prints every cell 1..102 of the chosen cases of a VAR file (default: the\n"
+        "file named in \"setup\", else kqzstuff.var; default: every case) as the\n"
+        "spreadsheet shows it: number, short name, label, state, text and value in\n"
+        "unit 1, then the notes and questions of the equations in order. Questions\n"
+        "take the keys of --answers in order, then the answer of any other key.\n"
+        "Nothing is written to any file.\n");
+    auto o = std::make_shared<ShowOptions>();
+    addVarFileArgument(app, o->cases);
+    addCaseChoice(app, o->cases);
+    addValueOption(
+        app, "--format", "text|json|csv", "the form of the listing (default text)",
+        [o](const std::string& value) {
+            const auto f = reportFormatNamed(value);
+            if (!f) badValue("--format must be text, json or csv, not " + cli::quoted(value));
+            o->format = *f;
+        });
+    addValueOption(app, "--answers", "KEYS", "the keys that answer the questions, in order",
+                   [o](const std::string& value) { o->answers = value; });
+    return [o](CommandIo& io) { return runShow(*o, io); };
 }
 
 }  // namespace difmix::cli

@@ -12,6 +12,7 @@
 
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/cli_test_support.h"
+#include "difmix/engine/guarded_power.h"
 #include "difmix/engine/recording_dialogue_test_support.h"
 
 namespace difmix::cli {
@@ -142,7 +143,9 @@ TEST_F(ShowTest, JsonIsOneWellFormedObjectPerCase) {
                       "{\"cell\": 8, \"name\": \"ho\", \"label\": \"port elev\", \"state\": "
                       "\"empty\", \"text\": \"\", \"value\": null, \"unit\": \"m\"}"),
               2);
-    EXPECT_EQ(countOf(r.out, "\"messages\": []"), 2);
+    // No case and no classification said anything.
+    EXPECT_EQ(countOf(r.out, "\n    ],\n    \"messages\": []\n  }"), 2);
+    EXPECT_EQ(countOf(r.out, ", \"messages\": []},\n"), 2);
 }
 
 // A single port at 20 m (0.1 m above the bottom) lighter than the ambient, under a weak
@@ -190,7 +193,7 @@ TEST_F(ShowTest, EachCaseCarriesItsFlowCategory) {
                       "\"flowCategory\": {\"category\": \"v3\", \"attachment\": "
                       "\"unattached\", \"recommendation\": \"Use TD until near "
                       "surface\", \"line\": \"" +
-                          std::string(kVerticalJetLine) + padding + "\"}"),
+                          std::string(kVerticalJetLine) + padding + "\", \"messages\": []}"),
               1)
         << json.out;
     EXPECT_EQ(countOf(json.out,
@@ -198,6 +201,61 @@ TEST_F(ShowTest, EachCaseCarriesItsFlowCategory) {
                       "\"recommendation\": null, \"line\": \"Flow category not "
                       "found; length scales incomplete"),
               1);
+}
+
+// The vertical jet turned downwards under strong stratification (S = 0.36 0.01 20^2 / 0.1^2 =
+// 144), in the first rise-height row (lbs 2 < lms 3, lmx / lms = 1/3): the classification takes
+// the cube root of lmx sin(-30) < 0 and its guarded power complains. With the classification
+// switched off (the default letter N) the sheet never shows that complaint for the case.
+TEST_F(ShowTest, TheClassificationsOwnComplaintGoesWithTheClassification) {
+    TypedCase downward = kVerticalJet;
+    downward.title = "downward jet";
+    for (auto& [cell, text] : downward.typed) {
+        const std::pair<CellNo, const char*> changes[] = {{kN, "0.01"}, {kUw, "0.1"},   {kLmx, "1"},
+                                                          {kLb, "0.5"}, {kVang, "-30"}, {kV, "-1"}};
+        for (const auto& [c, t] : changes)
+            if (cell == c) text = t;
+    }
+    writeVar(varFileOf({downward}));
+    const std::string complaint(kInvalidLogMessage);
+
+    const RunResult text = show({});
+    ASSERT_EQ(text.status, kSuccessExit) << text.err;
+    EXPECT_EQ(countOf(text.out, complaint), 1) << text.out;
+    EXPECT_EQ(countOf(text.out,
+                      "Flow category: VEXLOR1 one port flow no catego unattached.  Use "
+                      "TD. (See manual)  (" +
+                          complaint + ")\n"),
+              1)
+        << text.out;
+
+    const RunResult json = show({"--format", "json"});
+    ASSERT_EQ(json.status, kSuccessExit) << json.err;
+    const nlohmann::json c = parseJson(json.out)[0];
+    EXPECT_EQ(c["flowCategory"]["messages"],
+              nlohmann::json::parse(R"([{"kind": "message", "text": ")" + complaint + "\"}]"));
+    for (const auto& m : c["messages"]) EXPECT_NE(m["text"], complaint);
+    EXPECT_FALSE(c["messages"].empty());  // the engine's own question is still there
+}
+
+// Titles keep code page 437 text (the first 16 characters also carry the configuration, so
+// the special characters stand after them): the JSON gives each byte as its character, a
+// parser reads back the title as the sheet shows it; text and CSV stay ASCII.
+TEST_F(ShowTest, JsonTextsAreTheCharactersTheScreenShows) {
+    // 0xF8 degree, 0xE6 micro, 0x9B cent, 0x01 the smiley glyph, a quote and a backslash.
+    const std::string title =
+        "Sea water, layer at 12\xF8"
+        "C, 5 \xE6m \x9B \x01 \"q\" a\\b";
+    writeVar(varFileOf({{title, {{kQt, "0.5"}}, {}}}));
+    const RunResult json = show({"--format", "json"});
+    ASSERT_EQ(json.status, kSuccessExit) << json.err;
+    EXPECT_EQ(parseJson(json.out)[0]["title"],
+              "Sea water, layer at 12\u00B0C, 5 \u00B5m \u00A2 \u263A \"q\" a\\b");
+    const RunResult text = show({});
+    EXPECT_EQ(countOf(text.out,
+                      "Title: Sea water, layer at 12\\xF8C, 5 \\xE6m \\x9B \\x01 \"q\" a\\x5Cb\n"),
+              1)
+        << text.out;
 }
 
 TEST_F(ShowTest, CsvHasAHeaderAndOneRowOfEightFieldsPerCell) {

@@ -2,11 +2,13 @@
 #include "difmix/cli/sweep_command.h"
 
 #include <charconv>
+#include <limits>
+#include <memory>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/var_file.h"
 #include "difmix/cli/case_choice.h"
-#include "difmix/cli/option_parser.h"
+#include "difmix/cli/command_options.h"
 #include "difmix/cli/show_report.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/engine/cell_edit.h"
@@ -15,16 +17,11 @@ namespace difmix::cli {
 
 namespace {
 
-void declareSweepOptions(CLI::App& app, SweepOptions& o) {
-    prepareApp(app, o.help);
-    app.add_option("VARFILE", o.varFile, "the VAR file");
-    // The integrator's shared case choice offers --case alone here.
-    app.add_option("--case", o.caseNumber, "the case to vary");
-    app.add_option("--vary", o.vary, "NAME=V1,V2,... or NAME=FROM:TO:COUNT")
-        ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("-o,--output", o.outFile, "a new VAR file for the cases");
-}
+struct SweepOptions {
+    CaseOptions cases;  // the VAR file and the one case
+    std::vector<std::string> vary;
+    std::string outFile;
+};
 
 constexpr std::string_view kSweepHelp =
     "Makes a new case for every combination of the --vary values from case N of VARFILE (the\n"
@@ -47,18 +44,6 @@ std::string stepText(double v) {
 }
 
 }  // namespace
-
-std::variant<SweepOptions, std::string> parseSweepOptions(CommandArgs args) {
-    SweepOptions o;
-    CLI::App app;
-    declareSweepOptions(app, o);
-    if (auto error = parseArgs(app, args)) return *error;
-    if (o.help) return o;
-    if (o.varFile.empty()) return std::string("no VARFILE given");
-    if (o.caseNumber.empty()) return std::string("give --case N, the case to vary");
-    if (o.vary.empty()) return std::string("no --vary given");
-    return o;
-}
 
 std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
     const auto fail = [&](std::string why) -> std::variant<VariedCell, std::string> {
@@ -91,9 +76,12 @@ std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
             return fail("FROM:TO:COUNT has three parts");
         const auto from = number(list.substr(0, c1));
         const auto to = number(list.substr(c1 + 1, c2 - c1 - 1));
-        const auto count = positiveNumber(list.substr(c2 + 1), kMaxCases);
+        const auto count = positiveNumber(list.substr(c2 + 1), std::numeric_limits<int>::max());
         if (!from || !to) return fail("FROM and TO must be numbers");
         if (!count || *count < 2) return fail("COUNT must be a whole number of at least 2");
+        if (*count > kMaxCases)
+            return fail("COUNT " + std::to_string(*count) +
+                        " is more than the 32768 cases a VAR file can hold");
         if (*from == *to) return fail("FROM and TO are the same");
         for (int i = 0; i < *count; ++i)
             v.values.push_back(stepText(*from + (*to - *from) * i / (*count - 1)));
@@ -124,22 +112,10 @@ std::optional<std::string> sweptTitle(std::string_view original, std::string_vie
     return head + " " + std::string(varied);
 }
 
-int runSweep(CommandArgs args, CommandIo& io) {
-    const std::string usage = usageLine("sweep", kSweepUsage);
-    auto parsed = parseSweepOptions(args);
-    std::optional<int> first, last;
-    if (auto* o = std::get_if<SweepOptions>(&parsed); o && !o->help) {
-        if (auto error = readCaseChoice("--case", o->caseNumber, first, last)) parsed = *error;
-    }
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        io.err << "difmix sweep: " << *message << "; " << usage << '\n';
-        return kFailureExit;
-    }
-    const SweepOptions& o = std::get<SweepOptions>(parsed);
-    if (o.help) {
-        io.out << usage << "\n\n" << kSweepHelp;
-        return kSuccessExit;
-    }
+namespace {
+
+int runSweep(const SweepOptions& o, CommandIo& io) {
+    const std::string varFile = *o.cases.varFile;
     std::vector<VariedCell> varied;
     long long product = 1;
     for (const std::string& spec : o.vary) {
@@ -156,21 +132,20 @@ int runSweep(CommandArgs args, CommandIo& io) {
 
     VarFile file;
     ChosenCases chosen;
-    if (auto error = openChosenCases(io.dir, o.varFile, first, last, file, chosen))
-        return fail(io, *error);
+    if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
     RecordBytes original{};
     if (auto error = file.readCase(chosen.first - 1, original)) return fail(io, error->message);
     file.close();
 
-    const std::filesystem::path path = inFolder(io.dir, o.varFile);
+    const std::filesystem::path path = inFolder(io.dir, varFile);
     const bool toOut = !o.outFile.empty();
-    const std::string outName = toOut ? o.outFile : o.varFile;
+    const std::string outName = toOut ? o.outFile : varFile;
     const std::filesystem::path outPath = inFolder(io.dir, outName);
     FolderLock lock;
     std::string bytes;
     if (!toOut) {
         if (auto message = lockFolderOf(path, lock)) return fail(io, *message);
-        if (auto message = readVarBytes(path, o.varFile, bytes)) return fail(io, *message);
+        if (auto message = readVarBytes(path, varFile, bytes)) return fail(io, *message);
     } else {
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(outPath, ec)))
@@ -185,7 +160,7 @@ int runSweep(CommandArgs args, CommandIo& io) {
                             ", more than the 32768 a VAR file can hold");
 
     const CellNo currentCell = chosen.setup ? chosen.setup->currentCell : kPdep;
-    const std::string where = printable(o.varFile) + ": case " + std::to_string(chosen.first);
+    const std::string where = printable(varFile) + ": case " + std::to_string(chosen.first);
     std::vector<std::size_t> at(varied.size(), 0);
     for (long long n = 0; n < product; ++n) {
         CaseEditor editor;
@@ -232,6 +207,25 @@ int runSweep(CommandArgs args, CommandIo& io) {
     io.out << "difmix sweep: " << product << (product == 1 ? " case" : " cases") << " written to "
            << printable(outName) << " as cases " << before + 1 << ".." << before + product << '\n';
     return kSuccessExit;
+}
+
+}  // namespace
+
+CommandRun declareSweep(CLI::App& app) {
+    app.description(std::string(kSweepHelp));
+    auto o = std::make_shared<SweepOptions>();
+    addVarFileArgument(app, o->cases, true);
+    addOneCase(app, o->cases, "the case to vary");
+    addValueOption(
+        app, "--vary", "NAME=V1,V2,...|NAME=FROM:TO:COUNT", "the values of one cell",
+        [o](const std::string& spec) { o->vary.push_back(spec); }, Given::EachTime)
+        ->required();
+    addValueOption(app, "-o,--output", "OUT.var", "a new VAR file for the cases",
+                   [o](const std::string& name) {
+                       if (name.empty()) badValue("the output file name is empty");
+                       o->outFile = name;
+                   });
+    return [o](CommandIo& io) { return runSweep(*o, io); };
 }
 
 }  // namespace difmix::cli

@@ -13,19 +13,6 @@
 
 namespace difmix::cli {
 
-inline constexpr std::string_view kSweepUsage =
-    "VARFILE --case N --vary NAME=V1,V2,... | --vary NAME=FROM:TO:COUNT ... [-o OUT.var]";
-
-struct SweepOptions {
-    std::string varFile;
-    std::string caseNumber;
-    std::vector<std::string> vary;
-    std::string outFile;
-    bool help = false;
-};
-
-std::variant<SweepOptions, std::string> parseSweepOptions(CommandArgs args);
-
 // One --vary: the cell, the unit its values are typed in and the values as typed.
 struct VariedCell {
     CellNo cell = 0;
@@ -42,6 +29,9 @@ std::variant<VariedCell, std::string> parseVary(std::string_view spec);
 // blank, and NAME=VALUE for each varied cell; nothing when the varied part alone is too long.
 std::optional<std::string> sweptTitle(std::string_view original, std::string_view varied);
 
-int runSweep(CommandArgs args, CommandIo& io);
+CommandRun declareSweep(CLI::App& app);
+
+inline constexpr Command kSweepCommand{"sweep", "add a case for every combination of varied cells",
+                                       declareSweep};
 
 }  // namespace difmix::cli

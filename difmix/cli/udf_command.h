@@ -3,28 +3,13 @@
 // cases to the batch plume programs. The VAR file is only read.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <variant>
-
 #include "difmix/cli/command_line.h"
 
 namespace difmix::cli {
 
-inline constexpr std::string_view kUdfUsage =
-    "[VARFILE] [--case N | --cases A..B | --all] [-o FILE]";
+CommandRun declareUdf(CLI::App& app);
 
-struct UdfOptions {
-    std::optional<std::string> varFile;  // else the setup file's, else "kqzstuff.var"
-    std::optional<int> firstCase;        // 1-based; without a choice every case
-    std::optional<int> lastCase;
-    std::optional<std::string> outFile;  // appended to; else standard output
-    bool help = false;
-};
-
-std::variant<UdfOptions, std::string> parseUdfOptions(CommandArgs args);
-
-int runUdf(CommandArgs args, CommandIo& io);
+inline constexpr Command kUdfCommand{"udf", "write stored cases as universal data file lines",
+                                     declareUdf};
 
 }  // namespace difmix::cli

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "difmix/cli/cli_test_support.h"
 
 namespace difmix::cli {
@@ -93,8 +95,9 @@ TEST(UdfCommand, FailuresWriteNothing) {
         {{"udf", "-o"},
          "difmix udf: -o needs a value; usage: difmix udf [VARFILE] [--case N | "
          "--cases A..B | --all] [-o FILE]\n"},
+        // The file as the user named it, not the last part of its path.
         {{"udf", "-o", "nofolder/udf.in"},
-         "difmix: cannot open udf.in: No such file or directory\n"},
+         "difmix: cannot open nofolder/udf.in: No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = runCli(dir.path(), c.args);
@@ -113,6 +116,60 @@ TEST(UdfCommand, FailuresWriteNothing) {
     EXPECT_NE(corrupted.err.find("case 2 of kqzstuff.var is corrupted"), std::string::npos)
         << corrupted.err;
     EXPECT_FALSE(fs::exists(dir.path() / "udf.in"));
+}
+
+// Text appended to a case file would lock every case out of the sheet, show and run: the VAR
+// file read (by its name, a link or a second name), any other file of case records, the setup
+// and the backup are refused as files, and none of them changes. A text file that happens to
+// be a whole number of records long is only text.
+TEST(UdfCommand, CaseFilesAreNeverAppendedTo) {
+    ScratchDir dir;
+    const std::string cases = varFileOf({kPort, kOther});
+    writeBytes(dir.path() / "cases.var", cases);
+    writeBytes(dir.path() / "other.var", varFileOf({kOther}));
+    writeBytes(dir.path() / "oldexn.va", cases);
+    writeBytes(dir.path() / "setup", "cases.var\r\n");
+    fs::create_directory(dir.path() / "sub");
+    fs::create_symlink(dir.path() / "cases.var", dir.path() / "link.var");
+    fs::create_hard_link(dir.path() / "cases.var", dir.path() / "sub" / "second");
+    const struct {
+        std::string_view out;
+        std::string_view why;
+    } refused[] = {
+        {"cases.var", "is the VAR file itself"},
+        {"./sub/../cases.var", "is the VAR file itself"},
+        {"link.var", "is the VAR file itself"},
+        {"sub/second", "is the VAR file itself"},
+        {"other.var", "is a VAR file"},
+        {"setup", "is the setup file"},
+        {"oldexn.va", "is the backup of the VAR file"},
+    };
+    for (const auto& r : refused) {
+        const std::map<fs::path, std::string> before = [&] {
+            std::map<fs::path, std::string> files;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+                if (e.is_regular_file()) files[e.path()] = readBytes(e.path());
+            return files;
+        }();
+        const RunResult result = runCli(dir.path(), {"udf", "cases.var", "--all", "-o", r.out});
+        EXPECT_EQ(result.status, kFailureExit) << r.out;
+        EXPECT_EQ(result.err,
+                  "difmix: cannot write " + std::string(r.out) + ": " + std::string(r.why) + "\n");
+        for (const auto& [path, bytes] : before) EXPECT_EQ(readBytes(path), bytes) << path;
+    }
+    // A missing setup or backup is not created from UDF text either.
+    fs::remove(dir.path() / "setup");
+    const RunResult newSetup = runCli(dir.path(), {"udf", "cases.var", "-o", "setup"});
+    EXPECT_EQ(newSetup.err, "difmix: cannot write setup: is the setup file\n");
+    EXPECT_FALSE(fs::exists(dir.path() / "setup"));
+
+    const std::string text(kRecordSize, 'x');
+    writeBytes(dir.path() / "notes.txt", text);
+    const RunResult notes =
+        runCli(dir.path(), {"udf", "cases.var", "--case", "2", "-o", "notes.txt"});
+    EXPECT_EQ(notes.status, kSuccessExit) << notes.err;
+    EXPECT_EQ(readBytes(dir.path() / "notes.txt").substr(0, text.size() + 10),
+              text + "port two\r\n");
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     return result;
 }
 
-std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double distance) {
+std::optional<FarFieldAtDistance> farFieldAt(const FarFieldResult& table, double distance) {
     if (table.rows.empty() || !(distance >= table.startX) ||
         !(distance <= table.rows.back().distance))
         return std::nullopt;
@@ -273,8 +273,8 @@ std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double dist
         row.conc43 = row.concConst = table.start.pollutantMass / table.start.mass;
         row.distance = distance;
     }
-    return FarFieldPoint{distance,          row.time,   row.dilution43,
-                         row.dilutionConst, row.conc43, row.concConst};
+    return FarFieldAtDistance{distance,          row.time,   row.dilution43,
+                              row.dilutionConst, row.conc43, row.concConst};
 }
 
 std::optional<double> farFieldDistanceFor(const FarFieldResult& table, FarFieldMethod method,
@@ -303,10 +303,33 @@ std::optional<double> farFieldDistanceFor(const FarFieldResult& table, FarFieldM
         lo = r.distance;
     }
     if (!found) return std::nullopt;
-    while (hi - lo > 1e-12 * std::fabs(hi)) {
-        const double mid = lo + (hi - lo) / 2;
+    // Regula falsi with the Illinois weighting inside the bracket (a few evaluations where
+    // bisection takes forty), halving whenever a step would not shrink it.
+    double fLo = at(lo) - dilution, fHi = at(hi) - dilution;
+    int side = 0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12 * std::fabs(hi); ++i) {
+        double mid = fHi > fLo ? lo - fLo * (hi - lo) / (fHi - fLo) : lo + (hi - lo) / 2;
+        if (!(mid > lo && mid < hi)) mid = lo + (hi - lo) / 2;
         if (!(mid > lo && mid < hi)) break;
-        (at(mid) >= dilution ? hi : lo) = mid;
+        const double fMid = at(mid) - dilution;
+        if (fMid >= 0) {
+            hi = mid;
+            fHi = fMid;
+            if (side == 1) fLo /= 2;
+            side = 1;
+        } else {
+            lo = mid;
+            fLo = fMid;
+            if (side == -1) fHi /= 2;
+            side = -1;
+        }
+        if (i % 8 == 7) {  // a slow side: one halving
+            const double half = lo + (hi - lo) / 2;
+            if (!(half > lo && half < hi)) break;
+            const double fHalf = at(half) - dilution;
+            (fHalf >= 0 ? hi : lo) = half;
+            (fHalf >= 0 ? fHi : fLo) = fHalf;
+        }
     }
     return hi;
 }

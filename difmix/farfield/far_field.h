@@ -63,7 +63,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
 // The far field at one distance, evaluated there rather than read off the table: both
 // dilutions from their solutions at the travel time to that distance, and both concentrations
 // from the table's recursion over its grid rows before the distance and one partial step to it.
-struct FarFieldPoint {
+struct FarFieldAtDistance {
     double distance = 0, time = 0;
     double dilution43 = 0, dilutionEddy = 0;
     double conc43 = 0, concEddy = 0;
@@ -71,7 +71,7 @@ struct FarFieldPoint {
 
 // The point at `distance` of a far field that was tabulated, for startX <= distance <= dmax;
 // nothing outside that span or when the table has none.
-std::optional<FarFieldPoint> farFieldAt(const FarFieldResult& table, double distance);
+std::optional<FarFieldAtDistance> farFieldAt(const FarFieldResult& table, double distance);
 
 // Which of the two solutions.
 enum class FarFieldMethod { PowerLaw43, ConstantEddy };

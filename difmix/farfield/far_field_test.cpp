@@ -167,7 +167,7 @@ TEST(FarFieldAt, BetweenRowsOnRowsAndAtTheEnds) {
     // 150 m at 0.1 m/s: t = 1500 s. With math.erf, W = 10, alpha = 0.0003, S0 = 50:
     // A1 = 0.326229, S1 = 50 / erf(sqrt(A1)) = 86.093; A2 = 0.644665, S2 = 67.220.
     // Clean water, no decay: c = P / (M + (S - S0) M0) = 1.16153 and 1.48766.
-    const std::optional<FarFieldPoint> mid = farFieldAt(table, 150);
+    const std::optional<FarFieldAtDistance> mid = farFieldAt(table, 150);
     ASSERT_TRUE(mid.has_value());
     EXPECT_DOUBLE_EQ(mid->time, 1500);
     EXPECT_NEAR(mid->dilution43, 86.093, 0.03);
@@ -183,7 +183,7 @@ TEST(FarFieldAt, BetweenRowsOnRowsAndAtTheEnds) {
     f.decayPerSecond = 2e-4;
     run(decaying, s, f);
     for (const FarFieldRow& row : decaying.result.rows) {
-        const std::optional<FarFieldPoint> p = farFieldAt(decaying.result, row.distance);
+        const std::optional<FarFieldAtDistance> p = farFieldAt(decaying.result, row.distance);
         ASSERT_TRUE(p.has_value()) << row.distance;
         EXPECT_EQ(p->conc43, row.conc43) << row.distance;
         EXPECT_EQ(p->concEddy, row.concConst) << row.distance;
@@ -192,7 +192,7 @@ TEST(FarFieldAt, BetweenRowsOnRowsAndAtTheEnds) {
     }
 
     // At its start the far field has the plume as handed over; outside its span nothing.
-    const std::optional<FarFieldPoint> start = farFieldAt(table, 0);
+    const std::optional<FarFieldAtDistance> start = farFieldAt(table, 0);
     ASSERT_TRUE(start.has_value());
     EXPECT_EQ(start->dilution43, 50);
     EXPECT_EQ(start->conc43, 2);

@@ -77,4 +77,22 @@ struct CaseSeries {
     std::optional<double> farFieldStart;  // the distance where the far field takes over
 };
 
+// A figure across cases: for each model the dilution and the rise height against one input,
+// a point per case the model ran on.
+struct SummaryLine {
+    std::string model;               // "td", "nkg", "riscol", "treva"
+    std::string dilutionKind;        // which dilution the points are
+    std::vector<double> input;       // the input's value of each point's case
+    std::vector<double> dilution;    // the dilution plotted at that case
+    std::vector<double> riseInput;   // the same for the rise height (a model may lack one)
+    std::vector<double> riseHeight;  // m above the port
+};
+
+struct SummarySeries {
+    std::string inputName;            // "qt (m3/s)": the axis of both panels
+    std::string dilutionWhere;        // "at 100 m" or "at the trap level"
+    std::optional<double> criterion;  // drawn as a horizontal line
+    std::vector<SummaryLine> lines;   // in the --model order
+};
+
 }  // namespace difmix::plot

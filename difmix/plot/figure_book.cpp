@@ -128,6 +128,11 @@ std::variant<std::unique_ptr<FigureBook>, std::string> FigureBook::open(FigureRe
     if (auto* message = std::get_if<std::string>(&temp)) return *message;
     std::error_code ec;
     fs::remove(std::get<fs::path>(temp), ec);
+    // The one file of the run cannot take the place of a folder (a link is replaced, whatever
+    // it points to): say so now, not after the last case.
+    if ((*format == FigureFormat::Pdf || !request.numbered) &&
+        fs::is_directory(fs::symlink_status(request.file, ec)))
+        return cannotWrite(request.shown, EISDIR);
     auto impl = std::make_unique<Impl>();
     impl->request = std::move(request);
     impl->format = *format;
@@ -155,6 +160,16 @@ std::optional<std::string> FigureBook::add(const CaseSeries& series) {
     Drawing& d = *std::get<std::unique_ptr<Drawing>>(started);
     d.stream->page(series);
     return b.finish(d, file, shown);
+}
+
+std::optional<std::string> FigureBook::addSummary(const SummarySeries& series) {
+    Impl& b = *impl_;
+    const FigureRequest& r = b.request;
+    auto started = b.start(r.file, r.shown);
+    if (auto* message = std::get_if<std::string>(&started)) return *message;
+    Drawing& d = *std::get<std::unique_ptr<Drawing>>(started);
+    d.stream->summaryPage(series);
+    return b.finish(d, r.file, r.shown);
 }
 
 std::optional<std::string> FigureBook::close() {

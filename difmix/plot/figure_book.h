@@ -48,6 +48,8 @@ class FigureBook {
 
     // Draws one case: a page of the PDF, or its own SVG or PNG file.
     std::optional<std::string> add(const CaseSeries& series);
+    // Draws the figure across cases as the whole file (a book opened for it holds nothing else).
+    std::optional<std::string> addSummary(const SummarySeries& series);
     // Ends the PDF and gives it its name. Without `close` nothing of it stays.
     std::optional<std::string> close();
 

@@ -88,9 +88,12 @@ TEST(FigureBook, AFullDiskIsReportedWithItsReasonAndLeavesNoFile) {
          {Case{"fig.svg", "fig-1.svg"}, Case{"fig.png", "fig-1.png"}, Case{"fig.pdf", "fig.pdf"}}) {
         suite::TempDir dir("difmix_figures");
         std::unique_ptr<FigureBook> book = openBook(dir / c.file, fullAfterRoom);
+        // The message is the program's one line: no library prints its own.
+        ::testing::internal::CaptureStderr();
         std::optional<std::string> error = book->add(smallCase(1));
         if (!error) error = book->add(smallCase(2));
         if (!error) error = book->close();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.file;
         ASSERT_TRUE(error.has_value()) << c.file;
         EXPECT_EQ(*error, std::string("cannot write ") + c.shown + ": No space left on device");
         book.reset();
@@ -109,6 +112,24 @@ TEST(FigureBook, OneCaseGoesToTheNamedFileAndAFolderInTheWayGivesItsReason) {
     book = openBook(dir / "d.png");
     EXPECT_EQ(book->add(smallCase(2)), "cannot write d-2.png: Is a directory");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"%s%n.svg", "d-2.png"}));
+}
+
+// A folder where the one file of a run (a PDF, or the figure of a single case) would go is
+// found when the book opens, before any case runs, not after the last.
+TEST(FigureBook, AFolderInTheWayOfTheOneFileIsFoundBeforeAnyCase) {
+    for (const char* name : {"run.pdf", "one.svg"}) {
+        suite::TempDir dir("difmix_figures");
+        fs::create_directory(dir / name);
+        FigureRequest request;
+        request.file = dir / name;
+        request.shown = name;
+        request.numbered = false;
+        auto opened = FigureBook::open(request);
+        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << name;
+        EXPECT_EQ(std::get<std::string>(opened),
+                  std::string("cannot write ") + name + ": Is a directory");
+        EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{name});
+    }
 }
 
 // Runs `draw` in a child process and gives its wait status; the folder is the parent's to see.

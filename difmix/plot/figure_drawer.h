@@ -20,6 +20,8 @@ class FigureStream {
   public:
     virtual ~FigureStream() = default;
     virtual void page(const CaseSeries& series) = 0;
+    // The one page of a figure across cases.
+    virtual void summaryPage(const SummarySeries& series) = 0;
 };
 
 class FigureDrawer {
@@ -35,7 +37,7 @@ class FigureDrawer {
 // The module's file name, beside the program, and the function it exports: it gives the
 // module's one drawer, which lives as long as the process.
 inline constexpr std::string_view kFigureModuleFile = "difmix-figures.so";
-inline constexpr const char* kFigureModuleEntry = "difmix_figure_drawer_1";
+inline constexpr const char* kFigureModuleEntry = "difmix_figure_drawer_2";
 using FigureModuleEntry = const FigureDrawer* (*)();
 
 }  // namespace difmix::plot

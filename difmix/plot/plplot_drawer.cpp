@@ -537,6 +537,135 @@ void PageDrawer::draw() {
     legend();
 }
 
+// The figure across cases: dilution (log scale) and rise height against one input, a line and
+// marker style per model, the criterion as a horizontal line.
+class SummaryDrawer {
+  public:
+    SummaryDrawer(plstream& pls, const SummarySeries& s) : pls_(pls), s_(s) {}
+
+    void draw() {
+        pls_.adv(0);
+        pls_.vpor(0, 1, 0, 1);
+        pls_.wind(0, 1, 0, 1);
+        pls_.col0(kBlack);
+        pls_.schr(0, kPageTitleSize);
+        const std::string title = "Dilution " + plotText(s_.dilutionWhere) + " and rise height";
+        pls_.ptex(0.5, 0.955, 1, 0, 0.5, title.c_str());
+        pls_.schr(0, kTextSize);
+        panel(true, 0.55, 0.9);
+        panel(false, 0.09, 0.44);
+        legend();
+    }
+
+  private:
+    static constexpr int kStyles = 4;
+    static constexpr int kColourOf[kStyles] = {kLine, kFar43, kFarConst, kEvent};
+    static constexpr int kSymbolOf[kStyles] = {17, 4, 13, 2};
+
+    void panel(bool dilution, double bottom, double top) {
+        Range x{0, 0}, y{0, 0};
+        bool any = false;
+        auto widen = [&](Range& r, double v, bool first) {
+            if (first) r = Range{v, v};
+            r.widen(v);
+        };
+        for (const SummaryLine& l : s_.lines) {
+            const std::vector<double>& xs = dilution ? l.input : l.riseInput;
+            const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                if (dilution && !(ys[i] > 0)) continue;
+                widen(x, xs[i], !any);
+                widen(y, dilution ? std::log10(ys[i]) : ys[i], !any);
+                any = true;
+            }
+        }
+        if (dilution && s_.criterion && *s_.criterion > 0) {
+            widen(y, std::log10(*s_.criterion), !any);
+            if (!any) x = Range{0, 1};
+            any = true;
+        }
+        if (!any) x = y = Range{0, 1};
+        const double xPad = std::max(0.05 * (x.hi - x.lo), 1e-9 + 0.05 * std::fabs(x.hi));
+        const double yPad = std::max(0.08 * (y.hi - y.lo), dilution ? 0.1 : 0.5);
+        pls_.vpor(0.08, 0.72, bottom, top);
+        pls_.wind(x.lo - xPad, x.hi + xPad, y.lo - yPad, y.hi + yPad);
+        for (std::size_t m = 0; m < s_.lines.size(); ++m) {
+            const SummaryLine& l = s_.lines[m];
+            const std::vector<double>& xs = dilution ? l.input : l.riseInput;
+            const std::vector<double>& ys = dilution ? l.dilution : l.riseHeight;
+            std::vector<PLFLT> px, py;
+            for (std::size_t i = 0; i < xs.size(); ++i) {
+                if (dilution && !(ys[i] > 0)) continue;
+                px.push_back(xs[i]);
+                py.push_back(dilution ? std::log10(ys[i]) : ys[i]);
+            }
+            if (px.empty()) continue;
+            pls_.col0(kColourOf[m % kStyles]);
+            pls_.lsty(static_cast<PLINT>(m % kStyles) + 1);
+            pls_.width(2);
+            if (px.size() > 1) pls_.line(static_cast<PLINT>(px.size()), px.data(), py.data());
+            pls_.width(1);
+            pls_.lsty(1);
+            pls_.poin(static_cast<PLINT>(px.size()), px.data(), py.data(), kSymbolOf[m % kStyles]);
+        }
+        if (dilution && s_.criterion && *s_.criterion > 0) {
+            pls_.col0(kBlack);
+            pls_.lsty(2);
+            PLFLT lx[] = {x.lo - xPad, x.hi + xPad};
+            PLFLT ly[] = {std::log10(*s_.criterion), std::log10(*s_.criterion)};
+            pls_.line(2, lx, ly);
+            pls_.lsty(1);
+        }
+        pls_.col0(kBlack);
+        pls_.box("bcnst", 0, 0, dilution ? "bcnstlv" : "bcnstv", 0, 0);
+        const std::string xLabel = plotText(s_.inputName);
+        pls_.lab(xLabel.c_str(), dilution ? "dilution" : "rise height (m)", "");
+        pls_.schr(0, kPanelTitleSize);
+        pls_.mtex("t", 1.0, 0.5, 0.5,
+                  dilution ? ("Dilution " + plotText(s_.dilutionWhere)).c_str()
+                           : "Rise height above the port");
+        pls_.schr(0, kTextSize);
+    }
+
+    void legend() {
+        pls_.vpor(0.76, 0.97, 0.55, 0.9);
+        pls_.wind(0, 1, 0, 1);
+        pls_.col0(kBlack);
+        pls_.box("bc", 0, 0, "bc", 0, 0);
+        const std::size_t rows = s_.lines.size() + (s_.criterion ? 1 : 0);
+        const double rowHeight = 0.9 / static_cast<double>(std::max<std::size_t>(rows, 1));
+        pls_.schr(0, kLegendSize);
+        for (std::size_t i = 0; i < rows; ++i) {
+            const double y = 0.95 - rowHeight * (static_cast<double>(i) + 0.5);
+            const bool criterion = i == s_.lines.size();
+            pls_.col0(criterion ? kBlack : kColourOf[i % kStyles]);
+            pls_.lsty(criterion ? 2 : static_cast<PLINT>(i % kStyles) + 1);
+            PLFLT lx[] = {0.05, 0.22}, ly[] = {y, y};
+            pls_.line(2, lx, ly);
+            pls_.lsty(1);
+            if (!criterion) {
+                PLFLT sx = 0.135, sy = y;
+                pls_.poin(1, &sx, &sy, kSymbolOf[i % kStyles]);
+            }
+            pls_.col0(kBlack);
+            const std::string text = criterion ? "criterion " + shortText(*s_.criterion)
+                                               : plotText(s_.lines[i].model) + " (" +
+                                                     plotText(s_.lines[i].dilutionKind) + ")";
+            pls_.ptex(0.26, y, 1, 0, 0, text.c_str());
+        }
+        pls_.schr(0, kTextSize);
+    }
+
+    static std::string shortText(double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", v);
+        return buf;
+    }
+
+    plstream& pls_;
+    const SummarySeries& s_;
+};
+
 // Sets up a started PLplot stream's colours and text size.
 void setUpStream(plstream& pls) {
     pls.scmap0n(kColours);
@@ -558,6 +687,7 @@ class PlplotStream final : public FigureStream {
         setUpStream(pls_);
     }
     void page(const CaseSeries& series) override { PageDrawer(pls_, series).draw(); }
+    void summaryPage(const SummarySeries& series) override { SummaryDrawer(pls_, series).draw(); }
 
   private:
     plstream pls_;  // its end writes the end of the file
@@ -568,8 +698,16 @@ class PlplotStream final : public FigureStream {
 // fastest level on unfiltered rows (the page is mostly long runs of one colour) takes a third
 // of the time for a file a tenth larger. False when libpng fails (a write error is the file's
 // to report).
+//
+// libpng's own handlers print "libpng error: ..." on standard error; the program says what
+// failed in its one line, so these say nothing (an error returns to the setjmp below).
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngWarned(png_structp, png_const_charp) {}
+
 bool writePng(std::FILE* out, const unsigned char* rgb, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -610,6 +748,10 @@ class PngStream final : public FigureStream {
         PageDrawer(*pls_, series).draw();
         drawn_ = true;
     }
+    void summaryPage(const SummarySeries& series) override {
+        SummaryDrawer(*pls_, series).draw();
+        drawn_ = true;
+    }
 
   private:
     static constexpr int kWidth = 1200, kHeight = 850;  // as PageSize of a PNG
@@ -634,7 +776,7 @@ class PlplotDrawer final : public FigureDrawer {
 }  // namespace difmix::plot
 
 extern "C" __attribute__((visibility("default"))) const difmix::plot::FigureDrawer*
-difmix_figure_drawer_1() {
+difmix_figure_drawer_2() {
     static const difmix::plot::PlplotDrawer drawer;
     return &drawer;
 }

@@ -90,7 +90,7 @@ bool tabulated(const std::optional<FarFieldResult>& ff) {
 AtPoint farPoint(const FarFieldResult& ff, double distance, bool withConc) {
     AtPoint p;
     p.distance = distance;
-    const std::optional<FarFieldPoint> f = farFieldAt(ff, distance);
+    const std::optional<FarFieldAtDistance> f = farFieldAt(ff, distance);
     if (!f) {
         p.region = AtRegion::Beyond;
         p.note = std::string(kBeyondFarDis);

@@ -177,7 +177,7 @@ TEST(CaseSummaryTd, CriterionNearFarAndNotReached) {
     const ModelSummary far = t.summary({{}, Sfar});
     ASSERT_TRUE(far.criterion && far.criterion->distance);
     EXPECT_EQ(far.criterion->region, AtRegion::Far);
-    const std::optional<FarFieldPoint> back = farFieldAt(ff, *far.criterion->distance);
+    const std::optional<FarFieldAtDistance> back = farFieldAt(ff, *far.criterion->distance);
     ASSERT_TRUE(back.has_value());
     EXPECT_NEAR(back->dilution43, Sfar, 1e-9 * Sfar);
     // Beyond both solutions' last row.

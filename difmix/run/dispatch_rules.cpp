@@ -10,6 +10,7 @@
 
 #include "difmix/base/whole_number.h"
 #include "difmix/cases/case_record.h"
+#include "difmix/cases/folder_lock.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/workspace.h"
 #include "difmix/sheetview/sheet_screen.h"
@@ -50,8 +51,13 @@ bool ruinedByAppending(std::string_view name, const std::filesystem::path& dir,
                        std::string_view varFileName) {
     if (name.empty() || name == "PRN") return false;  // the screen and the printer
     const std::filesystem::path path = dir / name;
-    for (std::string_view own : {varFileName, kSetupFileName, kBackupFileName})
-        if (name == own || sameFile(path, dir / own)) return true;
+    const std::filesystem::path spelled = std::filesystem::path(name).lexically_normal();
+    // The lock goes when the session ends, and the setup's new text replaces the setup at Save:
+    // a run written into either would vanish with it.
+    for (std::string_view own :
+         {varFileName, kSetupFileName, kBackupFileName, kLockFileName, kSetupTempFileName})
+        if (spelled == std::filesystem::path(own).lexically_normal() || sameFile(path, dir / own))
+            return true;
     return holdsWholeRecords(path);
 }
 

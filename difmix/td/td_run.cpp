@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kRowWidth = 77;
 constexpr std::size_t kEventWrap = 79;
-constexpr std::string_view kRunning = "TD running, <key> to interrupt";
+constexpr std::string_view kRunning = kTdRunningPrompt;
 constexpr std::string_view kQuitQuestion = "~Quit (or ~<esc~>), all others to continue";
 constexpr std::string_view kLeaving = "Leaving defined depth range ";
 constexpr std::string_view kNoEntrainment =
@@ -203,6 +203,8 @@ bool TdRunner::printRow() {
     if (!std::isfinite(element_.cell(kCLco))) return false;
     TdPrintedRow numbers;
     numbers.step = step;
+    if (io_.keepRows)
+        numbers.values.reserve(outputs_.size());  // one allocation, not one per doubling
     // The row is built in one buffer kept from row to row; a field that would pass the row's
     // width goes on a line of its own after the fields before it.
     std::string& row = row_;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ enum class TdStop {
 std::string_view tdStopName(TdStop stop);
 
 inline constexpr int kTdMaxSteps = 100000;
+
+// What the message line shows while TD runs: a prompt of the screen, nothing about the case.
+inline constexpr std::string_view kTdRunningPrompt = "TD running, <key> to interrupt";
 
 // A printed row as numbers: the output variables by number, and the event texts.
 struct TdPrintedRow {

@@ -88,10 +88,11 @@ std::string udfCaseText(const CellTable& cells, const Config& config) {
     return udflayout::caseText(k);
 }
 
-std::optional<std::string> appendToFile(const std::filesystem::path& path, std::string_view text) {
-    const auto failure = [&path](std::string_view verb, int err) {
-        return "cannot " + std::string(verb) + " " + path.filename().string() + ": " +
-               std::strerror(err);
+std::optional<std::string> appendToFile(const std::filesystem::path& path, std::string_view text,
+                                        std::string_view shownName) {
+    const std::string name = shownName.empty() ? path.filename().string() : std::string(shownName);
+    const auto failure = [&name](std::string_view verb, int err) {
+        return "cannot " + std::string(verb) + " " + name + ": " + std::strerror(err);
     };
     // Without O_NONBLOCK a named pipe that nobody reads would hold the open for ever; with it
     // that open fails (ENXIO). A file or a device opens as usual and is written blocking.

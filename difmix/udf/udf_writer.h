@@ -21,7 +21,9 @@ std::string udfCaseText(const CellTable& cells, const Config& config);
 
 // Appends `text` to `path`, creating the file when it is missing. On an error the file is cut
 // back to its old length (as far as that is possible) and the reason is returned
-// ("cannot write udf.in: No space left on device").
-std::optional<std::string> appendToFile(const std::filesystem::path& path, std::string_view text);
+// ("cannot write udf.in: No space left on device"), naming the file `shownName` (the name as
+// the user gave it), or by the last part of its path when that is empty.
+std::optional<std::string> appendToFile(const std::filesystem::path& path, std::string_view text,
+                                        std::string_view shownName = {});
 
 }  // namespace difmix

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,56 @@ TEST_F(CaseFileFaults, EveryCommandStopsTheSessionAndLeavesTheFilesAlone) {
             EXPECT_EQ(bytes("setup"), setup);
         EXPECT_TRUE(std::filesystem::exists(file("oldexn.va")));
         EXPECT_EQ(std::filesystem::exists(file("new.var")), c.newFileMade);  // never half made
+    }
+}
+
+TEST_F(CaseFileFaults, AVarFileTakenAwayUnderTheSheetStopsTheNextWrite) {
+    // Written on, the session's records would go into a file no name leads to, and Save would
+    // then remove the backup, the last copy of the cases.
+    const Key pgUp = extendedKey(scan::kPgUp);
+    struct Case {
+        const char* what;
+        bool replaced;  // by another file moved to its name, else removed
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {{"removed, next case", false, {pgUp}},
+                          {"removed, save", false, keysOf("\x1bS")},
+                          {"replaced, next case", true, {pgUp}},
+                          {"replaced, save", true, keysOf("\x1bS")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (backend.keysLeft() > 0) backend.readKey();
+        loop.reset();
+        session.reset();
+        std::filesystem::remove(file("kqzstuff.var"));  // the last round's replacement
+        startTwoCases();
+        const std::string setup = bytes("setup");
+        const std::string backup = bytes("oldexn.va");
+        std::filesystem::remove(file("kqzstuff.var"));
+        const std::string other(kRecordSize, '\0');
+        if (c.replaced) {
+            std::ofstream(file("other.var"), std::ios::binary) << other;
+            std::filesystem::rename(file("other.var"), file("kqzstuff.var"));
+        }
+        for (const Key& k : c.keys) backend.pushKey(k);
+        for (int i = 0; i < 4; ++i) backend.pushChar('x');
+        try {
+            run();
+        } catch (const HeadlessBackend::OutOfKeys&) {
+            ADD_FAILURE() << "the session went on";
+            continue;
+        }
+        ASSERT_TRUE(loop->finished());
+        const std::string reason =
+            c.replaced ? "another file has taken its name" : "No such file or directory";
+        EXPECT_EQ(loop->state().stop,
+                  (Stop{2, "cannot write " + file("kqzstuff.var").string() + ": " + reason}));
+        EXPECT_EQ(bytes("setup"), setup);
+        EXPECT_EQ(bytes("oldexn.va"), backup);
+        if (c.replaced)
+            EXPECT_EQ(bytes("kqzstuff.var"), other);
+        else
+            EXPECT_FALSE(std::filesystem::exists(file("kqzstuff.var")));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "difmix/base/keys.h"
 #include "difmix/base/number_format.h"
@@ -280,7 +281,11 @@ void MainLoop::carryOut(const After& after) {
 
 void MainLoop::idle() {
     writeClock(session_.screen, session_.console.backend());
-    reportPrintJobs(session_);
+    // The edit goes on after the messages: the line shows the cell's status again, not a
+    // "<key>" that is no longer asked for.
+    if (reportPrintJobs(session_))
+        writeStatusLine(session_.screen, session_.cells, session_.currentCell, state_.unitIndex,
+                        session_.config, session_.files.varFileName());
 }
 
 std::optional<Stop> MainLoop::run() {
@@ -294,9 +299,10 @@ std::optional<Stop> mainLoop(Session& session) {
     return loop.run();
 }
 
-void reportPrintJobs(Session& session) {
-    for (const std::string& m : session.destination.endedPrintJobs())
-        waitMessage(session.console, true, m);
+bool reportPrintJobs(Session& session) {
+    const std::vector<std::string> messages = session.destination.endedPrintJobs();
+    for (const std::string& m : messages) waitMessage(session.console, true, m);
+    return !messages.empty();
 }
 
 }  // namespace difmix

@@ -90,7 +90,8 @@ class MainLoop {
 // ended it, nothing after Save or Discard.
 std::optional<Stop> mainLoop(Session& session);
 
-// Tells the user, each waiting for a key, of the print jobs that ended without printing.
-void reportPrintJobs(Session& session);
+// Tells the user, each waiting for a key, of the print jobs that ended without printing; true
+// when there were any.
+bool reportPrintJobs(Session& session);
 
 }  // namespace difmix

@@ -144,6 +144,12 @@ TEST_F(RunDestination, AFailedPrintIsToldOnTheMessageLineAndKept) {
     backend.pushChar('\r');  // and that edit
     run();
     EXPECT_TRUE(messageShown("Printer command exit 3 failed; output kept in printer.out <key>"));
+    // Once the key is in, the message line is the cell's status again while the edit goes on:
+    // a "<key>" left there would ask for a key that would land in the cell.
+    const std::vector<TextScreen>& screens = backend.screensAtKeys();
+    ASSERT_GE(screens.size(), 2U);
+    EXPECT_TRUE(screens[screens.size() - 2].rowText(kMessageRow).starts_with("Printer command"));
+    EXPECT_THAT(screens.back().rowText(kMessageRow), ::testing::HasSubstr(" m range"));
     EXPECT_THAT(bytes("printer.out"), ::testing::HasSubstr("20-port diffuser"));
     EXPECT_FALSE(loop->finished());
 }

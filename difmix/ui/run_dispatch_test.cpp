@@ -211,6 +211,32 @@ TEST_F(RunDispatchTest, NoCaseFileIsEverADestination) {
     }
 }
 
+TEST_F(RunDispatchTest, NoFileTheSessionRemovesAtItsEndIsADestination) {
+    // The folder lock goes when the session ends and the setup's new text replaces the setup
+    // at Save: a run written into either would vanish with it.
+    int refusals = 0;
+    for (const char* name : {"difmix.lck", "./difmix.lck", "setup.new", "./setup.new"}) {
+        SCOPED_TRACE(name);
+        loop.reset();
+        session.reset();
+        startWithRealisticCases();
+        ASSERT_TRUE(std::filesystem::exists(file("difmix.lck")));
+        runCommand(kCtrlU, "1", name);
+        backend.pushChar('x');  // the access-denied message
+        backend.pushText("ok.txt");
+        backend.pushChar('\r');
+        run();
+        int shown = 0;
+        for (const TextScreen& screen : backend.screensAtKeys())
+            shown += screen.rowText(kMessageRow).starts_with("File access denied;") ? 1 : 0;
+        EXPECT_EQ(shown, ++refusals);
+        EXPECT_EQ(std::filesystem::file_size(file("difmix.lck")), 0U);
+        EXPECT_FALSE(std::filesystem::exists(file("setup.new")));
+        EXPECT_EQ(count(bytes("ok.txt"), "TD INITIAL"), 1);
+        std::filesystem::remove(file("ok.txt"));
+    }
+}
+
 TEST_F(RunDispatchTest, NkgRunsTheMultiportCasesAndRefusesTheSinglePort) {
     startWithRealisticCases();
     runCommand(kCtrlB, "3", "nkg.txt");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -294,6 +295,10 @@ TEST_F(ImportMatchesSheet, ExportThenImportIsTheIdentity) {
                    "pdep[ft]=50:80:4"})
                   .status,
               0);
+    // A value typed in another unit can be kept in all ten characters of a cell's text, one
+    // more than the field takes: -0.0004858 in is -1.234E-05 m.
+    ASSERT_EQ(cli({"set", "imported.var", "--case", "2", "ho[in]=-.0004858"}).status, 0);
+    ASSERT_NE(bytes("imported.var").find("-1.234E-05"), std::string::npos);
     for (const char* name : {"sheet.var", "imported.var"}) {
         for (const char* form : {"csv", "json"}) {
             SCOPED_TRACE(std::string(name) + " as " + form);
@@ -304,6 +309,42 @@ TEST_F(ImportMatchesSheet, ExportThenImportIsTheIdentity) {
             const auto i = cli({"import", "table", "--format", form, "-o", "back.var"});
             ASSERT_EQ(i.status, 0) << i.err;
             EXPECT_EQ(bytes("back.var"), bytes(name));
+        }
+    }
+}
+
+// The example files of the guide, opened in the sheet and saved, and the same files exported
+// and imported: the same records. (The files as shipped keep no digits of their derived cells,
+// which the sheet writes when it saves a case.)
+TEST_F(ImportMatchesSheet, ExampleFilesImportAsTheSheetSavesThem) {
+    const char* source = std::getenv("SUITE_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* example : {"lake.var", "coastal.var", "brine.var"}) {
+        SCOPED_TRACE(example);
+        for (const char* name : {"kqzstuff.var", "setup", "oldexn.va", "table", "back.var"})
+            fs::remove(file(name));
+        fs::copy_file(fs::path(source) / "docs" / "examples" / example, file("example.var"),
+                      fs::copy_options::overwrite_existing);
+        fs::copy_file(file("example.var"), file("kqzstuff.var"));
+        start();
+        backend.pushChar(keych::kEsc);
+        backend.pushChar('s');
+        run();
+        ASSERT_TRUE(loop->finished());
+        loop.reset();
+        session.reset();
+        const std::string saved = bytes("kqzstuff.var");
+        ASSERT_EQ(saved.size(), kRecordSize);
+        fs::remove(file("setup"));
+        for (const char* from : {"example.var", "kqzstuff.var"}) {
+            SCOPED_TRACE(from);
+            fs::remove(file("table"));
+            fs::remove(file("back.var"));
+            const auto e = cli({"export", from, "--format", "json", "-o", "table"});
+            ASSERT_EQ(e.status, 0) << e.err;
+            const auto i = cli({"import", "table", "--format", "json", "-o", "back.var"});
+            ASSERT_EQ(i.status, 0) << i.err;
+            EXPECT_EQ(bytes("back.var"), saved);
         }
     }
 }

@@ -120,7 +120,7 @@ TEST(NkgEndToEnd, ControlBAndTheCommandLineRunThirtyPortsAlike) {
     const std::string json = runDifmix(work.path(), "run --model nkg --format json", status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(cli::testing::JsonChecker::wellFormed(json)) << json;
-    EXPECT_EQ(cli::testing::countOf(json, "\"distance\": "), 5) << json;
+    EXPECT_EQ(cli::testing::parseJson(json)[0]["farField"]["rows"].size(), 5u) << json;
     EXPECT_NE(json.find("\"title\": \"Thirty ports\""), std::string::npos) << json;
 }
 
