@@ -3,7 +3,10 @@
 #include "difmix/cli/report_command.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -11,7 +14,9 @@
 #include <variant>
 #include <vector>
 
+#include "difmix/base/text_util.h"
 #include "difmix/cases/var_file.h"
+#include "difmix/cli/batch_models.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/command_options.h"
@@ -20,9 +25,13 @@
 #include "difmix/cli/report_figures.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/summary_output.h"
+#include "difmix/cli/summary_plot.h"
 #include "difmix/cli/var_output.h"
 #include "difmix/engine/engine.h"
+#include "difmix/run/case_summary.h"
 #include "difmix/run/dispatch_rules.h"
+#include "difmix/udf/udf_writer.h"
 
 #ifndef DIFMIX_VERSION
 #define DIFMIX_VERSION "unknown"
@@ -36,8 +45,11 @@ constexpr int kMaxJobs = 256;
 
 struct ReportOptions {
     CaseOptions cases;
-    std::vector<CliModel> models{CliModel::Td};  // in the order given
-    std::optional<std::string> modelList;        // --model as given
+    std::vector<std::string> models{"td"};  // "td", "nkg", "riscol", "treva" in the order given
+    std::optional<std::string> modelList;   // --model as given
+    SummaryRequest request;                 // --at, --criterion
+    std::optional<std::string> atText, criterionText;
+    std::optional<std::string> by;  // --by: the input along the across-case figures' axis
     std::optional<std::string> title;
     std::optional<std::string> jobsText;  // --jobs as given
     int jobs = 1;
@@ -60,26 +72,55 @@ constexpr std::string_view kHelp =
     "file is written whole or not at all. The exit status is 2 when the report is not\n"
     "written.\n";
 
-std::variant<std::vector<CliModel>, std::string> parseModels(std::string_view list) {
-    std::vector<CliModel> models;
+constexpr std::array<std::string_view, 4> kModelNames = {"td", "nkg", "riscol", "treva"};
+
+std::variant<std::vector<std::string>, std::string> parseModels(std::string_view list) {
+    std::vector<std::string> models;
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
-        CliModel m;
-        if (name == "td") {
-            m = CliModel::Td;
-        } else if (name == "nkg") {
-            m = CliModel::Nkg;
-        } else {
-            return "--model: " + quoted(name) + " is not a model (td, nkg)";
-        }
-        if (std::find(models.begin(), models.end(), m) != models.end())
+        if (std::find(kModelNames.begin(), kModelNames.end(), name) == kModelNames.end())
+            return "--model: " + quoted(name) + " is not a model (td, nkg, riscol, treva)";
+        if (std::find(models.begin(), models.end(), name) != models.end())
             return "--model names " + quoted(name) + " twice";
-        models.push_back(m);
+        models.emplace_back(name);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
     return models;
+}
+
+// A distance of --at in metres: a number not below 0, in feet when "[ft]" follows it.
+std::optional<double> distanceIn(std::string_view text) {
+    double factor = 1;
+    if (text.ends_with("[ft]")) {
+        text.remove_suffix(4);
+        factor = 0.3048;
+    } else if (text.ends_with("[m]")) {
+        text.remove_suffix(3);
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(v) || v < 0)
+        return std::nullopt;
+    return v * factor;
+}
+
+std::variant<std::vector<double>, std::string> parseDistances(std::string_view list) {
+    std::vector<double> at;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const std::optional<double> d = distanceIn(item);
+        if (!d)
+            return "--at: " + quoted(item) +
+                   " is not a distance (metres, or feet with [ft]; not below 0)";
+        at.push_back(*d);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return at;
 }
 
 // The date of the report: now, or SOURCE_DATE_EPOCH (taken as UTC) for output that must come
@@ -105,6 +146,9 @@ std::string reportDate() {
 // A case derived and run by every model, before its figures are drawn.
 struct PreparedCase {
     ReportCase report;
+    CaseSummaries summary;                          // TD and NKG now, the batch programs later
+    std::vector<std::optional<double>> cellValues;  // every cell, for --by
+    std::string udf;                                // the case for RISCOL and TREVA
     std::vector<std::optional<plot::CaseSeries>> series;  // per model
     std::optional<plot::CaseSeries> profile;              // when no model has a figure
 };
@@ -116,8 +160,20 @@ struct CaseJob {
     CellNo currentCell = kPdep;
     CellSet columns;
     std::string varFileName;
-    const std::vector<CliModel>* models = nullptr;
+    const std::vector<std::string>* models = nullptr;
+    const SummaryRequest* request = nullptr;
+    const std::vector<CellNo>* inputCells = nullptr;  // the summary's input columns
+    bool batch = false;                               // RISCOL or TREVA are among the models
 };
+
+// The summary of one TD or NKG run on the derived case in `table`.
+ModelSummary summaryOf(const CaseRunOutput& out, const CellTable& table, const Config& config,
+                       const SummaryRequest& request) {
+    const std::string_view name = out.model == CliModel::Nkg ? "nkg" : "td";
+    if (out.model == CliModel::Nkg && out.nkg) return summarizeNkg(*out.nkg, table, request);
+    (void)config;  // TDPATH
+    return refusedSummary(name, out.refused.value_or("the model did not run"), request);
+}
 
 PreparedCase prepareCase(const CaseJob& job) {
     PreparedCase p;
@@ -135,10 +191,17 @@ PreparedCase prepareCase(const CaseJob& job) {
     }
     rc.title = table.title();
     rc.cells = viewCells(table);
+    p.summary.caseNumber = job.number;
+    p.summary.title = rc.title;
+    for (CellNo c : *job.inputCells) p.summary.inputs.push_back(rc.cells[c - 1].value);
+    for (const CellView& v : rc.cells) p.cellValues.push_back(v.value);
+    if (job.batch) p.udf = udfCaseText(table, rc.config);
     for (const DialogueEvent& e : dialogue.takeEvents())
         rc.messages.push_back(withoutMarks(e.text));
     bool anyFigure = false;
-    for (CliModel model : *job.models) {
+    for (const std::string& name : *job.models) {
+        if (name != "td" && name != "nkg") continue;
+        const CliModel model = name == "nkg" ? CliModel::Nkg : CliModel::Td;
         CaseRunInput in;
         in.record = job.record;
         in.model = model;
@@ -154,6 +217,7 @@ PreparedCase prepareCase(const CaseJob& job) {
         p.series.push_back(std::move(out.series));
         out.series.reset();
         rc.models.push_back(ReportModelRun{std::move(out), {}});
+        p.summary.models.push_back(summaryOf(rc.models.back().run, table, rc.config, *job.request));
     }
     if (!anyFigure) {
         plot::CaseSeries s;
@@ -227,11 +291,106 @@ std::string commandOf(const ReportOptions& o) {
         words.push_back(*value);
     };
     option("--model", o.modelList);
+    option("--at", o.atText);
+    option("--criterion", o.criterionText);
+    option("--by", o.by);
     option("--title", o.title);
     option("--jobs", o.jobsText);
     option("-o", std::optional<std::string>(o.output));
     std::vector<std::string_view> views(words.begin(), words.end());
     return shellCommand("difmix report", views);
+}
+
+// A cell as the summary names it: its short name without blanks, and unit 1.
+std::string cellName(CellNo cell) {
+    return removeBlanks(kCatalogue[cell].shortName);
+}
+std::string cellUnit(CellNo cell) {
+    return std::string(trimBlanks(kCatalogue[cell].units[0]));
+}
+
+// A batch program may not wait longer than this for all the cases of a report.
+constexpr std::chrono::seconds kBatchLimit{120};
+
+// Runs RISCOL and TREVA, when asked for, on every case at once and puts their rows among the
+// others in the --model order. A program that is missing is named on standard error (the report
+// is still written, and the command ends with status 2); one that fails says so in each row.
+void addBatchModels(const ReportOptions& o, const std::vector<std::string>& udfs,
+                    std::vector<CaseSummaries>& summaries, std::vector<ReportCase>& report,
+                    CommandIo& io, bool& programMissing) {
+    std::vector<std::vector<ModelSummary>> ranModels(summaries.size());
+    for (std::size_t i = 0; i < summaries.size(); ++i)
+        ranModels[i] = std::move(summaries[i].models);
+    std::vector<std::size_t> nextRan(summaries.size(), 0);
+    for (const std::string& name : o.models) {
+        if (name == "td" || name == "nkg") {
+            for (std::size_t i = 0; i < summaries.size(); ++i)
+                if (nextRan[i] < ranModels[i].size())
+                    summaries[i].models.push_back(std::move(ranModels[i][nextRan[i]++]));
+            continue;
+        }
+        BatchRun run = udfs.empty()
+                           ? BatchRun{}
+                           : runBatchProgram(name, batchProgramFolder(), udfs, kBatchLimit);
+        if (run.failure) {
+            fail(io, printable(*run.failure));
+            programMissing = programMissing || run.missing;
+        }
+        for (std::size_t i = 0; i < summaries.size(); ++i) {
+            ModelSummary m =
+                run.failure || i >= run.cases.size()
+                    ? refusedSummary(name, run.failure.value_or("no result"), o.request)
+                    : std::move(run.cases[i]);
+            report[i].batch.push_back(m);
+            summaries[i].models.push_back(std::move(m));
+        }
+    }
+}
+
+// Whether a row reached the criterion, in words.
+std::string criterionInWords(const ModelSummary& m) {
+    if (m.status == SummaryStatus::Refused) return "not run";
+    if (!m.criterion) return "not computed for this model";
+    if (m.criterion->distance) return "met at " + shortestNumber(*m.criterion->distance) + " m";
+    if (m.criterion->distanceEddy)
+        return "met at " + shortestNumber(*m.criterion->distanceEddy) + " m";
+    return "not met" + (m.criterion->note.empty() ? "" : " (" + m.criterion->note + ")");
+}
+
+// The summary table and, for more than one case, the figure across the cases.
+std::variant<ReportSummary, std::string> summaryOfReport(
+    const ReportOptions& o, const std::vector<SummaryInputColumn>& inputColumns,
+    const std::vector<CaseSummaries>& summaries,
+    const std::vector<std::vector<std::optional<double>>>& cellValues, SvgFigureMaker& maker) {
+    ReportSummary r;
+    r.columns = summaryColumns(o.request, inputColumns);
+    r.criterion = o.request.criterion;
+    for (const CaseSummaries& c : summaries) {
+        for (auto& row : summaryRowFields(o.request, inputColumns.size(), c))
+            r.rows.push_back(std::move(row));
+        for (const ModelSummary& m : c.models) r.criterionMet.push_back(criterionInWords(m));
+    }
+    if (summaries.size() < 2) return r;
+    std::vector<InputValues> inputs;
+    for (int cell = kFirstCell; cell <= kLastCell; ++cell) {
+        InputValues v{cellName(static_cast<CellNo>(cell)), cellUnit(static_cast<CellNo>(cell)), {}};
+        for (const auto& values : cellValues)
+            v.values.push_back(static_cast<std::size_t>(cell - 1) < values.size() ? values[cell - 1]
+                                                                                  : std::nullopt);
+        inputs.push_back(std::move(v));
+    }
+    auto chosen = chooseByInput(inputs, o.by);
+    if (auto* message = std::get_if<std::string>(&chosen)) {
+        if (o.by) return *message;
+        r.figureNote = "No figure across the cases: no input varies among them.";
+        return r;
+    }
+    const plot::SummarySeries series =
+        summarySeries(summaries, o.request, inputs[std::get<std::size_t>(chosen)]);
+    std::string svg;
+    if (auto e = maker.drawSummary(series, svg)) return *e;
+    r.figure = inlineSvg(svg, "across-");
+    return r;
 }
 
 int runReport(const ReportOptions& o, CommandIo& io) {
@@ -257,6 +416,18 @@ int runReport(const ReportOptions& o, CommandIo& io) {
         setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
     CellSet columns{kPdep, kDia, kEchi, kDil, kX};
     if (setupNamesFile && !setup->outputVariables.empty()) columns = setup->outputVariables;
+    // The summary's input columns: the cells among the output variables, as difmix run has them.
+    std::vector<CellNo> inputCells;
+    std::vector<SummaryInputColumn> inputColumns;
+    for (int v = kFirstCell; v <= kLastCell; ++v)
+        if (columns.contains(static_cast<VarNo>(v))) {
+            inputCells.push_back(static_cast<CellNo>(v));
+            inputColumns.push_back(
+                {cellName(static_cast<CellNo>(v)), cellUnit(static_cast<CellNo>(v))});
+        }
+    const bool batch = std::any_of(o.models.begin(), o.models.end(), [](const std::string& m) {
+        return m == "riscol" || m == "treva";
+    });
     auto job = [&](int i) {
         CaseJob j;
         j.record = &records[static_cast<std::size_t>(i)];
@@ -266,12 +437,18 @@ int runReport(const ReportOptions& o, CommandIo& io) {
         j.columns = columns;
         j.varFileName = chosen.name;
         j.models = &o.models;
+        j.request = &o.request;
+        j.inputCells = &inputCells;
+        j.batch = batch;
         return j;
     };
 
     OrderedWorkers<PreparedCase> workers(cases, o.jobs, [&](int i) { return prepareCase(job(i)); });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::vector<ReportCase> report;
+    std::vector<CaseSummaries> summaries;
+    std::vector<std::vector<std::optional<double>>> cellValues;
+    std::vector<std::string> udfs;
     std::optional<std::string> error;
     for (int i = 0; i < cases && !error; ++i) {
         PreparedCase p = workers.take(i);
@@ -289,8 +466,17 @@ int runReport(const ReportOptions& o, CommandIo& io) {
             }
         if (p.profile && !error) error = drawInline(maker, *p.profile, prefix, rc.profileFigure);
         report.push_back(std::move(rc));
+        summaries.push_back(std::move(p.summary));
+        cellValues.push_back(std::move(p.cellValues));
+        udfs.push_back(std::move(p.udf));
     }
     if (error) return fail(io, printable(*error) + "; no report written");
+
+    bool programMissing = false;
+    addBatchModels(o, udfs, summaries, report, io, programMissing);
+    auto made = summaryOfReport(o, inputColumns, summaries, cellValues, maker);
+    if (auto* e = std::get_if<std::string>(&made))
+        return fail(io, printable(*e) + "; no report written");
 
     ReportHead head;
     head.title = o.title ? *o.title : "Study report: " + chosen.name;
@@ -299,10 +485,10 @@ int runReport(const ReportOptions& o, CommandIo& io) {
     head.command = commandOf(o);
     head.varFile = chosen.name;
     head.caseCount = chosen.count;
-    const std::string html = reportHtml(head, ReportSummary{}, report);
+    const std::string html = reportHtml(head, std::get<ReportSummary>(made), report);
     if (auto e = writeWholeFile(inFolder(io.dir, o.output), o.output, html, false))
         return fail(io, *e);
-    return kSuccessExit;
+    return programMissing ? kFailureExit : kSuccessExit;
 }
 
 }  // namespace
@@ -312,13 +498,36 @@ CommandRun declareReport(CLI::App& app) {
     auto o = std::make_shared<ReportOptions>();
     addVarFileArgument(app, o->cases);
     addCaseChoice(app, o->cases);
-    addValueOption(app, "--model", "td,nkg", "the models run on every case, in order (default td)",
+    addValueOption(app, "--model", "td,nkg,riscol,treva",
+                   "the models run on every case, in order (default td)",
                    [o](const std::string& value) {
                        auto models = parseModels(value);
                        if (auto* e = std::get_if<std::string>(&models)) badValue(*e);
-                       o->models = std::get<std::vector<CliModel>>(models);
+                       o->models = std::get<std::vector<std::string>>(models);
                        o->modelList = value;
                    });
+    addValueOption(app, "--at", "DIST,...", "the dilution at these distances from the port (m)",
+                   [o](const std::string& value) {
+                       auto at = parseDistances(value);
+                       if (auto* e = std::get_if<std::string>(&at)) badValue(*e);
+                       o->request.at = std::get<std::vector<double>>(at);
+                       o->atText = value;
+                   });
+    addValueOption(
+        app, "--criterion", "S", "the first distance where the dilution reaches S",
+        [o](const std::string& value) {
+            double s = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+            if (value.empty() || ec != std::errc() || end != value.data() + value.size() ||
+                !std::isfinite(s) || !(s > 1))
+                badValue("--criterion needs a dilution above 1, not " + cli::quoted(value));
+            o->request.criterion = s;
+            o->criterionText = value;
+        });
+    addValueOption(app, "--by", "NAME",
+                   "the input along the figures across the cases (default: the one that varies "
+                   "most)",
+                   [o](const std::string& value) { o->by = value; });
     addValueOption(app, "--title", "TEXT", "the report's title (default: the file's name)",
                    [o](const std::string& value) { o->title = value; });
     addValueOption(

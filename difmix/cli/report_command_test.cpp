@@ -221,7 +221,7 @@ TEST_F(ReportCommandTest, MistakesLeaveNoReport) {
     const Case cases[] = {
         {{"report"}, "difmix report: no -o given; usage: difmix report"},
         {{"report", "--model", "td,xyz", "-o", "r.html"},
-         "difmix report: --model: \"xyz\" is not a model (td, nkg)"},
+         "difmix report: --model: \"xyz\" is not a model (td, nkg, riscol, treva)"},
         {{"report", "--model", "td,td", "-o", "r.html"}, "--model names \"td\" twice"},
         {{"report", "--case", "9", "-o", "r.html"}, "difmix: "},
         {{"report", "missing.var", "-o", "r.html"}, "missing.var"},

@@ -2,6 +2,7 @@
 #include "difmix/cli/report_document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "difmix/base/number_format.h"
@@ -502,6 +503,52 @@ void writeNotes(Html& h, const ReportCase& c) {
     h.raw("</ul>\n");
 }
 
+// RISCOL's or TREVA's results on the case, as the program summarised them.
+void writeBatch(Html& h, const ModelSummary& m) {
+    std::string name = m.model;
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    h.raw("<h3>");
+    h.name(name);
+    h.raw("</h3>\n");
+    if (m.status == SummaryStatus::Refused || !m.batch) {
+        h.raw("<p>Not run: ");
+        h.name(m.reason.value_or(""));
+        h.raw("</p>\n");
+        return;
+    }
+    const BatchValues& b = *m.batch;
+    h.raw("<table class=\"batch\">\n<tbody>\n");
+    auto row = [&](std::string_view label, const std::optional<double>& v, std::string_view unit) {
+        if (!v) return;
+        h.raw("<tr><th>");
+        h.name(label);
+        h.raw("</th><td class=\"num\">" + number(*v, 5) + "</td><td>");
+        h.name(unit);
+        h.raw("</td></tr>\n");
+    };
+    row("Trap depth", b.trapDepth, "m");
+    row("Rise height", b.riseHeight, "m");
+    row("Rise height (% of port depth)", b.riseHeightPercent, "%");
+    row("Centre-line dilution", b.dilutionCentreline, "");
+    row(m.model == "treva" ? "Average dilution (line plume)" : "Average dilution",
+        b.dilutionAverage, "");
+    row("Merging depth", b.mergingDepth, "m");
+    row("Densimetric Froude number", b.froudeDensimetric, "");
+    row("Froude number", b.froudeTovanek, "");
+    h.raw("</tbody>\n</table>\n<p>");
+    h.name("Dilution at the " + b.dilutionLevel + (b.surfaces ? "; the plume surfaces." : "."));
+    h.raw("</p>\n");
+    if (!b.messages.empty()) {
+        h.raw("<ul class=\"notes\">\n");
+        for (const std::string& line : b.messages) {
+            h.raw("<li>");
+            h.name(line);
+            h.raw("</li>\n");
+        }
+        h.raw("</ul>\n");
+    }
+}
+
 void writeCase(Html& h, const ReportCase& c) {
     const std::string n = std::to_string(c.number);
     h.raw("<section class=\"case\" id=\"case-" + n + "\">\n<h2>");
@@ -524,6 +571,7 @@ void writeCase(Html& h, const ReportCase& c) {
     writeInputs(h, c);
     writeProfile(h, c);
     for (const ReportModelRun& m : c.models) writeModel(h, c, m);
+    for (const ModelSummary& m : c.batch) writeBatch(h, m);
     writeNotes(h, c);
     h.raw("</section>\n");
 }

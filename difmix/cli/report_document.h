@@ -14,6 +14,7 @@
 #include "difmix/cases/config.h"
 #include "difmix/cli/case_view.h"
 #include "difmix/cli/run_case.h"
+#include "difmix/run/case_summary.h"
 
 namespace difmix::cli {
 
@@ -43,6 +44,7 @@ struct ReportCase {
     std::vector<std::string> messages;        // what the engine said while deriving the case
     std::vector<ReportModelRun> models;       // in the order asked for
     std::string profileFigure;                // the profile alone, when no model drew a figure
+    std::vector<ModelSummary> batch;          // RISCOL's and TREVA's results, in the order asked
 };
 
 // The configuration in words, one sentence per setting.
