@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <map>
+#include <nlohmann/json.hpp>
+
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/html_text.h"
+#include "difmix/cli/xml_check_test_support.h"
 #include "difmix/run/realistic_cases_test_support.h"
 
 namespace difmix::cli {
@@ -139,6 +143,97 @@ std::vector<std::string> runDilutions(const std::string& text) {
     return out;
 }
 
+// The summary table's rows, each field by its column's name (texts as the page has them).
+std::vector<std::map<std::string, std::string>> summaryRows(const std::string& html) {
+    std::vector<std::map<std::string, std::string>> rows;
+    const std::size_t start = html.find("<table class=\"summary\">");
+    if (start == std::string::npos) return rows;
+    const std::string table = html.substr(start, html.find("</table>", start) - start);
+    auto fields = [](std::string_view row, std::string_view tag) {
+        std::vector<std::string> out;
+        const std::string open = "<" + std::string(tag) + ">",
+                          close = "</" + std::string(tag) + ">";
+        for (std::size_t c = row.find(open); c != std::string::npos; c = row.find(open, c + 1)) {
+            const std::size_t from = c + open.size();
+            out.emplace_back(row.substr(from, row.find(close, from) - from));
+        }
+        return out;
+    };
+    const std::size_t headEnd = table.find("</thead>");
+    const std::vector<std::string> names = fields(table.substr(0, headEnd), "th");
+    for (std::size_t r = table.find("<tr>", headEnd); r != std::string::npos;
+         r = table.find("<tr>", r + 1)) {
+        const std::vector<std::string> v =
+            fields(std::string_view(table).substr(r, table.find("</tr>", r) - r), "td");
+        std::map<std::string, std::string> row;
+        for (std::size_t i = 0; i < v.size() && i < names.size(); ++i) row[names[i]] = v[i];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+double numberIn(const std::string& field) {
+    return field.empty() ? -1e300 : std::stod(field);
+}
+
+TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {
+    writeRealisticCases();
+    const auto r = runCli(dir.path(), {"report", "--all", "--model", "nkg,td", "--at", "100",
+                                       "--criterion", "30", "-o", "r.html"});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    const std::string html = report("r.html");
+    const auto rows = summaryRows(html);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        const std::string number = std::to_string(i / 2 + 1);
+        ASSERT_EQ(row.at("case"), number);
+        ASSERT_EQ(row.at("model"), i % 2 ? "td" : "nkg");  // in the --model order
+        // The same case run alone gives the same values, to the last digit.
+        const auto run = runCli(
+            dir.path(), {"run", "--case", number, "--model", row.at("model"), "--format", "json"});
+        const nlohmann::json c = nlohmann::json::parse(run.out).at(0);
+        EXPECT_EQ(numberIn(row.at("pdep[m]")), c["inputs"]["pdep"]["value"].get<double>());
+        if (row.at("model") != "nkg") continue;
+        if (c["status"] != "ran") {
+            EXPECT_EQ(row.at("status"), "refused");
+            EXPECT_THAT(row.at("reason"), HasSubstr("Use NKG for multiple port diffusers"));
+            EXPECT_EQ(row.at("criterion met"), "not run");
+            continue;
+        }
+        const nlohmann::json& res = c["results"];
+        for (const char* name : {"ze", "he", "zm", "xi", "Sm", "Sfa"})
+            EXPECT_EQ(numberIn(row.at(std::string("nkg.") + name +
+                                      (std::string_view(name).starts_with("S") ? "" : "[m]"))),
+                      res[name].get<double>())
+                << "case " << number << " " << name;
+        EXPECT_EQ(row.at("nkg.regime"), c["regime"].get<std::string>());
+        // NKG's flux-average dilution holds from the end of the mixing region on: a criterion
+        // below it is met there.
+        ASSERT_GT(res["Sfa"].get<double>(), 30);
+        EXPECT_EQ(row.at("criterion.distance[m]"), row.at("nkg.xi[m]"));
+        EXPECT_EQ(row.at("criterion met"), "met at " + row.at("nkg.xi[m]") + " m");
+    }
+    // 100 m is the first distance of NKG's far-field table on case 1: the far field solved at
+    // 100 m gives that row's dilution.
+    const auto run =
+        runCli(dir.path(), {"run", "--case", "1", "--model", "nkg", "--format", "json"});
+    const nlohmann::json parsed = nlohmann::json::parse(run.out);
+    const nlohmann::json& first = parsed.at(0)["farField"]["rows"][0];
+    ASSERT_EQ(first["distance"].get<double>(), 100);
+    EXPECT_EQ(rows[0].at("at.100.region"), "far");
+    EXPECT_NEAR(numberIn(rows[0].at("at.100.dilution43")), first["dilution43"].get<double>(),
+                1e-9 * first["dilution43"].get<double>());
+    EXPECT_NEAR(numberIn(rows[0].at("at.100.dilutionEddy")), first["dilutionConst"].get<double>(),
+                1e-9 * first["dilutionConst"].get<double>());
+    // Three cases: the figure across them, an SVG of its own.
+    const std::size_t across = html.find("<figure class=\"across\">");
+    ASSERT_NE(across, std::string::npos);
+    const std::size_t svg = html.find("<svg", across);
+    const std::size_t end = html.find("</svg>", svg) + 6;
+    EXPECT_TRUE(checkXml(std::string_view(html).substr(svg, end - svg)).wellFormed);
+}
+
 TEST_F(ReportCommandTest, ThreeCasesTwoModelsShowWhatTheRunsGive) {
     writeRealisticCases();
     const auto r = runCli(dir.path(), {"report", "--all", "--model", "td,nkg", "-o", "r.html"});
@@ -226,6 +321,10 @@ TEST_F(ReportCommandTest, MistakesLeaveNoReport) {
         {{"report", "--case", "9", "-o", "r.html"}, "difmix: "},
         {{"report", "missing.var", "-o", "r.html"}, "missing.var"},
         {{"report", "--jobs", "0", "-o", "r.html"}, "--jobs needs a number 1..256"},
+        {{"report", "--at", "100,-5", "-o", "r.html"}, "--at: \"-5\" is not a distance"},
+        {{"report", "--at", "100[km]", "-o", "r.html"}, "--at: \"100[km]\" is not a distance"},
+        {{"report", "--criterion", "1", "-o", "r.html"}, "--criterion needs a dilution above 1"},
+        {{"report", "--by", "zzz", "-o", "r.html"}, "--by zzz: no cell of that name"},
         {{"report", "-o", "kqzstuff.var"}, "cannot write the report to kqzstuff.var: it is a case"},
     };
     for (const Case& c : cases) {
