@@ -171,7 +171,8 @@ ModelSummary summaryOf(const CaseRunOutput& out, const CellTable& table, const C
                        const SummaryRequest& request) {
     const std::string_view name = out.model == CliModel::Nkg ? "nkg" : "td";
     if (out.model == CliModel::Nkg && out.nkg) return summarizeNkg(*out.nkg, table, request);
-    (void)config;  // TDPATH
+    if (out.model == CliModel::Td && out.result && out.tdPath)
+        return summarizeTd(*out.result, *out.tdPath, table, config, request);
     return refusedSummary(name, out.refused.value_or("the model did not run"), request);
 }
 
@@ -211,6 +212,7 @@ PreparedCase prepareCase(const CaseJob& job) {
         in.columns = job.columns;
         in.varFileName = job.varFileName;
         in.plot = true;
+        in.recordPath = true;
         CaseRunOutput out = runCase(in, dialogue);
         for (DialogueEvent& e : out.messages) e.text = withoutMarks(e.text);
         anyFigure = anyFigure || out.series.has_value();

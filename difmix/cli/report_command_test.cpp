@@ -194,7 +194,32 @@ TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {
             dir.path(), {"run", "--case", number, "--model", row.at("model"), "--format", "json"});
         const nlohmann::json c = nlohmann::json::parse(run.out).at(0);
         EXPECT_EQ(numberIn(row.at("pdep[m]")), c["inputs"]["pdep"]["value"].get<double>());
-        if (row.at("model") != "nkg") continue;
+        if (row.at("model") == "td") {
+            ASSERT_EQ(row.at("status"), c["status"].get<std::string>());
+            // Each event is where a printed row says it happened.
+            int events = 0;
+            for (const nlohmann::json& printed : c["rows"])
+                for (const nlohmann::json& e : printed["events"]) {
+                    const std::string text = e.get<std::string>();
+                    const std::string key = text.find("trap") != std::string::npos      ? "trap"
+                                            : text.find("overlap") != std::string::npos ? "overlap"
+                                            : text.find("merg") != std::string::npos    ? "merging"
+                                                                                        : "";
+                    if (key.empty()) continue;
+                    const std::string at = "events." + key;
+                    const nlohmann::json& v = printed["values"];
+                    EXPECT_EQ(numberIn(row.at(at + ".depth[m]")), v["pdep"].get<double>()) << at;
+                    EXPECT_EQ(numberIn(row.at(at + ".x[m]")), v["x"].get<double>()) << at;
+                    EXPECT_EQ(numberIn(row.at(at + ".dilution")), v["dil"].get<double>()) << at;
+                    ++events;
+                }
+            EXPECT_GE(events, 1) << "case " << number;
+            if (c["farField"].is_object()) {
+                EXPECT_EQ(numberIn(row.at("farFieldStart.x[m]")),
+                          c["farField"]["start"].get<double>());
+            }
+            continue;
+        }
         if (c["status"] != "ran") {
             EXPECT_EQ(row.at("status"), "refused");
             EXPECT_THAT(row.at("reason"), HasSubstr("Use NKG for multiple port diffusers"));

@@ -58,6 +58,20 @@ std::vector<DialogueEvent> caseMessages(std::vector<DialogueEvent> events) {
     return messages;
 }
 
+// Hands each TD step to the figure's collector and the path recorder, whichever are there.
+class StepFanOut final : public TdObserver {
+  public:
+    StepFanOut(TdObserver* a, TdObserver* b) : a_(a), b_(b) {}
+    void stepped(const TdElement& element, bool printed) override {
+        if (a_) a_->stepped(element, printed);
+        if (b_) b_->stepped(element, printed);
+    }
+
+  private:
+    TdObserver* a_;
+    TdObserver* b_;
+};
+
 }  // namespace
 
 CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
@@ -96,9 +110,10 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     } else {
         std::optional<plot::TdSeriesCollector> collector;
         if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
+        if (in.recordPath && in.model == CliModel::Td) out.tdPath.emplace();
+        StepFanOut steps(collector ? &*collector : nullptr, out.tdPath ? &*out.tdPath : nullptr);
         RunIo io{sink, dialogue, screen, control};
-        ModelRun run = model.run(table, out.config, in.number - 1, io,
-                                 TdRunOptions{collector ? &*collector : nullptr, true});
+        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&steps, true});
         out.result = std::move(run.td);
         out.nkg = std::move(run.nkg);
         if (out.nkg && out.nkg->reason) {

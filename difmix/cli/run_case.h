@@ -14,6 +14,7 @@
 #include "difmix/nkg/run_nkg.h"
 #include "difmix/platform/backend.h"
 #include "difmix/plot/plot_series.h"
+#include "difmix/run/case_summary.h"
 #include "difmix/td/td_run.h"
 
 namespace difmix::cli {
@@ -30,8 +31,9 @@ struct CaseRunInput {
     CellSet columns;  // the output variables
     std::string varFileName;
     bool withScreens = false;
-    bool plot = false;  // collect the series of the case's figure
-    Date date;          // the clock of the sheet in the recorded screens
+    bool plot = false;        // collect the series of the case's figure
+    bool recordPath = false;  // record a TD run's path for its mixing-zone summary
+    Date date;                // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 
@@ -55,6 +57,7 @@ struct CaseRunOutput {
     // screen's own prompts left out).
     std::vector<DialogueEvent> messages;
     std::optional<plot::CaseSeries> series;  // when asked for and the model ran
+    std::optional<TdPathRecorder> tdPath;    // when asked for and TD ran
 };
 
 // Runs the chosen model on one case. The dialogue answers the questions of both the derivation and
