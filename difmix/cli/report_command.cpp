@@ -166,16 +166,6 @@ struct CaseJob {
     bool batch = false;                               // RISCOL or TREVA are among the models
 };
 
-// The summary of one TD or NKG run on the derived case in `table`.
-ModelSummary summaryOf(const CaseRunOutput& out, const CellTable& table, const Config& config,
-                       const SummaryRequest& request) {
-    const std::string_view name = out.model == CliModel::Nkg ? "nkg" : "td";
-    if (out.model == CliModel::Nkg && out.nkg) return summarizeNkg(*out.nkg, table, request);
-    if (out.model == CliModel::Td && out.result && out.tdPath)
-        return summarizeTd(*out.result, *out.tdPath, table, config, request);
-    return refusedSummary(name, out.refused.value_or("the model did not run"), request);
-}
-
 PreparedCase prepareCase(const CaseJob& job) {
     PreparedCase p;
     ReportCase& rc = p.report;
@@ -212,14 +202,18 @@ PreparedCase prepareCase(const CaseJob& job) {
         in.columns = job.columns;
         in.varFileName = job.varFileName;
         in.plot = true;
-        in.recordPath = true;
+        in.summary = *job.request;
         CaseRunOutput out = runCase(in, dialogue);
         for (DialogueEvent& e : out.messages) e.text = withoutMarks(e.text);
         anyFigure = anyFigure || out.series.has_value();
         p.series.push_back(std::move(out.series));
         out.series.reset();
         rc.models.push_back(ReportModelRun{std::move(out), {}});
-        p.summary.models.push_back(summaryOf(rc.models.back().run, table, rc.config, *job.request));
+        const CaseRunOutput& ran = rc.models.back().run;
+        p.summary.models.push_back(
+            ran.summary
+                ? *ran.summary
+                : refusedSummary(cliModelKey(model), ran.refused.value_or(""), *job.request));
     }
     if (!anyFigure) {
         plot::CaseSeries s;

@@ -58,10 +58,10 @@ std::vector<DialogueEvent> caseMessages(std::vector<DialogueEvent> events) {
     return messages;
 }
 
-// Hands each TD step to the figure's collector and the path recorder, whichever are there.
-class StepFanOut final : public TdObserver {
+// Hands each step to every observer that asked (the summary's path and the figure's series).
+class TeeObserver final : public TdObserver {
   public:
-    StepFanOut(TdObserver* a, TdObserver* b) : a_(a), b_(b) {}
+    TeeObserver(TdObserver* a, TdObserver* b) : a_(a), b_(b) {}
     void stepped(const TdElement& element, bool printed) override {
         if (a_) a_->stepped(element, printed);
         if (b_) b_->stepped(element, printed);
@@ -74,12 +74,18 @@ class StepFanOut final : public TdObserver {
 
 }  // namespace
 
+std::string_view cliModelKey(CliModel model) {
+    return model == CliModel::Nkg ? "nkg" : "td";
+}
+
 CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     CaseRunOutput out;
     out.number = in.number;
     out.model = in.model;
-    CellTable table;
+    auto shared = std::make_shared<CellTable>();
+    CellTable& table = *shared;
     table.build();
+    const bool keep = in.keepDerived || in.summary;
     table.outputVariables() = in.columns;
     Engine engine(table, dialogue);
     dialogue.takeEvents();
@@ -95,6 +101,11 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         if (v < kFirstCell || v > kLastCell) return;
         fillCellView(table, static_cast<CellNo>(v), out.inputs.emplace_back());
     });
+    if (keep) out.table = shared;
+    if (!in.runModel) {
+        out.messages = caseMessages(dialogue.takeEvents());
+        return out;
+    }
 
     StringSink sink;
     if (in.withScreens)
@@ -107,13 +118,14 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         std::string text = withoutMarks(*refused);
         if (text.ends_with(" <key>")) text.resize(text.size() - 6);
         out.refused = text;
+        if (in.summary) out.summary = refusedSummary(cliModelKey(in.model), text, *in.summary);
     } else {
         std::optional<plot::TdSeriesCollector> collector;
         if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
-        if (in.recordPath && in.model == CliModel::Td) out.tdPath.emplace();
-        StepFanOut steps(collector ? &*collector : nullptr, out.tdPath ? &*out.tdPath : nullptr);
+        if (keep && in.model == CliModel::Td) out.path.emplace();
+        TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
         RunIo io{sink, dialogue, screen, control};
-        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&steps, true});
+        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, true});
         out.result = std::move(run.td);
         out.nkg = std::move(run.nkg);
         if (out.nkg && out.nkg->reason) {
@@ -125,6 +137,10 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
         } else if (collector && out.result->stop != TdStop::Refused) {
             out.series = collector->finish(*out.result);
         }
+        if (in.summary && out.nkg)
+            out.summary = summarizeNkg(*out.nkg, table, *in.summary);
+        else if (in.summary && out.result)
+            out.summary = summarizeTd(*out.result, *out.path, table, out.config, *in.summary);
     }
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();

@@ -3,6 +3,7 @@
 // number of them can run at once.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,9 +32,13 @@ struct CaseRunInput {
     CellSet columns;  // the output variables
     std::string varFileName;
     bool withScreens = false;
-    bool plot = false;        // collect the series of the case's figure
-    bool recordPath = false;  // record a TD run's path for its mixing-zone summary
-    Date date;                // the clock of the sheet in the recorded screens
+    bool plot = false;     // collect the series of the case's figure
+    bool runModel = true;  // false: only load and derive the case (for the batch programs)
+    // Keep the derived table and the TD run's path in the result (`table`, `path`).
+    bool keepDerived = false;
+    // The mixing-zone results to compute (`summary`); implies keepDerived for the TD path.
+    std::optional<SummaryRequest> summary;
+    Date date;  // the clock of the sheet in the recorded screens
     TimeOfDay time;
 };
 
@@ -57,8 +62,17 @@ struct CaseRunOutput {
     // screen's own prompts left out).
     std::vector<DialogueEvent> messages;
     std::optional<plot::CaseSeries> series;  // when asked for and the model ran
-    std::optional<TdPathRecorder> tdPath;    // when asked for and TD ran
+    // With keepDerived or a summary request: the case as derived (the models' input), and for
+    // a TD run every step of its path with the first step of each event.
+    std::shared_ptr<const CellTable> table;
+    std::optional<TdPathRecorder> path;
+    // With a summary request: the model's mixing-zone results on the case (not for a
+    // corrupted record, nor without runModel).
+    std::optional<ModelSummary> summary;
 };
+
+// The model's key as --model names it: "td", "nkg".
+std::string_view cliModelKey(CliModel model);
 
 // Runs the chosen model on one case. The dialogue answers the questions of both the derivation and
 // the run.

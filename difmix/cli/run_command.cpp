@@ -5,18 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
 #include <tuple>
 
 #include "difmix/base/text_util.h"
 #include "difmix/cases/setup_file.h"
 #include "difmix/cases/var_file.h"
+#include "difmix/cli/batch_models.h"
 #include "difmix/cli/case_choice.h"
+#include "difmix/cli/case_edits.h"
 #include "difmix/cli/command_options.h"
 #include "difmix/cli/ordered_workers.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/run_json.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/summary_output.h"
+#include "difmix/cli/summary_plot.h"
 #include "difmix/plot/figure_book.h"
+#include "difmix/udf/udf_writer.h"
 
 namespace difmix::cli {
 
@@ -24,16 +30,97 @@ namespace {
 
 constexpr int kMaxJobs = 256;
 
+// The models --model names, in the one order they run and are reported in.
+constexpr std::string_view kModelKeys[] = {"td", "nkg", "riscol", "treva"};
+
+// The time one batch program may take over the whole run.
+constexpr std::chrono::seconds kBatchLimit{120};
+
+enum class Format { Text, Json, Csv };
+
 struct RunOptions {
     CaseOptions cases;
-    CliModel model = CliModel::Td;
-    bool json = false;
+    std::vector<std::string> models{"td"};  // in the order of kModelKeys
+    Format format = Format::Text;
+    SummaryRequest request;
+    bool summaryTable = false;                   // --summary
+    std::optional<std::string> plotSummaryFile;  // --plot-summary
+    std::optional<std::string> by;               // --by
+    bool wants(std::string_view model) const {
+        return std::find(models.begin(), models.end(), model) != models.end();
+    }
+    bool batch() const { return wants("riscol") || wants("treva"); }
+    // Whether the cases' mixing-zone results are asked for in any form.
+    bool summaries() const {
+        return format != Format::Text || summaryTable || plotSummaryFile || batch() ||
+               !request.at.empty() || request.criterion || models.size() > 1;
+    }
     std::string answers;
     std::optional<std::vector<VarNo>> columns;  // --columns, by short name
     int jobs = 1;
     bool withScreens = false;
     std::optional<std::string> plotFile;  // --plot: .svg, .png or .pdf
 };
+
+// --model: a comma-separated set of the four, each once.
+std::variant<std::vector<std::string>, std::string> parseModels(std::string_view list) {
+    std::vector<bool> chosen(std::size(kModelKeys), false);
+    while (true) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        const auto* it = std::find(std::begin(kModelKeys), std::end(kModelKeys), name);
+        if (it == std::end(kModelKeys))
+            return "--model takes td, nkg, riscol and treva (comma-separated), not " + quoted(name);
+        const auto k = static_cast<std::size_t>(it - std::begin(kModelKeys));
+        if (chosen[k]) return "--model names " + quoted(name) + " twice";
+        chosen[k] = true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    std::vector<std::string> models;
+    for (std::size_t k = 0; k < chosen.size(); ++k)
+        if (chosen[k]) models.emplace_back(kModelKeys[k]);
+    return models;
+}
+
+// A plain decimal number, all of the text.
+std::optional<double> plainNumber(std::string_view text) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+// --at: distances in metres, each a number with an optional length unit in brackets.
+std::variant<std::vector<double>, std::string> parseDistances(std::string_view list) {
+    std::vector<double> at;
+    while (true) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        double factor = 1;
+        if (const std::size_t open = item.find('['); open != std::string_view::npos) {
+            if (!item.ends_with(']'))
+                return "--at: " + quoted(item) + " is not a distance (100, 100[m], 300[ft])";
+            std::string unit(item.substr(open + 1, item.size() - open - 2));
+            for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (unit == "ft")
+                factor = 0.3048;
+            else if (unit == "in")
+                factor = 0.0254;
+            else if (unit != "m")
+                return "--at: " + quoted(item) + " has no length unit (m, ft, in)";
+            item = item.substr(0, open);
+        }
+        const std::optional<double> v = plainNumber(item);
+        if (!v) return "--at: " + quoted(list.substr(0, comma)) + " is not a distance";
+        if (*v < 0) return "--at: " + quoted(list.substr(0, comma)) + " is negative";
+        at.push_back(*v * factor);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return at;
+}
 
 // An output variable by its short name (blanks around it do not count: "d1" is " d1").
 std::optional<VarNo> columnNamed(std::string_view name) {
@@ -76,14 +163,6 @@ std::pair<Date, TimeOfDay> clockNow() {
             TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec, 0}};
 }
 
-// A case as it is written: its text, the series of its figure, and the line on standard error
-// when it could not be run.
-struct Rendered {
-    std::string text;
-    std::optional<plot::CaseSeries> series;
-    std::optional<std::string> problem;
-};
-
 constexpr std::string_view kHelp =
     "Runs the TD model (or NKG with --model nkg) on the chosen cases of a VAR file (default:\n"
     "the file named in \"setup\", else kqzstuff.var; default: every case), each case derived as\n"
@@ -110,7 +189,18 @@ constexpr std::string_view kHelp =
     "the extension (run.svg: run-1.svg ...).\n"
     "Each case that could not be run (one the model refuses, or a corrupted record) is named\n"
     "on standard error (\"case 3: Use NKG for multiple port diffusers\"), in text and JSON\n"
-    "alike, and the exit status is then 2, as it is when a figure could not be written.\n";
+    "alike, and the exit status is then 2, as it is when a figure could not be written.\n"
+    "Mixing-zone results: --model td,nkg,riscol,treva runs any of the four on every case, in\n"
+    "that order (RISCOL and TREVA as their own programs, from the folder of difmix or\n"
+    "DIFMIX_BATCH_DIR, on the cases written as a UDF). --at DIST,... gives the dilution at\n"
+    "those distances from the port (metres, or with a unit: 300[ft]), near field from the\n"
+    "model's steps, far field from its solution at that distance (4/3 law and constant eddy\n"
+    "diffusivity); --criterion S the first distance at which the dilution reaches S. --format\n"
+    "csv gives one row per case and model; JSON gains each case's \"summary\"; --summary\n"
+    "prints their table after all cases (text form). --plot-summary FILE draws the dilution\n"
+    "and the rise height of every model against the input --by NAME (default: the input that\n"
+    "varies most). A missing RISCOL or TREVA is one line; the other models still run and the\n"
+    "exit status is 2.\n";
 
 // The columns: --columns, else those of the setup when it names this file, else the default.
 CellSet chooseColumns(const RunOptions& o, const std::optional<SetupData>& setup) {
@@ -126,19 +216,130 @@ CellSet chooseColumns(const RunOptions& o, const std::optional<SetupData>& setup
     return columns;
 }
 
-// A case as it is written: the text or JSON, and the line about a case that could not run.
-Rendered render(const RunOptions& o, const std::string& fileName, CaseRunOutput c) {
+// A case once its models ran: what the case's own runs wrote, its summaries (the batch programs'
+// rows are added later) and the UDF the batch programs take.
+struct CaseWork {
+    std::vector<CaseRunOutput> runs;  // one per in-process model, or the derivation alone
+    CaseSummaries row;
+    std::string udf;                     // empty: the case does not go to the batch programs
+    std::optional<std::string> noBatch;  // why the batch programs do not take the case
+    bool corrupted = false;
+};
+
+// The port count is read by both batch programs as an integer field (I10) and the UDF carries
+// its text as typed: "20.0000" stops the program on a conversion error for every case after it,
+// so such a case is kept from them with the reason.
+std::optional<std::string> portCountProblem(const CellTable& table) {
+    const std::string text(trimBlanks(table.text(kNp)));
+    const bool integer =
+        !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos;
+    if (integer) return std::nullopt;
+    return "np " + cli::quoted(text) +
+           " is not a whole number: the UDF carries np as typed and the program reads it as an "
+           "integer (INPUT CONVERSION ERROR); type it as " +
+           std::to_string(std::lround(table.value(kNp)));
+}
+
+CaseWork computeCase(const RunOptions& o, CaseRunInput in, AnswerDialogue& dialogue) {
+    CaseWork w;
+    const bool summaries = o.summaries();
+    if (summaries) in.summary = o.request;
+    if (o.batch()) in.keepDerived = true;
+    bool ran = false;
+    for (const std::string& key : o.models) {
+        if (key != "td" && key != "nkg") continue;
+        in.model = key == "nkg" ? CliModel::Nkg : CliModel::Td;
+        w.runs.push_back(runCase(in, dialogue));
+        ran = true;
+        if (w.runs.back().corrupted) break;
+    }
+    if (!ran) {
+        in.runModel = false;
+        w.runs.push_back(runCase(in, dialogue));
+    }
+    const CaseRunOutput& first = w.runs.front();
+    w.row.caseNumber = first.number;
+    w.corrupted = first.corrupted;
+    if (w.corrupted) return w;
+    w.row.title = first.title;
+    for (const CellView& v : first.inputs) w.row.inputs.push_back(v.value);
+    for (CaseRunOutput& r : w.runs)
+        if (r.summary) w.row.models.push_back(std::move(*r.summary));
+    if (o.batch() && first.table) {
+        w.noBatch = portCountProblem(*first.table);
+        if (!w.noBatch) w.udf = udfCaseText(*first.table, first.config);
+    }
+    return w;
+}
+
+// A case as it is written: the text, JSON or CSV rows, and the lines about a case that could not
+// run.
+struct Rendered {
+    std::string text;
+    std::vector<plot::CaseSeries> series;
+    std::vector<std::string> problems;
+    std::optional<CaseSummaries> row;  // kept for the table and the figure across cases
+};
+
+Rendered render(const RunOptions& o, const std::string& fileName, CaseWork w) {
     Rendered r;
-    if (o.json)
-        appendRunCaseJson(r.text, c);
-    else
-        r.text = std::move(c.text);
-    r.series = std::move(c.series);
-    if (c.corrupted)
-        r.problem = corruptedCaseMessage(c.number, fileName);
-    else if (c.refused)
-        r.problem = "case " + std::to_string(c.number) + ": " + printable(*c.refused);
+    for (CaseRunOutput& c : w.runs) {
+        if (o.format == Format::Text) r.text += c.text;
+        if (c.series) r.series.push_back(std::move(*c.series));
+        if (c.corrupted)
+            r.problems.push_back(corruptedCaseMessage(c.number, fileName));
+        else if (c.refused)
+            r.problems.push_back("case " + std::to_string(c.number) + ": " + printable(*c.refused));
+    }
+    if (o.format == Format::Json)
+        appendRunCaseJson(r.text, w.runs.front(), o.summaries() ? &w.row.models : nullptr);
+    else if (o.format == Format::Csv && !w.corrupted)
+        r.text = summaryCsvRows(o.request, w.runs.front().inputs.size(), w.row);
+    if (!w.corrupted && (o.summaryTable || o.plotSummaryFile)) r.row = std::move(w.row);
     return r;
+}
+
+// The rows one batch program gives the cases, in case order; `missing` when it is not there.
+void runBatch(std::string_view program, std::vector<CaseWork>& works, bool& missing,
+              std::optional<std::string>& failureLine) {
+    std::vector<std::string> udfs;
+    for (const CaseWork& w : works)
+        if (!w.udf.empty()) udfs.push_back(w.udf);
+    BatchRun run;
+    const std::filesystem::path exe = batchProgramFolder() / program;
+    if (udfs.empty() && !std::filesystem::exists(exe)) {
+        run.missing = true;
+        run.failure = "no " + std::string(program) + " program at " + exe.string();
+    }
+    if (!udfs.empty()) run = runBatchProgram(program, batchProgramFolder(), udfs, kBatchLimit);
+    if (run.missing) missing = true;
+    if (run.failure) failureLine = *run.failure;
+    std::size_t next = 0;
+    for (CaseWork& w : works) {
+        if (w.corrupted) continue;
+        ModelSummary s;
+        if (!w.udf.empty() && !run.failure && next < run.cases.size()) {
+            s = std::move(run.cases[next++]);
+        } else {
+            s.model = std::string(program);
+            s.status = SummaryStatus::Refused;
+            s.reason = w.noBatch ? *w.noBatch : run.failure ? *run.failure : "no summary";
+        }
+        w.row.models.push_back(std::move(s));
+    }
+}
+
+// The input columns of the CSV header: short names with the unit of the value.
+std::vector<SummaryInputColumn> inputColumns(const CellSet& columns) {
+    CellTable table;
+    table.build();
+    std::vector<SummaryInputColumn> out;
+    columns.forEach([&](int v) {
+        if (v < kFirstCell || v > kLastCell) return;
+        const CellDescriptor& d = table.descriptor(static_cast<CellNo>(v));
+        out.push_back({columnNameOf(static_cast<CellNo>(v)), d.units.empty() ? "" : d.units[0]});
+    });
+    return out;
 }
 
 // The chosen cases, read before any runs, and what every case's run shares.
@@ -165,7 +366,6 @@ std::variant<RunPlan, std::string> planRun(const RunOptions& o, const ChosenCase
                 file.readCase(n - 1, plan.records[static_cast<std::size_t>(n - chosen.first)]))
             return error->message;
     CaseRunInput& in = plan.common;
-    in.model = o.model;
     in.caseCount = chosen.count;
     in.currentCell = chosen.setup ? chosen.setup->currentCell : kPdep;
     in.columns = chooseColumns(o, chosen.setup);
@@ -175,7 +375,39 @@ std::variant<RunPlan, std::string> planRun(const RunOptions& o, const ChosenCase
     return plan;
 }
 
+// The figure across cases; the message when it cannot be drawn.
+std::optional<std::string> plotSummary(const RunOptions& o, CommandIo& io, const CellSet& columns,
+                                       const std::vector<CaseSummaries>& rows) {
+    const std::vector<SummaryInputColumn> names = inputColumns(columns);
+    std::vector<InputValues> inputs;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        InputValues& v = inputs.emplace_back();
+        v.name = names[k].name;
+        v.unit = names[k].unit;
+        for (const CaseSummaries& c : rows)
+            v.values.push_back(k < c.inputs.size() ? c.inputs[k] : std::nullopt);
+    }
+    const auto chosen = chooseByInput(inputs, o.by);
+    if (const auto* message = std::get_if<std::string>(&chosen)) return *message;
+    const plot::SummarySeries series =
+        summarySeries(rows, o.request, inputs[std::get<std::size_t>(chosen)]);
+    std::filesystem::path path = *o.plotSummaryFile;
+    if (path.is_relative()) path = io.dir / path;
+    plot::FigureRequest request;
+    request.file = path;
+    request.shown = *o.plotSummaryFile;
+    auto opened = plot::FigureBook::open(std::move(request));
+    if (auto* message = std::get_if<std::string>(&opened)) return printable(*message);
+    auto& book = std::get<std::unique_ptr<plot::FigureBook>>(opened);
+    if (auto error = book->addSummary(series)) return printable(*error);
+    if (auto error = book->close()) return printable(*error);
+    return std::nullopt;
+}
+
 int runRun(const RunOptions& o, CommandIo& io) {
+    if (o.summaryTable && o.format != Format::Text)
+        return fail(io, "--summary is for the text form: the CSV and JSON hold the results");
+    if (o.by && !o.plotSummaryFile) return fail(io, "--by goes with --plot-summary");
     VarFile file;
     ChosenCases chosen;
     if (auto error = openChosenCases(io.dir, o.cases, file, chosen)) return fail(io, *error);
@@ -200,35 +432,76 @@ int runRun(const RunOptions& o, CommandIo& io) {
         plan.common.plot = true;
     }
 
+    if (o.by) {
+        std::string names;
+        bool known = false;
+        for (const SummaryInputColumn& c : inputColumns(plan.common.columns)) {
+            names += (names.empty() ? "" : ", ") + c.name;
+            known = known || c.name == *o.by;
+        }
+        if (!known)
+            return fail(io, "--by: " + cli::quoted(*o.by) + " is not one of the input columns (" +
+                                names + ")");
+    }
     const int cases = static_cast<int>(plan.records.size());
     // Cases that share answers must run in order; without answers each is on its own.
     const int jobs = o.answers.empty() ? o.jobs : 1;
     AnswerDialogue shared(o.answers);
-    OrderedWorkers<Rendered> workers(cases, jobs, [&](int i) {
-        if (jobs == 1) return render(o, chosen.name, runCase(plan.input(i), shared));
+    auto compute = [&](int i) {
+        if (jobs == 1) return computeCase(o, plan.input(i), shared);
         AnswerDialogue dialogue;
-        return render(o, chosen.name, runCase(plan.input(i), dialogue));
+        return computeCase(o, plan.input(i), dialogue);
+    };
+    // The batch programs take every case at once, so their runs wait for all the cases; without
+    // them each case is written as soon as it and those before it are done.
+    std::vector<CaseWork> works;
+    bool batchMissing = false;
+    std::vector<std::string> batchLines;
+    if (o.batch()) {
+        OrderedWorkers<CaseWork> workers(cases, jobs, compute);
+        works.reserve(static_cast<std::size_t>(cases));
+        for (int i = 0; i < cases; ++i) works.push_back(workers.take(i));
+        for (std::string_view program : {"riscol", "treva"}) {
+            if (!o.wants(program)) continue;
+            std::optional<std::string> line;
+            runBatch(program, works, batchMissing, line);
+            if (line) batchLines.push_back(*line);
+        }
+    }
+    OrderedWorkers<Rendered> workers(cases, o.batch() ? 1 : jobs, [&](int i) {
+        if (o.batch()) return render(o, chosen.name, std::move(works[static_cast<std::size_t>(i)]));
+        return render(o, chosen.name, compute(i));
     });
     // The figures are drawn here, in case order: the figure library is not for threads.
     std::optional<std::string> plotError;
     bool anyFailed = false;
-    if (o.json) io.out << "[";
+    for (const std::string& line : batchLines) fail(io, printable(line));
+    std::vector<CaseSummaries> rows;
+    if (o.format == Format::Json) io.out << "[";
+    if (o.format == Format::Csv)
+        io.out << summaryCsvHeader(o.request, inputColumns(plan.common.columns));
     for (int i = 0; i < cases; ++i) {
-        const Rendered r = workers.take(i);
-        if (o.json) io.out << (i ? ",\n" : "\n");
+        Rendered r = workers.take(i);
+        if (o.format == Format::Json) io.out << (i ? ",\n" : "\n");
         io.out << r.text;
-        if (r.problem) {
-            fail(io, *r.problem);
+        for (const std::string& p : r.problems) {
+            fail(io, p);
             anyFailed = true;
         }
-        if (book && r.series && !plotError) plotError = book->add(*r.series);
+        for (const plot::CaseSeries& s : r.series)
+            if (book && !plotError) plotError = book->add(s);
+        if (r.row) rows.push_back(std::move(*r.row));
     }
     if (book && !plotError) plotError = book->close();
-    if (o.json) io.out << (cases ? "\n]\n" : "]\n");
+    if (o.format == Format::Json) io.out << (cases ? "\n]\n" : "]\n");
+    if (o.summaryTable) io.out << summaryText(o.request, rows);
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
     if (plotError) return fail(io, printable(*plotError));
-    return anyFailed ? kFailureExit : kSuccessExit;
+    if (o.plotSummaryFile) {
+        if (auto error = plotSummary(o, io, plan.common.columns, rows)) return fail(io, *error);
+    }
+    return anyFailed || batchMissing ? kFailureExit : kSuccessExit;
 }
 
 }  // namespace
@@ -239,21 +512,53 @@ CommandRun declareRun(CLI::App& app) {
     addVarFileArgument(app, o->cases);
     addCaseChoice(app, o->cases);
     addValueOption(
-        app, "--model", "td|nkg", "the model (default td)",
+        app, "--model", "MODEL,...", "td, nkg, riscol, treva: any of them (default td)",
         [o](const std::string& value) {
-            if (value != "td" && value != "nkg")
-                badValue("--model must be td or nkg, not " + cli::quoted(value));
-            o->model = value == "nkg" ? CliModel::Nkg : CliModel::Td;
+            auto models = parseModels(value);
+            if (auto* e = std::get_if<std::string>(&models)) badValue(*e);
+            o->models = std::get<std::vector<std::string>>(models);
         },
         Given::LastWins);
     addValueOption(app, "--answers", "KEYS", "the keys that answer the questions, in order",
                    [o](const std::string& value) { o->answers = value; });
-    addValueOption(app, "--format", "text|json", "the form of the output (default text)",
+    addValueOption(
+        app, "--format", "text|json|csv", "the form of the output (default text)",
+        [o](const std::string& value) {
+            if (value != "text" && value != "json" && value != "csv")
+                badValue("--format must be text, json or csv, not " + cli::quoted(value));
+            o->format = value == "json"  ? Format::Json
+                        : value == "csv" ? Format::Csv
+                                         : Format::Text;
+        });
+    addValueOption(
+        app, "--at", "DIST,...", "the dilution at these distances from the port (m, or 300[ft])",
+        [o](const std::string& value) {
+            auto at = parseDistances(value);
+            if (auto* e = std::get_if<std::string>(&at)) badValue(*e);
+            o->request.at = std::get<std::vector<double>>(at);
+        },
+        Given::LastWins);
+    addValueOption(
+        app, "--criterion", "S", "the first distance at which the dilution reaches S",
+        [o](const std::string& value) {
+            const std::optional<double> s = plainNumber(value);
+            if (!s || !(*s > 1))
+                badValue("--criterion needs a dilution above 1, not " + cli::quoted(value));
+            o->request.criterion = *s;
+        },
+        Given::LastWins);
+    addFlag(app, "--summary", "print the table of the mixing-zone results after all cases",
+            o->summaryTable);
+    addValueOption(app, "--plot-summary", "FILE",
+                   "draw the results across the cases into FILE (.svg, .png, .pdf)",
                    [o](const std::string& value) {
-                       if (value != "text" && value != "json")
-                           badValue("--format must be text or json, not " + cli::quoted(value));
-                       o->json = value == "json";
+                       if (!plot::figureFormatOf(std::filesystem::path(value)))
+                           badValue("--plot-summary " + cli::quoted(value) +
+                                    ": the name must end in .svg, .png or .pdf");
+                       o->plotSummaryFile = value;
                    });
+    addValueOption(app, "--by", "NAME", "the input along the figure's axis (short name)",
+                   [o](const std::string& value) { o->by = value; });
     addValueOption(
         app, "--columns", "NAME,...", "the output variables by short name",
         [o](const std::string& value) {

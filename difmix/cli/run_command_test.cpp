@@ -42,11 +42,21 @@ TEST_F(RunCommandTest, UsageErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {{"run", "--model", "vexlor"}, "--model must be td or nkg, not \"vexlor\""},
+        {{"run", "--model", "vexlor"},
+         "--model takes td, nkg, riscol and treva (comma-separated), not \"vexlor\""},
+        {{"run", "--model", "td,td"}, "--model names \"td\" twice"},
+        {{"run", "--at", "-5"}, "--at: \"-5\" is negative"},
+        {{"run", "--at", "100,abc"}, "--at: \"abc\" is not a distance"},
+        {{"run", "--at", "100[yd]"}, "--at: \"100[yd]\" has no length unit (m, ft, in)"},
+        {{"run", "--at", "100ft"}, "--at: \"100ft\" is not a distance"},
+        {{"run", "--criterion", "1"}, "--criterion needs a dilution above 1, not \"1\""},
+        {{"run", "--criterion", "x"}, "--criterion needs a dilution above 1, not \"x\""},
+        {{"run", "--plot-summary", "f.svg", "--by", "zz"}, "--by: \"zz\" is not one of"},
+        {{"run", "--format", "csv", "--summary"}, "--summary is for the text form"},
         {{"run", "--jobs", "0"}, "--jobs needs a number 1..256"},
         {{"run", "--columns", "pdep,zz"}, "--columns: \"zz\" is not an output variable"},
         {{"run", "--columns", "on"}, "--columns: \"on\" is not an output variable"},
-        {{"run", "--format", "csv"}, "--format must be text or json"},
+        {{"run", "--format", "xml"}, "--format must be text, json or csv"},
         {{"run", "--case", "1", "--all"}, "give only one of --case, --cases and --all"},
         {{"run", "--with-screens=yes"}, "--with-screens takes no value"},
         {{"run", "--frobnicate"}, "unknown option \"--frobnicate\""},
@@ -96,7 +106,8 @@ TEST_F(RunCommandTest, JsonRowsEventsStopAndFarField) {
     const testing::RunResult r = runCli(dir.path(), {"run", "--format", "json"});
     ASSERT_EQ(r.status, kSuccessExit) << r.err;
     EXPECT_TRUE(testing::JsonChecker::wellFormed(r.out)) << r.out;
-    EXPECT_EQ(countOf(r.out, "\"status\": \"ran\""), 3);
+    // Each case's status, and its summary's.
+    EXPECT_EQ(countOf(r.out, "\"status\": \"ran\""), 6);
     EXPECT_EQ(countOf(r.out, "\"stop\": \"reversals\""), 2);
     EXPECT_EQ(countOf(r.out, "\"stop\": \"surface\""), 1);
     EXPECT_THAT(r.out, HasSubstr("{\"step\": 0, \"values\": {\"pdep\": 30, \"dia\": 0.1"));
@@ -140,7 +151,8 @@ TEST_F(RunCommandTest, ARefusedCaseGivesAnEmptyLineAndStatus2) {
     EXPECT_EQ(json.status, kFailureExit);
     EXPECT_TRUE(testing::JsonChecker::wellFormed(json.out));
     EXPECT_THAT(json.out, HasSubstr("\"refused\": \"NO GO, incomplete effluent/ambient blocs.\""));
-    EXPECT_EQ(countOf(json.out, "\"status\": \"ran\""), 2);
+    // Each case's status, and its summary's.
+    EXPECT_EQ(countOf(json.out, "\"status\": \"ran\""), 4);
     EXPECT_EQ(json.err, text.err);
 }
 
@@ -247,6 +259,41 @@ TEST_F(RunCommandTest, TheFolderIsLeftAsItWas) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+#if defined(RISCOL_DIR) && defined(TREVA_DIR)  // the batch programs are built too
+TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
+    writeCases(2);
+    // The two programs side by side in one folder, as they are installed.
+    const std::filesystem::path bin = dir.path() / "bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_symlink(std::filesystem::path(RISCOL_DIR) / "riscol", bin / "riscol");
+    std::filesystem::create_symlink(std::filesystem::path(TREVA_DIR) / "treva", bin / "treva");
+    setenv("DIFMIX_BATCH_DIR", bin.c_str(), 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "td,nkg,riscol,treva", "--format", "csv",
+                                       "--at", "100", "--criterion", "50"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u + 6 * 4) << r.err;
+    const char* order[] = {",td,", ",nkg,", ",riscol,", ",treva,"};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), std::to_string((i - 1) / 4 + 1));
+        EXPECT_THAT(lines[i], HasSubstr(order[(i - 1) % 4])) << lines[i];
+    }
+}
+#endif
+
+TEST_F(RunCommandTest, AMissingBatchProgramIsOneLineAndTheOthersStillRun) {
+    writeCases();
+    setenv("DIFMIX_BATCH_DIR", dir.path().c_str(), 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "td,riscol", "--format", "csv"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(r.status, kFailureExit);
+    EXPECT_EQ(countOf(r.err, "no riscol program at"), 1) << r.err;
+    EXPECT_EQ(countOf(r.out, ",td,ran,"), 3);
+    EXPECT_EQ(countOf(r.out, ",riscol,refused,"), 3);
 }
 
 }  // namespace

@@ -132,7 +132,110 @@ void appendInputs(JsonText& j, const CaseRunOutput& c) {
 
 }  // namespace
 
-void appendRunCaseJson(std::string& out, const CaseRunOutput& c) {
+namespace {
+
+void appendPoint(JsonText& j, const PlumePoint& p, bool full) {
+    j.raw("{");
+    if (full) j.key("depth").number(p.depth).raw(", ").key("height").number(p.height).raw(", ");
+    j.key("x").number(p.x).raw(", ").key("dilution").number(p.dilution).raw("}");
+}
+
+void appendEvents(JsonText& j, const TdEventPoints& e) {
+    j.raw("{");
+    bool first = true;
+    const std::pair<const char*, const std::optional<PlumePoint>*> events[] = {
+        {"merging", &e.merging}, {"trap", &e.trap},       {"maxRise", &e.maxRise},
+        {"surface", &e.surface}, {"overlap", &e.overlap}, {"stop", &e.stop}};
+    for (const auto& [name, point] : events) {
+        if (!*point) continue;
+        j.raw(first ? "" : ", ").key(name);
+        appendPoint(j, **point, true);
+        first = false;
+    }
+    j.raw("}");
+}
+
+void appendBatch(JsonText& j, const BatchValues& b) {
+    j.raw("{").key("trapDepth").number(b.trapDepth);
+    j.raw(", ").key("riseHeight").number(b.riseHeight);
+    j.raw(", ").key("riseHeightPercent").number(b.riseHeightPercent);
+    j.raw(", ").key("dilutionCentreline").number(b.dilutionCentreline);
+    j.raw(", ").key("dilutionAverage").number(b.dilutionAverage);
+    j.raw(", ").key("dilutionLevel").text(b.dilutionLevel);
+    j.raw(", ").key("mergingDepth").number(b.mergingDepth);
+    j.raw(", ").key("froudeDensimetric").number(b.froudeDensimetric);
+    j.raw(", ").key("froudeTovanek").number(b.froudeTovanek);
+    j.raw(", ").key("surfaces").boolean(b.surfaces);
+    j.raw(", ").key("messages").texts(b.messages).raw("}");
+}
+
+void appendModelSummary(JsonText& j, const ModelSummary& m) {
+    j.raw("      {").key("model").text(m.model);
+    j.raw(", ").key("status").text(summaryStatusName(m.status));
+    j.raw(", ").key("reason");
+    m.reason ? j.text(*m.reason) : j.null();
+    j.raw(",\n        ").key("dilutionKind").text(m.dilutionKind);
+    j.raw(", ").key("quotedEvent");
+    m.quotedEvent.empty() ? j.null() : j.text(m.quotedEvent);
+    j.raw(",\n        ").key("events");
+    appendEvents(j, m.events);
+    j.raw(",\n        ").key("farFieldStart");
+    m.farFieldStart ? appendPoint(j, *m.farFieldStart, false) : (void)j.null();
+    j.raw(",\n        ").key("nkg");
+    if (m.nkg) {
+        const NkgValues& n = *m.nkg;
+        j.raw("{").key("ze").number(n.ze).raw(", ").key("he").number(n.he);
+        j.raw(", ").key("zm").number(n.zm).raw(", ").key("xi").number(n.xi);
+        j.raw(", ").key("Sm").number(n.Sm).raw(", ").key("Sfa").number(n.Sfa);
+        j.raw(", ").key("regime").text(std::string(1, n.regime)).raw("}");
+    } else {
+        j.null();
+    }
+    j.raw(",\n        ").key(m.model == "treva" ? "treva" : "riscol");
+    m.batch ? appendBatch(j, *m.batch) : (void)j.null();
+    j.raw(",\n        ").key("at").raw("[");
+    for (std::size_t i = 0; i < m.at.size(); ++i) {
+        const AtPoint& p = m.at[i];
+        j.raw(i ? ", " : "").raw("{").key("distance").number(p.distance);
+        j.raw(", ").key("region").text(atRegionName(p.region));
+        j.raw(", ").key("dilution43").number(p.dilution43);
+        j.raw(", ").key("dilutionEddy").number(p.dilutionEddy);
+        j.raw(", ").key("concentration43").number(p.concentration43);
+        j.raw(", ").key("concentrationEddy").number(p.concentrationEddy);
+        j.raw(", ").key("note");
+        p.note.empty() ? j.null() : j.text(p.note);
+        j.raw("}");
+    }
+    j.raw("],\n        ").key("criterion");
+    if (m.criterion) {
+        const CriterionPoint& c = *m.criterion;
+        j.raw("{").key("dilution").number(c.dilution);
+        j.raw(", ").key("distance").number(c.distance);
+        j.raw(", ").key("distanceEddy").number(c.distanceEddy);
+        j.raw(", ").key("region");
+        c.region ? j.text(atRegionName(*c.region)) : j.null();
+        j.raw(", ").key("note");
+        c.note.empty() ? j.null() : j.text(c.note);
+        j.raw("}");
+    } else {
+        j.null();
+    }
+    j.raw(",\n        ").key("warnings").texts(m.warnings).raw("}");
+}
+
+}  // namespace
+
+void appendSummaryJson(JsonText& j, const std::vector<ModelSummary>& summary) {
+    j.raw("[");
+    for (std::size_t i = 0; i < summary.size(); ++i) {
+        j.raw(i ? ",\n" : "\n");
+        appendModelSummary(j, summary[i]);
+    }
+    j.raw(summary.empty() ? "]" : "\n    ]");
+}
+
+void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
+                       const std::vector<ModelSummary>* summary) {
     // A row takes about 160 characters: one allocation for the whole case.
     out.reserve(out.size() + 2048 + (c.result ? c.result->rows.size() * 160 : 0));
     JsonText j(out);
@@ -157,7 +260,12 @@ void appendRunCaseJson(std::string& out, const CaseRunOutput& c) {
     j.raw("    ").key("screen").texts(c.screenLines).raw(",\n");
     std::vector<std::string> messages;
     for (const DialogueEvent& e : c.messages) messages.push_back(e.text);
-    j.raw("    ").key("messages").texts(messages).raw("\n  }");
+    j.raw("    ").key("messages").texts(messages);
+    if (summary) {
+        j.raw(",\n    ").key("summary");
+        appendSummaryJson(j, *summary);
+    }
+    j.raw("\n  }");
 }
 
 }  // namespace difmix::cli

@@ -5,11 +5,17 @@
 
 #include <string>
 
+#include "difmix/cli/json_writer.h"
 #include "difmix/cli/run_case.h"
 
 namespace difmix::cli {
 
-// Appends the case's object (indented as an element of the top-level array, no separator).
-void appendRunCaseJson(std::string& out, const CaseRunOutput& c);
+// Appends the case's object (indented as an element of the top-level array, no separator);
+// with `summary`, its "summary" list (one object per model, in the order given).
+void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
+                       const std::vector<ModelSummary>* summary = nullptr);
+
+// The "summary" list of one case.
+void appendSummaryJson(JsonText& j, const std::vector<ModelSummary>& summary);
 
 }  // namespace difmix::cli
