@@ -188,3 +188,24 @@ TEST_F(PlotRunCommandTest, AMissingDriverIsOneLine) {
 
 }  // namespace
 }  // namespace difmix::cli
+
+namespace difmix::cli {
+namespace {
+
+TEST_F(PlotRunCommandTest, SummaryFigureAcrossCasesAndAnInputThatDoesNotVary) {
+    const auto r = runCli(dir.path(), {"run", "--model", "td,nkg", "--at", "100", "--criterion",
+                                       "50", "--plot-summary", "across.svg", "--by", "pdep"});
+    EXPECT_EQ(r.status, kFailureExit) << r.err;  // NKG refuses the single port
+    const std::string svg = readBytes(at("across.svg"));
+    EXPECT_TRUE(checkXml(svg).wellFormed);
+    EXPECT_THAT(r.err, ::testing::Not(HasSubstr("--by")));
+
+    // Every case has echi 100.
+    const auto flat = runCli(dir.path(), {"run", "--plot-summary", "flat.svg", "--by", "echi"});
+    EXPECT_EQ(flat.status, kFailureExit);
+    EXPECT_THAT(flat.err, HasSubstr("--by echi: the cell does not vary among the cases"));
+    EXPECT_FALSE(fs::exists(at("flat.svg")));
+}
+
+}  // namespace
+}  // namespace difmix::cli

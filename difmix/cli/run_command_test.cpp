@@ -263,7 +263,10 @@ TEST_F(RunCommandTest, TheFolderIsLeftAsItWas) {
 
 #if defined(RISCOL_DIR) && defined(TREVA_DIR)  // the batch programs are built too
 TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
-    writeCases(2);
+    // The port counts typed as whole numbers, as the batch programs read them.
+    writeCases(2, [](difmix::TypedCase& c) {
+        c.cells.setText(kNp, std::to_string(std::lround(c.cells.value(kNp))));
+    });
     // The two programs side by side in one folder, as they are installed.
     const std::filesystem::path bin = dir.path() / "bin";
     std::filesystem::create_directory(bin);
@@ -282,8 +285,103 @@ TEST_F(RunCommandTest, FourModelsOnASweepGiveFourRowsPerCase) {
         EXPECT_EQ(lines[i].substr(0, lines[i].find(',')), std::to_string((i - 1) / 4 + 1));
         EXPECT_THAT(lines[i], HasSubstr(order[(i - 1) % 4])) << lines[i];
     }
+    EXPECT_EQ(countOf(r.out, ",riscol,ran,"), 6) << r.out;
+    EXPECT_GE(countOf(r.out, ",treva,ran,"), 4) << r.out;
+}
+
+TEST_F(RunCommandTest, APortCountWithDecimalsIsKeptFromTheBatchProgramsWithTheReason) {
+    writeCases();  // np typed 20, kept as the text "20.0000"
+    setenv("DIFMIX_BATCH_DIR", TREVA_DIR, 1);
+    const auto r = runCli(dir.path(), {"run", "--model", "treva", "--format", "csv"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(countOf(r.out, ",treva,refused,"), 3) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("np \"\"20.0000\"\" is not a whole number"));
+    EXPECT_THAT(r.out, HasSubstr("INPUT CONVERSION ERROR); type it as 20"));
 }
 #endif
+
+// The CSV's fields of one line (no quoted commas in the columns read here).
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (char ch : line) {
+        if (ch == '"')
+            quoted = !quoted;
+        else if (ch == ',' && !quoted)
+            fields.push_back(std::exchange(field, {}));
+        else if (ch != '\r')
+            field += ch;
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+TEST_F(RunCommandTest, JsonSummaryAndCsvRowsGiveTheSameResults) {
+    writeCases();
+    const auto csv = runCli(dir.path(), {"run", "--model", "td,nkg", "--format", "csv", "--at",
+                                         "100,30[ft]", "--criterion", "50"});
+    const auto json = runCli(dir.path(), {"run", "--model", "td,nkg", "--format", "json", "--at",
+                                          "100,30[ft]", "--criterion", "50"});
+    std::istringstream in(csv.out);
+    std::string line;
+    std::getline(in, line);
+    const std::vector<std::string> header = csvFields(line);
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(in, line)) {
+        rows.push_back(csvFields(line));
+        ASSERT_EQ(rows.back().size(), header.size()) << line;
+    }
+    const auto column = [&](std::string_view name) {
+        const auto it = std::find(header.begin(), header.end(), name);
+        EXPECT_NE(it, header.end()) << name;
+        return static_cast<std::size_t>(it - header.begin());
+    };
+    const nlohmann::json cases = testing::parseJson(json.out);
+    ASSERT_EQ(cases.size(), 3u);
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t c = 0; c < 3; ++c) {
+        const nlohmann::json& summary = cases[c]["summary"];
+        ASSERT_EQ(summary.size(), 2u);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const nlohmann::json& s = summary[m];
+            const std::vector<std::string>& row = rows[c * 2 + m];
+            EXPECT_EQ(row[column("model")], s["model"].get<std::string>());
+            EXPECT_EQ(row[column("status")], s["status"].get<std::string>());
+            if (s["status"] == "refused") {
+                EXPECT_EQ(row[column("reason")], s["reason"].get<std::string>());
+                EXPECT_EQ(row[column("at.100.dilution43")], "");
+                continue;
+            }
+            ASSERT_EQ(s["at"].size(), 2u);
+            // 30 ft is 9.144 m.
+            EXPECT_DOUBLE_EQ(s["at"][1]["distance"].get<double>(), 9.144);
+            const auto same = [&](std::string_view col, const nlohmann::json& v) {
+                const std::string& text = row[column(col)];
+                if (v.is_null())
+                    EXPECT_EQ(text, "") << col;
+                else
+                    EXPECT_EQ(std::stod(text), v.get<double>()) << col;
+            };
+            same("at.100.dilution43", s["at"][0]["dilution43"]);
+            same("at.100.dilutionEddy", s["at"][0]["dilutionEddy"]);
+            same("criterion.distance[m]", s["criterion"]["distance"]);
+            if (s["events"].contains("trap"))
+                same("events.trap.dilution", s["events"]["trap"]["dilution"]);
+            if (!s["nkg"].is_null()) same("nkg.Sfa", s["nkg"]["Sfa"]);
+        }
+    }
+}
+
+TEST_F(RunCommandTest, TextStaysAsItWasAndSummaryComesAfterAllCases) {
+    writeCases();
+    const auto plain = runCli(dir.path(), {"run"});
+    const auto withAt = runCli(dir.path(), {"run", "--at", "100", "--criterion", "50"});
+    EXPECT_EQ(withAt.out, plain.out);
+    const auto table = runCli(dir.path(), {"run", "--at", "100", "--summary"});
+    ASSERT_EQ(table.out.substr(0, plain.out.size()), plain.out);
+    EXPECT_GT(table.out.size(), plain.out.size());
+}
 
 TEST_F(RunCommandTest, AMissingBatchProgramIsOneLineAndTheOthersStillRun) {
     writeCases();
@@ -294,6 +392,17 @@ TEST_F(RunCommandTest, AMissingBatchProgramIsOneLineAndTheOthersStillRun) {
     EXPECT_EQ(countOf(r.err, "no riscol program at"), 1) << r.err;
     EXPECT_EQ(countOf(r.out, ",td,ran,"), 3);
     EXPECT_EQ(countOf(r.out, ",riscol,refused,"), 3);
+
+    // The batch program alone: each case as derived, no model rows of its own.
+    setenv("DIFMIX_BATCH_DIR", dir.path().c_str(), 1);
+    const auto json = runCli(dir.path(), {"run", "--model", "treva", "--format", "json"});
+    unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(json.status, kFailureExit);
+    const nlohmann::json cases = testing::parseJson(json.out);
+    ASSERT_EQ(cases.size(), 3u);
+    EXPECT_TRUE(cases[0]["model"].is_null());
+    EXPECT_EQ(cases[0]["summary"][0]["model"], "treva");
+    EXPECT_EQ(cases[0]["summary"][0]["status"], "refused");
 }
 
 }  // namespace

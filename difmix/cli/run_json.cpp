@@ -246,7 +246,11 @@ void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
     }
     j.raw("    ").key("title").text(c.title).raw(",\n");
     j.raw("    ").key("configuration").text(c.config.letters()).raw(",\n");
-    j.raw("    ").key("model").text(c.model == CliModel::Nkg ? "nkg" : "td").raw(",\n");
+    // A case only derived (for the batch programs alone) names no model of its own.
+    const bool ran = c.result || c.nkg || c.refused;
+    j.raw("    ").key("model");
+    ran ? j.text(c.model == CliModel::Nkg ? "nkg" : "td") : j.null();
+    j.raw(",\n");
     appendUnits(j, c);
     appendInputs(j, c);
     if (c.refused) {
@@ -254,7 +258,7 @@ void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
         j.raw("    ").key("refused").text(*c.refused).raw(",\n");
     } else if (c.nkg) {
         appendNkg(j, *c.nkg);
-    } else {
+    } else if (c.result) {
         appendTd(j, *c.result);
     }
     j.raw("    ").key("screen").texts(c.screenLines).raw(",\n");
