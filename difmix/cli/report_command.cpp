@@ -25,6 +25,7 @@
 #include "difmix/cli/report_figures.h"
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/summary_options.h"
 #include "difmix/cli/summary_output.h"
 #include "difmix/cli/summary_plot.h"
 #include "difmix/cli/var_output.h"
@@ -88,39 +89,6 @@ std::variant<std::vector<std::string>, std::string> parseModels(std::string_view
         list.remove_prefix(comma + 1);
     }
     return models;
-}
-
-// A distance of --at in metres: a number not below 0, in feet when "[ft]" follows it.
-std::optional<double> distanceIn(std::string_view text) {
-    double factor = 1;
-    if (text.ends_with("[ft]")) {
-        text.remove_suffix(4);
-        factor = 0.3048;
-    } else if (text.ends_with("[m]")) {
-        text.remove_suffix(3);
-    }
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(v) || v < 0)
-        return std::nullopt;
-    return v * factor;
-}
-
-std::variant<std::vector<double>, std::string> parseDistances(std::string_view list) {
-    std::vector<double> at;
-    while (true) {
-        const std::size_t comma = list.find(',');
-        const std::string_view item = list.substr(0, comma);
-        const std::optional<double> d = distanceIn(item);
-        if (!d)
-            return "--at: " + quoted(item) +
-                   " is not a distance (metres, or feet with [ft]; not below 0)";
-        at.push_back(*d);
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return at;
 }
 
 // The date of the report: now, or SOURCE_DATE_EPOCH (taken as UTC) for output that must come

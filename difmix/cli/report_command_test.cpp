@@ -9,6 +9,7 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "difmix/cli/cli_test_support.h"
 #include "difmix/cli/html_text.h"
@@ -174,6 +175,37 @@ std::vector<std::map<std::string, std::string>> summaryRows(const std::string& h
 
 double numberIn(const std::string& field) {
     return field.empty() ? -1e300 : std::stod(field);
+}
+
+TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
+    writeRealisticCases();
+    const auto r = runCli(dir.path(), {"report", "--all", "--model", "td,nkg", "--at", "100,2000",
+                                       "--criterion", "30", "-o", "r.html"});
+    ASSERT_EQ(r.status, kSuccessExit) << r.err;
+    const auto rows = summaryRows(report("r.html"));
+    const auto run = runCli(dir.path(), {"run", "--all", "--model", "td,nkg", "--at", "100,2000",
+                                         "--criterion", "30", "--format", "csv"});
+    // NKG refuses the single port: named on standard error, its row says so.
+    EXPECT_THAT(run.err, HasSubstr("case 2: Use NKG for multiple port diffusers"));
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    const std::vector<std::string> names = testing::csvFields(line.substr(0, line.size() - 1));
+    std::size_t n = 0;
+    for (; std::getline(lines, line); ++n) {
+        ASSERT_LT(n, rows.size());
+        const std::vector<std::string> csv = testing::csvFields(line.substr(0, line.size() - 1));
+        ASSERT_EQ(csv.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "title") continue;  // escaped in the page
+            const auto field = rows[n].find(names[i]);
+            // A column left out of the page is empty in every row.
+            const std::string shown = field == rows[n].end() ? "" : field->second;
+            EXPECT_EQ(shown, csv[i]) << "row " << n + 1 << " " << names[i];
+        }
+    }
+    EXPECT_EQ(n, rows.size());
+    EXPECT_EQ(n, 6u);
 }
 
 TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {
@@ -346,8 +378,8 @@ TEST_F(ReportCommandTest, MistakesLeaveNoReport) {
         {{"report", "--case", "9", "-o", "r.html"}, "difmix: "},
         {{"report", "missing.var", "-o", "r.html"}, "missing.var"},
         {{"report", "--jobs", "0", "-o", "r.html"}, "--jobs needs a number 1..256"},
-        {{"report", "--at", "100,-5", "-o", "r.html"}, "--at: \"-5\" is not a distance"},
-        {{"report", "--at", "100[km]", "-o", "r.html"}, "--at: \"100[km]\" is not a distance"},
+        {{"report", "--at", "100,-5", "-o", "r.html"}, "--at: \"-5\" is negative"},
+        {{"report", "--at", "100[km]", "-o", "r.html"}, "--at: \"100[km]\" has no length unit"},
         {{"report", "--criterion", "1", "-o", "r.html"}, "--criterion needs a dilution above 1"},
         {{"report", "--by", "zzz", "-o", "r.html"}, "--by zzz: no cell of that name"},
         {{"report", "-o", "kqzstuff.var"}, "cannot write the report to kqzstuff.var: it is a case"},
