@@ -116,7 +116,8 @@ struct PreparedCase {
     ReportCase report;
     CaseSummaries summary;                          // TD and NKG now, the batch programs later
     std::vector<std::optional<double>> cellValues;  // every cell, for --by
-    std::string udf;                                // the case for RISCOL and TREVA
+    std::string udf;  // the case for RISCOL and TREVA (empty: it does not go to them)
+    std::optional<std::string> noBatch;  // why RISCOL and TREVA do not take the case
     std::vector<std::optional<plot::CaseSeries>> series;  // per model
     std::optional<plot::CaseSeries> profile;              // when no model has a figure
 };
@@ -154,7 +155,10 @@ PreparedCase prepareCase(const CaseJob& job) {
     p.summary.title = rc.title;
     for (CellNo c : *job.inputCells) p.summary.inputs.push_back(rc.cells[c - 1].value);
     for (const CellView& v : rc.cells) p.cellValues.push_back(v.value);
-    if (job.batch) p.udf = udfCaseText(table, rc.config);
+    if (job.batch) {
+        p.noBatch = portCountProblem(table);
+        if (!p.noBatch) p.udf = udfCaseText(table, rc.config);
+    }
     for (const DialogueEvent& e : dialogue.takeEvents())
         rc.messages.push_back(withoutMarks(e.text));
     bool anyFigure = false;
@@ -280,6 +284,7 @@ constexpr std::chrono::seconds kBatchLimit{120};
 // others in the --model order. A program that is missing is named on standard error (the report
 // is still written, and the command ends with status 2); one that fails says so in each row.
 void addBatchModels(const ReportOptions& o, const std::vector<std::string>& udfs,
+                    const std::vector<std::optional<std::string>>& noBatch,
                     std::vector<CaseSummaries>& summaries, std::vector<ReportCase>& report,
                     CommandIo& io, bool& programMissing) {
     std::vector<std::vector<ModelSummary>> ranModels(summaries.size());
@@ -293,18 +298,32 @@ void addBatchModels(const ReportOptions& o, const std::vector<std::string>& udfs
                     summaries[i].models.push_back(std::move(ranModels[i][nextRan[i]++]));
             continue;
         }
-        BatchRun run = udfs.empty()
-                           ? BatchRun{}
-                           : runBatchProgram(name, batchProgramFolder(), udfs, kBatchLimit);
+        std::vector<std::string> given;
+        for (const std::string& udf : udfs)
+            if (!udf.empty()) given.push_back(udf);
+        BatchRun run;
+        const std::filesystem::path exe = batchProgramFolder() / name;
+        if (given.empty() && !std::filesystem::exists(exe)) {
+            run.missing = true;
+            run.failure = "no " + name + " program at " + exe.string();
+        }
+        if (!given.empty()) run = runBatchProgram(name, batchProgramFolder(), given, kBatchLimit);
         if (run.failure) {
             fail(io, printable(*run.failure));
             programMissing = programMissing || run.missing;
         }
+        std::size_t next = 0;
         for (std::size_t i = 0; i < summaries.size(); ++i) {
-            ModelSummary m =
-                run.failure || i >= run.cases.size()
-                    ? refusedSummary(name, run.failure.value_or("no result"), o.request)
-                    : std::move(run.cases[i]);
+            ModelSummary m;
+            if (!udfs[i].empty() && !run.failure && next < run.cases.size()) {
+                m = std::move(run.cases[next++]);
+            } else {
+                m = refusedSummary(name,
+                                   noBatch[i]    ? *noBatch[i]
+                                   : run.failure ? *run.failure
+                                                 : "no summary",
+                                   o.request);
+            }
             report[i].batch.push_back(m);
             summaries[i].models.push_back(std::move(m));
         }
@@ -413,6 +432,7 @@ int runReport(const ReportOptions& o, CommandIo& io) {
     std::vector<CaseSummaries> summaries;
     std::vector<std::vector<std::optional<double>>> cellValues;
     std::vector<std::string> udfs;
+    std::vector<std::optional<std::string>> noBatch;
     std::optional<std::string> error;
     for (int i = 0; i < cases && !error; ++i) {
         PreparedCase p = workers.take(i);
@@ -433,11 +453,12 @@ int runReport(const ReportOptions& o, CommandIo& io) {
         summaries.push_back(std::move(p.summary));
         cellValues.push_back(std::move(p.cellValues));
         udfs.push_back(std::move(p.udf));
+        noBatch.push_back(std::move(p.noBatch));
     }
     if (error) return fail(io, printable(*error) + "; no report written");
 
     bool programMissing = false;
-    addBatchModels(o, udfs, summaries, report, io, programMissing);
+    addBatchModels(o, udfs, noBatch, summaries, report, io, programMissing);
     auto made = summaryOfReport(o, inputColumns, summaries, cellValues, maker);
     if (auto* e = std::get_if<std::string>(&made))
         return fail(io, printable(*e) + "; no report written");

@@ -156,7 +156,15 @@ std::vector<std::map<std::string, std::string>> summaryRows(const std::string& h
                           close = "</" + std::string(tag) + ">";
         for (std::size_t c = row.find(open); c != std::string::npos; c = row.find(open, c + 1)) {
             const std::size_t from = c + open.size();
-            out.emplace_back(row.substr(from, row.find(close, from) - from));
+            std::string text(row.substr(from, row.find(close, from) - from));
+            // The references the page writes for the characters HTML gives a meaning.
+            for (const auto& [ref, ch] :
+                 {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
+                  std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}})
+                for (std::size_t p = text.find(ref); p != std::string::npos;
+                     p = text.find(ref, p + 1))
+                    text.replace(p, std::string_view(ref).size(), ch);
+            out.push_back(std::move(text));
         }
         return out;
     };
@@ -179,12 +187,23 @@ double numberIn(const std::string& field) {
 
 TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
     writeRealisticCases();
-    const auto r = runCli(dir.path(), {"report", "--all", "--model", "td,nkg", "--at", "100,2000",
+    std::string_view models = "td,nkg";
+#if defined(RISCOL_DIR) && defined(TREVA_DIR)
+    // The batch programs side by side with the others, from one folder as installed.
+    const fs::path programs = dir.path() / "bin";
+    fs::create_directory(programs);
+    fs::create_symlink(fs::path(RISCOL_DIR) / "riscol", programs / "riscol");
+    fs::create_symlink(fs::path(TREVA_DIR) / "treva", programs / "treva");
+    ::setenv("DIFMIX_BATCH_DIR", programs.c_str(), 1);
+    models = "td,nkg,riscol,treva";
+#endif
+    const auto r = runCli(dir.path(), {"report", "--all", "--model", models, "--at", "100,2000",
                                        "--criterion", "30", "-o", "r.html"});
+    const auto run = runCli(dir.path(), {"run", "--all", "--model", models, "--at", "100,2000",
+                                         "--criterion", "30", "--format", "csv"});
+    ::unsetenv("DIFMIX_BATCH_DIR");
     ASSERT_EQ(r.status, kSuccessExit) << r.err;
     const auto rows = summaryRows(report("r.html"));
-    const auto run = runCli(dir.path(), {"run", "--all", "--model", "td,nkg", "--at", "100,2000",
-                                         "--criterion", "30", "--format", "csv"});
     // NKG refuses the single port: named on standard error, its row says so.
     EXPECT_THAT(run.err, HasSubstr("case 2: Use NKG for multiple port diffusers"));
     std::istringstream lines(run.out);
@@ -197,7 +216,6 @@ TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
         const std::vector<std::string> csv = testing::csvFields(line.substr(0, line.size() - 1));
         ASSERT_EQ(csv.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == "title") continue;  // escaped in the page
             const auto field = rows[n].find(names[i]);
             // A column left out of the page is empty in every row.
             const std::string shown = field == rows[n].end() ? "" : field->second;
@@ -205,7 +223,7 @@ TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
         }
     }
     EXPECT_EQ(n, rows.size());
-    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(n, 3 * static_cast<std::size_t>(testing::countOf(models, ",") + 1));
 }
 
 TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {

@@ -188,20 +188,6 @@ struct CaseWork {
     bool corrupted = false;
 };
 
-// The port count is read by both batch programs as an integer field (I10) and the UDF carries
-// its text as typed: "20.0000" stops the program on a conversion error for every case after it,
-// so such a case is kept from them with the reason.
-std::optional<std::string> portCountProblem(const CellTable& table) {
-    const std::string text(trimBlanks(table.text(kNp)));
-    const bool integer =
-        !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos;
-    if (integer) return std::nullopt;
-    return "np " + cli::quoted(text) +
-           " is not a whole number: the UDF carries np as typed and the program reads it as an "
-           "integer (INPUT CONVERSION ERROR); type it as " +
-           std::to_string(std::lround(table.value(kNp)));
-}
-
 CaseWork computeCase(const RunOptions& o, CaseRunInput in, AnswerDialogue& dialogue) {
     CaseWork w;
     const bool summaries = o.summaries();
