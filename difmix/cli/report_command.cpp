@@ -61,17 +61,20 @@ constexpr std::string_view kHelp =
     "Writes one HTML document of the chosen cases of a VAR file (default: the file named in\n"
     "\"setup\", else kqzstuff.var; default: every case): a title block (the title, default the\n"
     "file's name; the date; the program version; the command that made the report), a table of\n"
-    "the cases, then per case, on a page of its own when printed: the configuration in words,\n"
-    "the inputs with labels, values and units and which were typed, the ambient profile, each\n"
-    "model's results (TD's printed rows with their events, NKG's block) with the kind of each\n"
-    "dilution, the figure of the run (as --plot draws it), the far-field table and the notes\n"
-    "the models wrote. Styles and figures are inline: the file needs no network or script and\n"
-    "prints to PDF from a browser.\n"
-    "--model td,nkg runs the models named, in that order, on every case (default: td).\n"
-    "SOURCE_DATE_EPOCH (seconds since 1970) fixes the date, for a report that comes out the\n"
-    "same byte for byte. --jobs N runs N cases at a time. Questions take their defaults; the\n"
-    "file is written whole or not at all. The exit status is 2 when the report is not\n"
-    "written.\n";
+    "the cases, a summary of every case and model with the columns of `difmix run --format csv`\n"
+    "(with --criterion, whether each row met it, in words) and, for more than one case, the\n"
+    "figure across the cases of --plot-summary; then per case, on a page of its own when\n"
+    "printed: the configuration in words, the inputs with labels, values and units and which\n"
+    "were typed, the ambient profile, each model's results (TD's printed rows with their\n"
+    "events, NKG's block, RISCOL's and TREVA's summaries) with the kind of each dilution, the\n"
+    "figure of the run (as --plot draws it), the far-field table and the notes the models\n"
+    "wrote. Styles and figures are inline: the file needs no network or script and prints to\n"
+    "PDF from a browser.\n"
+    "--model td,nkg,riscol,treva runs the models named, in that order, on every case (default:\n"
+    "td); --at, --criterion and --by are those of difmix run. SOURCE_DATE_EPOCH (seconds since\n"
+    "1970) fixes the date, for a report that comes out the same byte for byte. --jobs N runs N\n"
+    "cases at a time. Questions take their defaults; the file is written whole or not at all.\n"
+    "The exit status is 2 when the report is not written, and when RISCOL or TREVA is missing.\n";
 
 constexpr std::array<std::string_view, 4> kModelNames = {"td", "nkg", "riscol", "treva"};
 
