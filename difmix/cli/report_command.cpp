@@ -117,8 +117,10 @@ std::string reportDate() {
 // A case derived and run by every model, before its figures are drawn.
 struct PreparedCase {
     ReportCase report;
-    CaseSummaries summary;                          // TD and NKG now, the batch programs later
-    std::vector<std::optional<double>> cellValues;  // every cell, for --by
+    CaseSummaries summary;  // TD and NKG now, the batch programs later
+    // Every cell's value, for --by; without --by only the typed ones, since the input a study
+    // varies is typed, and a derived length scale must not take its place on the axis.
+    std::vector<std::optional<double>> cellValues;
     std::string udf;  // the case for RISCOL and TREVA (empty: it does not go to them)
     std::optional<std::string> noBatch;  // why RISCOL and TREVA do not take the case
     std::vector<std::optional<plot::CaseSeries>> series;  // per model
@@ -136,6 +138,7 @@ struct CaseJob {
     const SummaryRequest* request = nullptr;
     const std::vector<CellNo>* inputCells = nullptr;  // the summary's input columns
     bool batch = false;                               // RISCOL or TREVA are among the models
+    bool anyCell = false;                             // --by given: any cell may go along the axis
 };
 
 PreparedCase prepareCase(const CaseJob& job) {
@@ -157,7 +160,9 @@ PreparedCase prepareCase(const CaseJob& job) {
     p.summary.caseNumber = job.number;
     p.summary.title = rc.title;
     for (CellNo c : *job.inputCells) p.summary.inputs.push_back(rc.cells[c - 1].value);
-    for (const CellView& v : rc.cells) p.cellValues.push_back(v.value);
+    for (const CellView& v : rc.cells)
+        p.cellValues.push_back(job.anyCell || v.state == CellState::Independent ? v.value
+                                                                                : std::nullopt);
     if (job.batch) {
         p.noBatch = portCountProblem(table);
         if (!p.noBatch) p.udf = udfCaseText(table, rc.config);
@@ -426,6 +431,7 @@ int runReport(const ReportOptions& o, CommandIo& io) {
         j.request = &o.request;
         j.inputCells = &inputCells;
         j.batch = batch;
+        j.anyCell = o.by.has_value();
         return j;
     };
 

@@ -39,6 +39,7 @@ figcaption { font-size: 0.9em; }
 div.wide { overflow-x: auto; }
 table.summary { font-size: 0.85em; }
 table.summary th { white-space: nowrap; }
+table.summary td:nth-child(2) { min-width: 16em; }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 9.5pt; }
