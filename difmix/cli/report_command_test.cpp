@@ -309,6 +309,28 @@ TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {
     EXPECT_TRUE(checkXml(std::string_view(html).substr(svg, end - svg)).wellFormed);
 }
 
+TEST_F(ReportCommandTest, AMissingBatchProgramIsNamedAndItsRowsSaySo) {
+    writeRealisticCases();
+    const fs::path nowhere = dir.path() / "no-programs";
+    ::setenv("DIFMIX_BATCH_DIR", nowhere.c_str(), 1);
+    const auto r = runCli(dir.path(), {"report", "--all", "--model", "riscol,td", "-o", "r.html"});
+    ::unsetenv("DIFMIX_BATCH_DIR");
+    EXPECT_EQ(r.status, kFailureExit);
+    EXPECT_EQ(r.err, "difmix: no riscol program at " + (nowhere / "riscol").string() + "\n");
+    const auto rows = summaryRows(report("r.html"));
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        EXPECT_EQ(rows[i].at("model"), "riscol");
+        EXPECT_EQ(rows[i].at("status"), "refused");
+        // A case kept from the program for its port count says why; the others name the
+        // missing program.
+        EXPECT_THAT(rows[i].at("reason"),
+                    ::testing::AnyOf(HasSubstr("no riscol program at"), HasSubstr("whole number")));
+        EXPECT_EQ(rows[i + 1].at("model"), "td");
+        EXPECT_EQ(rows[i + 1].at("status"), "ran");
+    }
+}
+
 TEST_F(ReportCommandTest, ThreeCasesTwoModelsShowWhatTheRunsGive) {
     writeRealisticCases();
     const auto r = runCli(dir.path(), {"report", "--all", "--model", "td,nkg", "-o", "r.html"});
