@@ -51,10 +51,10 @@ struct RunOptions {
         return std::find(models.begin(), models.end(), model) != models.end();
     }
     bool batch() const { return wants("riscol") || wants("treva"); }
-    // Whether the cases' mixing-zone results are asked for in any form.
+    // Whether the cases' mixing-zone results are shown in any form (the text form shows them
+    // only in the --summary table).
     bool summaries() const {
-        return format != Format::Text || summaryTable || plotSummaryFile || batch() ||
-               !request.at.empty() || request.criterion || models.size() > 1;
+        return format != Format::Text || summaryTable || plotSummaryFile || batch();
     }
     std::string answers;
     std::optional<std::vector<VarNo>> columns;  // --columns, by short name
@@ -200,6 +200,7 @@ CaseWork computeCase(const RunOptions& o, CaseRunInput in, AnswerDialogue& dialo
         w.runs.push_back(runCase(in, dialogue));
         ran = true;
         if (w.runs.back().corrupted) break;
+        in.plot = false;  // --plot draws the first model's figure of each case, one per case
     }
     if (!ran) {
         in.runModel = false;
