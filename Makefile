@@ -1,6 +1,6 @@
 # Thin wrapper over the CMake presets. `make run` and `make test` install what
 # is missing first (see scripts/install-deps).
-.PHONY: run test bench fuzz format format-check deps install clean
+.PHONY: run test test-deps bench fuzz format format-check deps install clean
 
 JOBS ?= $(shell nproc)
 
@@ -14,7 +14,10 @@ run: deps
 	cd run && ../build/release/difmix/difmix eqns > eqns.new && mv eqns.new eqns
 	cd run && ../build/release/difmix/difmix
 
-test: deps
+test-deps:
+	@scripts/install-deps --tests
+
+test: test-deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)

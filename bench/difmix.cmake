@@ -23,6 +23,13 @@ if(TARGET difmix_udf)
   suite_add_bench(difmix_udf_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_udf_bench.cpp
     LIBS difmix_udf)
 endif()
+# DIFMIX report: 100 cases, TD and NKG on each, with their figures, by the real program.
+if(TARGET difmix_cli AND TARGET difmix)
+  suite_add_bench(difmix_report_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_report_bench.cpp
+    LIBS difmix_cli)
+  target_compile_definitions(difmix_report_bench PRIVATE DIFMIX_EXE="$<TARGET_FILE:difmix>")
+  add_dependencies(difmix_report_bench difmix difmix_figures)
+endif()
 # DIFMIX mixing-zone results: a TD run with and without its summary.
 if(TARGET difmix_cli)
   suite_add_bench(difmix_summary_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_summary_bench.cpp

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,9 @@
 #include <system_error>
 #include <thread>
 
+#include "difmix/base/text_util.h"
+#include "difmix/cases/variable_catalogue.h"
+#include "difmix/cli/case_choice.h"
 #include "difmix/cli/summary_output.h"
 
 extern char** environ;
@@ -213,6 +217,20 @@ BatchRun runBatchProgram(std::string_view program, const fs::path& folder,
     std::ostringstream text;
     text << in.rdbuf();
     return readBatchSummary(program, text.str(), udfCases.size());
+}
+
+// The port count is read by both batch programs as an integer field (I10) and the UDF carries
+// its text as typed: "20.0000" stops the program on a conversion error for every case after it,
+// so such a case is kept from them with the reason.
+std::optional<std::string> portCountProblem(const CellTable& table) {
+    const std::string text(trimBlanks(table.text(kNp)));
+    const bool integer =
+        !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos;
+    if (integer) return std::nullopt;
+    return "np " + cli::quoted(text) +
+           " is not a whole number: the UDF carries np as typed and the program reads it as an "
+           "integer (INPUT CONVERSION ERROR); type it as " +
+           std::to_string(std::lround(table.value(kNp)));
 }
 
 }  // namespace difmix::cli

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "difmix/cases/cell_table.h"
 #include "difmix/run/case_summary.h"
 
 namespace difmix::cli {
@@ -37,5 +38,9 @@ BatchRun runBatchProgram(std::string_view program, const std::filesystem::path& 
 // The summary file's text as rows for `count` cases of `program`: a case the file does not
 // have says so; a text that is no summary of that program is a failure.
 BatchRun readBatchSummary(std::string_view program, std::string_view json, std::size_t count);
+
+// Why a case cannot go to the batch programs, if it cannot: its port count is not typed as a
+// whole number, which they read as an integer field.
+std::optional<std::string> portCountProblem(const CellTable& table);
 
 }  // namespace difmix::cli

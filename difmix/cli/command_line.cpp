@@ -12,6 +12,7 @@
 #include "difmix/cli/eqns_command.h"
 #include "difmix/cli/export_command.h"
 #include "difmix/cli/import_command.h"
+#include "difmix/cli/report_command.h"
 #include "difmix/cli/run_command.h"
 #include "difmix/cli/set_command.h"
 #include "difmix/cli/show_command.h"
@@ -28,8 +29,8 @@ namespace {
 
 // A new command: its file declares a Command, and one line here lists it.
 constexpr std::array kCommands = {
-    kShowCommand, kRunCommand,   kEqnsCommand,   kUdfCommand,      kImportCommand,
-    kSetCommand,  kSweepCommand, kExportCommand, kEnsembleCommand,
+    kShowCommand, kRunCommand,   kEqnsCommand,   kUdfCommand,    kImportCommand,
+    kSetCommand,  kSweepCommand, kExportCommand, kReportCommand, kEnsembleCommand,
 };
 
 constexpr std::string_view kProgram = "difmix";

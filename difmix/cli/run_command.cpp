@@ -19,6 +19,7 @@
 #include "difmix/cli/run_case.h"
 #include "difmix/cli/run_json.h"
 #include "difmix/cli/show_report.h"
+#include "difmix/cli/summary_options.h"
 #include "difmix/cli/summary_output.h"
 #include "difmix/cli/summary_plot.h"
 #include "difmix/plot/figure_book.h"
@@ -81,45 +82,6 @@ std::variant<std::vector<std::string>, std::string> parseModels(std::string_view
     for (std::size_t k = 0; k < chosen.size(); ++k)
         if (chosen[k]) models.emplace_back(kModelKeys[k]);
     return models;
-}
-
-// A plain decimal number, all of the text.
-std::optional<double> plainNumber(std::string_view text) {
-    double v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-// --at: distances in metres, each a number with an optional length unit in brackets.
-std::variant<std::vector<double>, std::string> parseDistances(std::string_view list) {
-    std::vector<double> at;
-    while (true) {
-        const std::size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        double factor = 1;
-        if (const std::size_t open = item.find('['); open != std::string_view::npos) {
-            if (!item.ends_with(']'))
-                return "--at: " + quoted(item) + " is not a distance (100, 100[m], 300[ft])";
-            std::string unit(item.substr(open + 1, item.size() - open - 2));
-            for (char& c : unit) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (unit == "ft")
-                factor = 0.3048;
-            else if (unit == "in")
-                factor = 0.0254;
-            else if (unit != "m")
-                return "--at: " + quoted(item) + " has no length unit (m, ft, in)";
-            item = item.substr(0, open);
-        }
-        const std::optional<double> v = plainNumber(item);
-        if (!v) return "--at: " + quoted(list.substr(0, comma)) + " is not a distance";
-        if (*v < 0) return "--at: " + quoted(list.substr(0, comma)) + " is negative";
-        at.push_back(*v * factor);
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return at;
 }
 
 // An output variable by its short name (blanks around it do not count: "d1" is " d1").
@@ -225,20 +187,6 @@ struct CaseWork {
     std::optional<std::string> noBatch;  // why the batch programs do not take the case
     bool corrupted = false;
 };
-
-// The port count is read by both batch programs as an integer field (I10) and the UDF carries
-// its text as typed: "20.0000" stops the program on a conversion error for every case after it,
-// so such a case is kept from them with the reason.
-std::optional<std::string> portCountProblem(const CellTable& table) {
-    const std::string text(trimBlanks(table.text(kNp)));
-    const bool integer =
-        !text.empty() && text.find_first_not_of("+-0123456789") == std::string::npos;
-    if (integer) return std::nullopt;
-    return "np " + cli::quoted(text) +
-           " is not a whole number: the UDF carries np as typed and the program reads it as an "
-           "integer (INPUT CONVERSION ERROR); type it as " +
-           std::to_string(std::lround(table.value(kNp)));
-}
 
 CaseWork computeCase(const RunOptions& o, CaseRunInput in, AnswerDialogue& dialogue) {
     CaseWork w;

@@ -159,32 +159,46 @@ void csvLine(std::string& out, const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string summaryCsvHeader(const SummaryRequest& request,
-                             const std::vector<SummaryInputColumn>& inputs) {
-    std::string out;
+std::vector<std::string> summaryColumns(const SummaryRequest& request,
+                                        const std::vector<SummaryInputColumn>& inputs) {
     std::vector<std::string> header = {"case", "title", "model", "status", "reason"};
     for (const SummaryInputColumn& c : inputs)
         header.push_back(c.unit.empty() ? c.name : c.name + "[" + c.unit + "]");
     Fields names(true, header);
     modelFields(names, nullptr, request);
-    csvLine(out, header);
+    return header;
+}
+
+std::vector<std::vector<std::string>> summaryRowFields(const SummaryRequest& request,
+                                                       std::size_t inputCount,
+                                                       const CaseSummaries& c) {
+    std::vector<std::vector<std::string>> rows;
+    for (const ModelSummary& m : c.models) {
+        std::vector<std::string> row = {std::to_string(c.caseNumber), cp437ToUtf8(c.title), m.model,
+                                        std::string(summaryStatusName(m.status)),
+                                        m.reason.value_or("")};
+        for (std::size_t i = 0; i < inputCount; ++i)
+            row.push_back(i < c.inputs.size() && c.inputs[i] ? shortestNumber(*c.inputs[i])
+                                                             : std::string());
+        Fields values(false, row);
+        modelFields(values, &m, request);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string summaryCsvHeader(const SummaryRequest& request,
+                             const std::vector<SummaryInputColumn>& inputs) {
+    std::string out;
+    csvLine(out, summaryColumns(request, inputs));
     return out;
 }
 
 std::string summaryCsvRows(const SummaryRequest& request, std::size_t inputCount,
                            const CaseSummaries& c) {
     std::string out;
-    std::vector<std::string> row;
-    for (const ModelSummary& m : c.models) {
-        row = {std::to_string(c.caseNumber), cp437ToUtf8(c.title), m.model,
-               std::string(summaryStatusName(m.status)), m.reason.value_or("")};
-        for (std::size_t i = 0; i < inputCount; ++i)
-            row.push_back(i < c.inputs.size() && c.inputs[i] ? shortestNumber(*c.inputs[i])
-                                                             : std::string());
-        Fields values(false, row);
-        modelFields(values, &m, request);
+    for (const std::vector<std::string>& row : summaryRowFields(request, inputCount, c))
         csvLine(out, row);
-    }
     return out;
 }
 

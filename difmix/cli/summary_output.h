@@ -30,6 +30,14 @@ std::string atKey(double distance);
 // A number in its shortest round-trip form.
 std::string shortestNumber(double v);
 
+// The names of the columns (a unit in brackets after the name: "events.trap.depth[m]") and the
+// fields of one case's rows (one per model), as the CSV has them: one naming for every form.
+std::vector<std::string> summaryColumns(const SummaryRequest& request,
+                                        const std::vector<SummaryInputColumn>& inputs);
+std::vector<std::vector<std::string>> summaryRowFields(const SummaryRequest& request,
+                                                       std::size_t inputCount,
+                                                       const CaseSummaries& c);
+
 // The header row, and the rows of one case (one per model), each ended by CR LF.
 std::string summaryCsvHeader(const SummaryRequest& request,
                              const std::vector<SummaryInputColumn>& inputs);
