@@ -141,6 +141,39 @@ struct CaseJob {
     bool anyCell = false;                             // --by given: any cell may go along the axis
 };
 
+// The TD and NKG runs of the case among the models, each with its summary and figure series;
+// whether any drew a figure.
+bool runModels(const CaseJob& job, AnswerDialogue& dialogue, PreparedCase& p) {
+    ReportCase& rc = p.report;
+    bool anyFigure = false;
+    for (const std::string& name : *job.models) {
+        if (name != "td" && name != "nkg") continue;
+        const CliModel model = name == "nkg" ? CliModel::Nkg : CliModel::Td;
+        CaseRunInput in;
+        in.record = job.record;
+        in.model = model;
+        in.number = job.number;
+        in.caseCount = job.caseCount;
+        in.currentCell = job.currentCell;
+        in.columns = job.columns;
+        in.varFileName = job.varFileName;
+        in.plot = true;
+        in.summary = *job.request;
+        CaseRunOutput out = runCase(in, dialogue);
+        for (DialogueEvent& e : out.messages) e.text = withoutMarks(e.text);
+        anyFigure = anyFigure || out.series.has_value();
+        p.series.push_back(std::move(out.series));
+        out.series.reset();
+        rc.models.push_back(ReportModelRun{std::move(out), {}});
+        const CaseRunOutput& ran = rc.models.back().run;
+        p.summary.models.push_back(
+            ran.summary
+                ? *ran.summary
+                : refusedSummary(cliModelKey(model), ran.refused.value_or(""), *job.request));
+    }
+    return anyFigure;
+}
+
 PreparedCase prepareCase(const CaseJob& job) {
     PreparedCase p;
     ReportCase& rc = p.report;
@@ -169,32 +202,7 @@ PreparedCase prepareCase(const CaseJob& job) {
     }
     for (const DialogueEvent& e : dialogue.takeEvents())
         rc.messages.push_back(withoutMarks(e.text));
-    bool anyFigure = false;
-    for (const std::string& name : *job.models) {
-        if (name != "td" && name != "nkg") continue;
-        const CliModel model = name == "nkg" ? CliModel::Nkg : CliModel::Td;
-        CaseRunInput in;
-        in.record = job.record;
-        in.model = model;
-        in.number = job.number;
-        in.caseCount = job.caseCount;
-        in.currentCell = job.currentCell;
-        in.columns = job.columns;
-        in.varFileName = job.varFileName;
-        in.plot = true;
-        in.summary = *job.request;
-        CaseRunOutput out = runCase(in, dialogue);
-        for (DialogueEvent& e : out.messages) e.text = withoutMarks(e.text);
-        anyFigure = anyFigure || out.series.has_value();
-        p.series.push_back(std::move(out.series));
-        out.series.reset();
-        rc.models.push_back(ReportModelRun{std::move(out), {}});
-        const CaseRunOutput& ran = rc.models.back().run;
-        p.summary.models.push_back(
-            ran.summary
-                ? *ran.summary
-                : refusedSummary(cliModelKey(model), ran.refused.value_or(""), *job.request));
-    }
+    const bool anyFigure = runModels(job, dialogue, p);
     if (!anyFigure) {
         plot::CaseSeries s;
         s.number = job.number;
@@ -384,6 +392,87 @@ std::variant<ReportSummary, std::string> summaryOfReport(
     return r;
 }
 
+// The columns of the cases' tables (those of setup when it names this file, else pdep, dia,
+// echi, dil, x) and, among them, the cells the summary gives as its input columns.
+struct ReportColumns {
+    CellSet columns{kPdep, kDia, kEchi, kDil, kX};
+    std::vector<CellNo> inputCells;
+    std::vector<SummaryInputColumn> inputColumns;
+};
+
+ReportColumns reportColumns(const ReportOptions& o, const ChosenCases& chosen) {
+    ReportColumns r;
+    const std::optional<SetupData>& setup = chosen.setup;
+    const bool setupNamesFile =
+        setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
+    if (setupNamesFile && !setup->outputVariables.empty()) r.columns = setup->outputVariables;
+    // The summary's input columns: the cells among the output variables, as difmix run has them.
+    for (int v = kFirstCell; v <= kLastCell; ++v)
+        if (r.columns.contains(static_cast<VarNo>(v))) {
+            r.inputCells.push_back(static_cast<CellNo>(v));
+            r.inputColumns.push_back(
+                {cellName(static_cast<CellNo>(v)), cellUnit(static_cast<CellNo>(v))});
+        }
+    return r;
+}
+
+// The prepared cases in case order with their figures drawn and inlined, or the message that
+// stops the report.
+struct Collected {
+    std::vector<ReportCase> report;
+    std::vector<CaseSummaries> summaries;
+    std::vector<std::vector<std::optional<double>>> cellValues;
+    std::vector<std::string> udfs;
+    std::vector<std::optional<std::string>> noBatch;
+    std::optional<std::string> error;
+};
+
+Collected collectCases(int cases, OrderedWorkers<PreparedCase>& workers, SvgFigureMaker& maker,
+                       const std::string& varFileName) {
+    Collected c;
+    std::optional<std::string>& error = c.error;
+    std::vector<ReportCase>& report = c.report;
+    std::vector<CaseSummaries>& summaries = c.summaries;
+    std::vector<std::vector<std::optional<double>>>& cellValues = c.cellValues;
+    std::vector<std::string>& udfs = c.udfs;
+    std::vector<std::optional<std::string>>& noBatch = c.noBatch;
+    // The figures are drawn here, in case order: the figure library is not for threads.
+    for (int i = 0; i < cases && !error; ++i) {
+        PreparedCase p = workers.take(i);
+        ReportCase& rc = p.report;
+        const std::string prefix = "c" + std::to_string(rc.number) + "-";
+        if (rc.corrupted) {
+            error = varFileName + ": case " + std::to_string(rc.number) +
+                    " is corrupted: its list of typed cells has no end within 70 entries";
+            break;
+        }
+        for (std::size_t m = 0; m < rc.models.size() && !error; ++m)
+            if (p.series[m]) {
+                const std::string name = rc.models[m].run.model == CliModel::Nkg ? "nkg" : "td";
+                error = drawInline(maker, *p.series[m], prefix + name + "-", rc.models[m].figure);
+            }
+        if (p.profile && !error) error = drawInline(maker, *p.profile, prefix, rc.profileFigure);
+        report.push_back(std::move(rc));
+        summaries.push_back(std::move(p.summary));
+        cellValues.push_back(std::move(p.cellValues));
+        udfs.push_back(std::move(p.udf));
+        noBatch.push_back(std::move(p.noBatch));
+    }
+    return c;
+}
+
+// The title block: the title, the date, the program and the command that made the report.
+ReportHead reportHead(const ReportOptions& o, const ChosenCases& chosen) {
+    ReportHead head;
+    head.title = o.title ? *o.title : "Study report: " + chosen.name;
+    head.date = reportDate();
+    head.version = std::string("difmix ") + DIFMIX_VERSION;
+    head.command = commandOf(o);
+    head.varFile = chosen.name;
+    head.caseCount = chosen.count;
+    return head;
+}
+
 int runReport(const ReportOptions& o, CommandIo& io) {
     VarFile file;
     ChosenCases chosen;
@@ -403,19 +492,7 @@ int runReport(const ReportOptions& o, CommandIo& io) {
     SvgFigureMaker& maker = *std::get<std::unique_ptr<SvgFigureMaker>>(madeMaker);
 
     const std::optional<SetupData>& setup = chosen.setup;
-    const bool setupNamesFile =
-        setup && (!o.cases.varFile || setup->varFileName == *o.cases.varFile);
-    CellSet columns{kPdep, kDia, kEchi, kDil, kX};
-    if (setupNamesFile && !setup->outputVariables.empty()) columns = setup->outputVariables;
-    // The summary's input columns: the cells among the output variables, as difmix run has them.
-    std::vector<CellNo> inputCells;
-    std::vector<SummaryInputColumn> inputColumns;
-    for (int v = kFirstCell; v <= kLastCell; ++v)
-        if (columns.contains(static_cast<VarNo>(v))) {
-            inputCells.push_back(static_cast<CellNo>(v));
-            inputColumns.push_back(
-                {cellName(static_cast<CellNo>(v)), cellUnit(static_cast<CellNo>(v))});
-        }
+    const ReportColumns cols = reportColumns(o, chosen);
     const bool batch = std::any_of(o.models.begin(), o.models.end(), [](const std::string& m) {
         return m == "riscol" || m == "treva";
     });
@@ -425,61 +502,28 @@ int runReport(const ReportOptions& o, CommandIo& io) {
         j.number = chosen.first + i;
         j.caseCount = chosen.count;
         j.currentCell = setup ? setup->currentCell : kPdep;
-        j.columns = columns;
+        j.columns = cols.columns;
         j.varFileName = chosen.name;
         j.models = &o.models;
         j.request = &o.request;
-        j.inputCells = &inputCells;
+        j.inputCells = &cols.inputCells;
         j.batch = batch;
         j.anyCell = o.by.has_value();
         return j;
     };
 
     OrderedWorkers<PreparedCase> workers(cases, o.jobs, [&](int i) { return prepareCase(job(i)); });
-    // The figures are drawn here, in case order: the figure library is not for threads.
-    std::vector<ReportCase> report;
-    std::vector<CaseSummaries> summaries;
-    std::vector<std::vector<std::optional<double>>> cellValues;
-    std::vector<std::string> udfs;
-    std::vector<std::optional<std::string>> noBatch;
-    std::optional<std::string> error;
-    for (int i = 0; i < cases && !error; ++i) {
-        PreparedCase p = workers.take(i);
-        ReportCase& rc = p.report;
-        const std::string prefix = "c" + std::to_string(rc.number) + "-";
-        if (rc.corrupted) {
-            error = chosen.name + ": case " + std::to_string(rc.number) +
-                    " is corrupted: its list of typed cells has no end within 70 entries";
-            break;
-        }
-        for (std::size_t m = 0; m < rc.models.size() && !error; ++m)
-            if (p.series[m]) {
-                const std::string name = rc.models[m].run.model == CliModel::Nkg ? "nkg" : "td";
-                error = drawInline(maker, *p.series[m], prefix + name + "-", rc.models[m].figure);
-            }
-        if (p.profile && !error) error = drawInline(maker, *p.profile, prefix, rc.profileFigure);
-        report.push_back(std::move(rc));
-        summaries.push_back(std::move(p.summary));
-        cellValues.push_back(std::move(p.cellValues));
-        udfs.push_back(std::move(p.udf));
-        noBatch.push_back(std::move(p.noBatch));
-    }
-    if (error) return fail(io, printable(*error) + "; no report written");
+    Collected c = collectCases(cases, workers, maker, chosen.name);
+    if (c.error) return fail(io, printable(*c.error) + "; no report written");
 
     bool programMissing = false;
-    addBatchModels(o, udfs, noBatch, summaries, report, io, programMissing);
-    auto made = summaryOfReport(o, inputColumns, summaries, cellValues, maker);
+    addBatchModels(o, c.udfs, c.noBatch, c.summaries, c.report, io, programMissing);
+    auto made = summaryOfReport(o, cols.inputColumns, c.summaries, c.cellValues, maker);
     if (auto* e = std::get_if<std::string>(&made))
         return fail(io, printable(*e) + "; no report written");
 
-    ReportHead head;
-    head.title = o.title ? *o.title : "Study report: " + chosen.name;
-    head.date = reportDate();
-    head.version = std::string("difmix ") + DIFMIX_VERSION;
-    head.command = commandOf(o);
-    head.varFile = chosen.name;
-    head.caseCount = chosen.count;
-    const std::string html = reportHtml(head, std::get<ReportSummary>(made), report);
+    const std::string html =
+        reportHtml(reportHead(o, chosen), std::get<ReportSummary>(made), c.report);
     if (auto e = writeWholeFile(inFolder(io.dir, o.output), o.output, html, false))
         return fail(io, *e);
     return programMissing ? kFailureExit : kSuccessExit;
