@@ -361,6 +361,9 @@ TEST_F(RunCommandTest, JsonSummaryAndCsvRowsGiveTheSameResults) {
         for (std::size_t m = 0; m < 2; ++m) {
             const nlohmann::json& s = summary[m];
             const std::vector<std::string>& row = rows[c * 2 + m];
+            // Every row has both batch keys, null for the models that are not them.
+            EXPECT_TRUE(s.contains("riscol") && s["riscol"].is_null()) << s.dump();
+            EXPECT_TRUE(s.contains("treva") && s["treva"].is_null()) << s.dump();
             EXPECT_EQ(row[column("model")], s["model"].get<std::string>());
             EXPECT_EQ(row[column("status")], s["status"].get<std::string>());
             if (s["status"] == "refused") {

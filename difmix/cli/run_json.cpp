@@ -191,8 +191,11 @@ void appendModelSummary(JsonText& j, const ModelSummary& m) {
     } else {
         j.null();
     }
-    j.raw(",\n        ").key(m.model == "treva" ? "treva" : "riscol");
-    m.batch ? appendBatch(j, *m.batch) : (void)j.null();
+    // Both keys on every row, so that a script reads either without asking which model ran.
+    for (const char* program : {"riscol", "treva"}) {
+        j.raw(",\n        ").key(program);
+        m.batch&& m.model == program ? appendBatch(j, *m.batch) : (void)j.null();
+    }
     j.raw(",\n        ").key("at").raw("[");
     for (std::size_t i = 0; i < m.at.size(); ++i) {
         const AtPoint& p = m.at[i];

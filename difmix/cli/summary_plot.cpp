@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace difmix::cli {
 
@@ -19,6 +21,23 @@ double spread(const InputValues& in) {
         }
     if (!(hi > lo)) return 0;
     return (hi - lo) / std::max({std::fabs(lo), std::fabs(hi), 1e-300});
+}
+
+// A line drawn through the cases in their file order goes back and forth when the input does
+// not rise from case to case (a sweep whose varied cell is not the last); drawn in the input's
+// order it reads as a curve. Cases with the same input keep their order.
+void sortByInput(std::vector<double>& input, std::vector<double>& value) {
+    std::vector<std::size_t> order(input.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return input[a] < input[b]; });
+    std::vector<double> in, out;
+    for (std::size_t i : order) {
+        in.push_back(input[i]);
+        out.push_back(value[i]);
+    }
+    input = std::move(in);
+    value = std::move(out);
 }
 
 }  // namespace
@@ -55,6 +74,7 @@ std::optional<double> plottedDilution(const ModelSummary& m, const SummaryReques
     const std::optional<PlumePoint>& quoted = m.quotedEvent == "surface"   ? e.surface
                                               : m.quotedEvent == "overlap" ? e.overlap
                                               : m.quotedEvent == "trap"    ? e.trap
+                                              : m.quotedEvent == "maxRise" ? e.maxRise
                                                                            : e.stop;
     return quoted ? std::optional<double>(quoted->dilution) : std::nullopt;
 }
@@ -100,6 +120,10 @@ plot::SummarySeries summarySeries(const std::vector<CaseSummaries>& cases,
                 line.riseHeight.push_back(*r);
             }
         }
+    }
+    for (plot::SummaryLine& l : s.lines) {
+        sortByInput(l.input, l.dilution);
+        sortByInput(l.riseInput, l.riseHeight);
     }
     return s;
 }

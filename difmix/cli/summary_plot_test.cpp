@@ -73,6 +73,18 @@ TEST(SummaryPlot, TheSeriesAreTheSummaryValues) {
     EXPECT_EQ(trap.lines[1].dilution, (std::vector<double>{80.5}));
 }
 
+TEST(SummaryPlot, LinesRunAlongTheInputAndQuoteTheChosenEvent) {
+    // The first case has the larger input: the points go in the input's order, each value
+    // staying with its own case.
+    std::vector<CaseSummaries> c = cases();
+    c[1].models[0].quotedEvent = "maxRise";  // a far field started at the maximum rise
+    const plot::SummarySeries s = summarySeries(c, {}, InputValues{"qt", "m3/s", {2, 1}});
+    EXPECT_EQ(s.lines[0].input, (std::vector<double>{1, 2}));
+    EXPECT_EQ(s.lines[0].dilution, (std::vector<double>{53, 40}));  // maxRise 50 + 3, trap 40
+    EXPECT_EQ(s.lines[0].riseInput, (std::vector<double>{1, 2}));
+    EXPECT_EQ(s.lines[0].riseHeight, (std::vector<double>{12, 10}));
+}
+
 TEST(SummaryPlot, TheFilesAreValid) {
     suite::TempDir dir;
     const plot::SummarySeries series =

@@ -159,10 +159,14 @@ SummaryStatus tdStatus(TdStop stop) {
     }
 }
 
+// The trap level, or the surface for a plume that reaches it (surface contact ends the run
+// whatever the far-field start). The element overlap is the usual start of the far field, not
+// a level a permit quotes; only a start the user chose instead of it (maximum rise, the pause
+// criterion) names the event the far field starts from.
 std::string quotedTdEvent(const TdEventPoints& e, const Config& config) {
-    if (config.farFieldStart == 'O' && e.overlap) return "overlap";
-    if (config.farFieldStart == 'P') return "stop";
     if (e.surface) return "surface";
+    if (config.farFieldStart == 'P') return "stop";
+    if (config.farFieldStart == 'M' && e.maxRise) return "maxRise";
     if (e.trap) return "trap";
     return "stop";
 }

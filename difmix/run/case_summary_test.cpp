@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "difmix/base/recording_run_screen_test_support.h"
 #include "difmix/run/run_test_support.h"
@@ -53,11 +54,17 @@ struct TdCase {
     TdPathRecorder path;
     TdRunResult run;
 
-    explicit TdCase(int which) : c(derivedRealisticCases()[static_cast<std::size_t>(which)]) {
+    explicit TdCase(int which, char farFieldStart = 0) : TdCase(chosen(which, farFieldStart)) {}
+    explicit TdCase(TypedCase typed) : c(std::move(typed)) {
         c.cells.outputVariables().clear();
         for (VarNo v : {kPdep, kDil, kX}) c.cells.outputVariables().insert(v);
         RunIo io{out, dialogue, screen, control};
         run = runTd(c.cells, c.config, io, {&path, true});
+    }
+    static TypedCase chosen(int which, char farFieldStart) {
+        TypedCase t = derivedRealisticCases()[static_cast<std::size_t>(which)];
+        if (farFieldStart) t.config.farFieldStart = farFieldStart;
+        return t;
     }
     ModelSummary summary(const SummaryRequest& request) const {
         return summarizeTd(run, path, c.cells, c.config, request);
@@ -99,8 +106,33 @@ TEST(CaseSummaryTd, EventsAreThoseOfThePrintedRows) {
         }
         ASSERT_TRUE(s.events.stop.has_value());
         EXPECT_EQ(s.events.stop->dilution, printed(t.run.rows.back(), kDil)) << which;
-        // A trapped plume is quoted at its trap level, a surfacing one at the surface.
+    }
+}
+
+TEST(CaseSummaryTd, QuotesTheTrapOrSurfaceUnlessTheUserChoseAnotherFarFieldStart) {
+    // With the usual start at the element overlap, a trapped plume is quoted at its trap level
+    // and a surfacing one at the surface, even when the elements overlap and the far field
+    // starts there: the 20-port diffuser with its ports 1 m apart overlaps after trapping.
+    TypedCase close = realisticCases()[0];
+    typeInto(close.cells, kSpc, 1);
+    derive(close);
+    const ModelSummary overlapped = TdCase(close).summary({});
+    ASSERT_TRUE(overlapped.events.overlap && overlapped.events.trap);
+    ASSERT_FALSE(overlapped.events.surface);
+    EXPECT_EQ(overlapped.quotedEvent, "trap");
+    for (int which : {0, 1, 2}) {
+        const ModelSummary s = TdCase(which, 'O').summary({});
+        ASSERT_EQ(s.status, SummaryStatus::Ran) << which;
         EXPECT_EQ(s.quotedEvent, s.events.surface ? "surface" : "trap") << which;
+    }
+    // A start the user chose names its own event; surface contact still ends the run first.
+    for (int which : {0, 1, 2}) {
+        const ModelSummary m = TdCase(which, 'M').summary({});
+        if (!m.events.surface && m.events.maxRise) {
+            EXPECT_EQ(m.quotedEvent, "maxRise") << which;
+        }
+        const ModelSummary p = TdCase(which, 'P').summary({});
+        EXPECT_EQ(p.quotedEvent, p.events.surface ? "surface" : "stop") << which;
     }
 }
 
