@@ -21,6 +21,9 @@ class OutputSink {
     }
     // Whether this is the screen: a few model texts differ (the scroll step, screen-only lines).
     virtual bool isScreen() const { return false; }
+    // Whether everything written is thrown away: a model may then skip formatting its tables
+    // (it still computes and reports everything else).
+    virtual bool discards() const { return false; }
 };
 
 // Collects everything written, for tests and for headless runs that print at the end.
@@ -32,6 +35,14 @@ class StringSink final : public OutputSink {
 
   private:
     std::string text_;
+};
+
+// Keeps nothing: for runs whose results are wanted as numbers, not as text.
+class DiscardSink final : public OutputSink {
+  public:
+    void write(std::string_view) override {}
+    void line(std::string_view) override {}
+    bool discards() const override { return true; }
 };
 
 }  // namespace difmix

@@ -74,7 +74,7 @@ class TeeObserver final : public TdObserver {
 
 // The model's run on the derived case (or its refusal), with the path, figure series and
 // summary the input asks for.
-void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& screen, StringSink& sink,
+void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& screen, OutputSink& sink,
                 AnswerDialogue& dialogue, CaseRunOutput& out) {
     NoInterruptions control;
     const bool keep = in.keepDerived || in.summary;
@@ -90,7 +90,8 @@ void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& scree
         if (keep && in.model == CliModel::Td) out.path.emplace();
         TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
         RunIo io{sink, dialogue, screen, control};
-        ModelRun run = model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, true});
+        ModelRun run =
+            model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, in.keepRows});
         out.result = std::move(run.td);
         out.nkg = std::move(run.nkg);
         if (out.nkg && out.nkg->reason) {
@@ -145,11 +146,13 @@ CaseRunOutput runCase(const CaseRunInput& in, AnswerDialogue& dialogue) {
     }
 
     StringSink sink;
-    if (in.withScreens)
+    DiscardSink discard;
+    if (in.withScreens && in.keepText)
         sink.write(sheetDumpForRun(table, out.config, in.date, in.time, in.number, in.caseCount,
                                    in.currentCell, in.varFileName));
     AnswerRunScreen screen(dialogue);
-    runModelOn(in, table, screen, sink, dialogue, out);
+    runModelOn(in, table, screen, in.keepText ? static_cast<OutputSink&>(sink) : discard, dialogue,
+               out);
     sink.line("");  // every case ends with an empty line
     out.text = sink.take();
     out.screenLines = std::move(screen.lines);

@@ -36,6 +36,11 @@ struct CaseRunInput {
     bool runModel = true;  // false: only load and derive the case (for the batch programs)
     // Keep the derived table and the TD run's path in the result (`table`, `path`).
     bool keepDerived = false;
+    // What the result carries of the model's output: the text a disk file receives (`text`)
+    // and the TD rows as numbers (`result->rows`). Without the text the tables are not
+    // formatted at all.
+    bool keepText = true;
+    bool keepRows = true;
     // The mixing-zone results to compute (`summary`); implies keepDerived for the TD path.
     std::optional<SummaryRequest> summary;
     Date date;  // the clock of the sheet in the recorded screens

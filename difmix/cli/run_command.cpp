@@ -325,6 +325,8 @@ std::variant<RunPlan, std::string> planRun(const RunOptions& o, const ChosenCase
     in.columns = chooseColumns(o, chosen.setup);
     in.varFileName = chosen.name;
     in.withScreens = o.withScreens;
+    in.keepText = o.format == Format::Text;
+    in.keepRows = o.format == Format::Json;
     std::tie(in.date, in.time) = clockNow();
     return plan;
 }

@@ -1,6 +1,7 @@
 // One case of `difmix run` as JSON.
 #include "difmix/cli/run_json.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -11,9 +12,19 @@ namespace difmix::cli {
 
 namespace {
 
-std::string shortName(VarNo v) {
-    return removeBlanks(kCatalogue[v].shortName);
-}
+// The JSON names of a case's variables (short names without blanks), each made once per case
+// rather than once per value.
+class ShortNames {
+  public:
+    const std::string& operator()(VarNo v) {
+        std::optional<std::string>& name = names_[v];
+        if (!name) name = removeBlanks(kCatalogue[v].shortName);
+        return *name;
+    }
+
+  private:
+    std::array<std::optional<std::string>, kVariableCount> names_;
+};
 
 // The far-field member of a case, or null when the model wrote no far field.
 void appendFarField(JsonText& j, const std::optional<FarFieldResult>& farField) {
@@ -71,7 +82,7 @@ void appendNkg(JsonText& j, const nkg::NkgRunReport& n) {
     j.raw(",\n");
 }
 
-void appendTd(JsonText& j, const TdRunResult& r) {
+void appendTd(JsonText& j, const TdRunResult& r, ShortNames& shortName) {
     j.raw("    ").key("status").text("ran").raw(",\n");
     j.raw("    ").key("mode").text(r.nonlinear ? "nonlinear" : "linear").raw(",\n");
     j.raw("    ").key("stop").text(tdStopName(r.stop)).raw(",\n");
@@ -98,7 +109,7 @@ void appendTd(JsonText& j, const TdRunResult& r) {
 
 // The unit of every number of the rows (the output columns, for TD) and of the far field
 // (unit 1, the unit the values are in).
-void appendUnits(JsonText& j, const CaseRunOutput& c) {
+void appendUnits(JsonText& j, const CaseRunOutput& c, ShortNames& shortName) {
     j.raw("    ").key("units").raw("{");
     bool first = true;
     auto unit = [&](std::string_view name, std::string_view text) {
@@ -118,7 +129,7 @@ void appendUnits(JsonText& j, const CaseRunOutput& c) {
 }
 
 // The cells among the output columns, as the derived case shows them.
-void appendInputs(JsonText& j, const CaseRunOutput& c) {
+void appendInputs(JsonText& j, const CaseRunOutput& c, ShortNames& shortName) {
     j.raw("    ").key("inputs").raw("{");
     for (std::size_t i = 0; i < c.inputs.size(); ++i) {
         const CellView& cell = c.inputs[i];
@@ -254,15 +265,16 @@ void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
     j.raw("    ").key("model");
     ran ? j.text(c.model == CliModel::Nkg ? "nkg" : "td") : j.null();
     j.raw(",\n");
-    appendUnits(j, c);
-    appendInputs(j, c);
+    ShortNames shortName;
+    appendUnits(j, c, shortName);
+    appendInputs(j, c, shortName);
     if (c.refused) {
         j.raw("    ").key("status").text("refused").raw(",\n");
         j.raw("    ").key("refused").text(*c.refused).raw(",\n");
     } else if (c.nkg) {
         appendNkg(j, *c.nkg);
     } else if (c.result) {
-        appendTd(j, *c.result);
+        appendTd(j, *c.result, shortName);
     }
     j.raw("    ").key("screen").texts(c.screenLines).raw(",\n");
     std::vector<std::string> messages;

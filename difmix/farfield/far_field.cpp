@@ -206,7 +206,7 @@ void tabulate(double x, const FarFieldStart& start, const FarFieldSettings& sett
         x = next;
         const FarFieldRow row = march.advance(x);
         if (!finite(row)) return stopTable(result, out, kNotANumber);
-        out.line(rowText(row));
+        if (!out.discards()) out.line(rowText(row));
         result.rows.push_back(row);
         if (std::fabs(result.dmax) <= std::fabs(x)) return;
         if (result.rows.size() >= kMaxRows) return stopTable(result, out, kTooManyRows);
@@ -245,7 +245,7 @@ FarFieldResult farField(const FarFieldStart& start, const FarFieldSettings& sett
     result.start.width = result.width;
     result.start.startX = result.startX;
     result.settings = settings;
-    writeHeader(out, result.width);
+    if (!out.discards()) writeHeader(out, result.width);
     result.tabulated = true;
     tabulate(*first, start, settings, result, out, messages);
     return result;

@@ -65,12 +65,15 @@ bool relationHolds(int relation, double a, double b) {
 struct TdIo : RunIo {
     TdObserver* observer;
     bool keepRows;
+    bool text;  // the destination keeps the table: false skips formatting it
 };
 
 class TdRunner {
   public:
     TdRunner(const CellTable& table, const Config& config, RunIo& io, const TdRunOptions& options)
-        : table_(table), config_(config), io_{io, options.observer, options.keepRows} {
+        : table_(table),
+          config_(config),
+          io_{io, options.observer, options.keepRows, !io.out.discards()} {
         surfaceMode_ = table.title().starts_with("^Z");
         table.outputVariables().forEach([&](int v) {
             if ((v >= kFirstCell && v <= kLastCell) || (v >= kDil && v <= kX))
@@ -101,6 +104,7 @@ class TdRunner {
     bool halt() const;
     bool printRow();
     void printHeader();
+    void appendRowText();
     void appendEvents(std::string& row, std::vector<std::string>* events);
     void emit(std::string& row);
     void stopWith(TdStop stop, std::string_view line);
@@ -153,6 +157,7 @@ void TdRunner::appendEvents(std::string& row, std::vector<std::string>* events) 
     TdVariables& r = element_.vars();
     auto add = [&](std::string_view text) {
         if (events) events->emplace_back(text);
+        if (!io_.text) return;
         const std::string piece = " -> " + std::string(text);
         if (row.size() + piece.size() > kEventWrap) emit(row);
         row += piece;
@@ -194,38 +199,45 @@ void TdRunner::printHeader() {
     io_.out.line(units);
 }
 
-// Writes one row (and the two header lines before the first); false when a value to print is
-// not a number.
-bool TdRunner::printRow() {
-    const int step = element_.vars().step;
-    if (step == 0) printHeader();
-    element_.centreLineConcentration();
-    if (!std::isfinite(element_.cell(kCLco))) return false;
-    TdPrintedRow numbers;
-    numbers.step = step;
-    if (io_.keepRows)
-        numbers.values.reserve(outputs_.size());  // one allocation, not one per doubling
-    // The row is built in one buffer kept from row to row; a field that would pass the row's
-    // width goes on a line of its own after the fields before it.
+// The numbers of the row in one buffer kept from row to row; a field that would pass the row's
+// width goes on a line of its own after the fields before it.
+void TdRunner::appendRowText() {
     std::string& row = row_;
     row.clear();
     for (VarNo v : outputs_) {
         const double value = element_.cell(v);
         const std::size_t before = row.size();
-        if (hasValue(value)) {
-            const int digits = v <= kGp ? table_.precision(v) : 4;
-            appendNumber(row, value, 10, digits);
-            if (io_.keepRows) numbers.values.emplace_back(v, value);
-        } else {
+        if (hasValue(value))
+            appendNumber(row, value, 10, v <= kGp ? table_.precision(v) : 4);
+        else
             row.append(10, ' ');
-        }
         if (row.size() > kRowWidth) {
             io_.out.line(std::string_view(row).substr(0, before));
             row.erase(0, before);
         }
     }
-    appendEvents(row, io_.keepRows ? &numbers.events : nullptr);
-    if (!row.empty()) emit(row);
+}
+
+// Writes one row (and the two header lines before the first) and keeps its numbers when asked;
+// false when a value to print is not a number. The events are taken in either way: a reversal
+// moves the depths the far field and the next reversal start from.
+bool TdRunner::printRow() {
+    const int step = element_.vars().step;
+    if (step == 0 && io_.text) printHeader();
+    element_.centreLineConcentration();
+    if (!std::isfinite(element_.cell(kCLco))) return false;
+    TdPrintedRow numbers;
+    numbers.step = step;
+    if (io_.keepRows) {
+        numbers.values.reserve(outputs_.size());  // one allocation, not one per doubling
+        for (VarNo v : outputs_)
+            if (const double value = element_.cell(v); hasValue(value))
+                numbers.values.emplace_back(v, value);
+    }
+    row_.clear();
+    if (io_.text) appendRowText();
+    appendEvents(row_, io_.keepRows ? &numbers.events : nullptr);
+    if (!row_.empty()) emit(row_);
     if (io_.keepRows) result_.rows.push_back(std::move(numbers));
     return true;
 }

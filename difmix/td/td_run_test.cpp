@@ -447,5 +447,61 @@ TEST(TdRun, HaltConditionPausesTheRun) {
     EXPECT_TRUE(r.farField);
 }
 
+TEST(TdRun, ADestinationThatDiscardsGetsNoTableAndTheSameResults) {
+    // A run into a destination that keeps nothing skips the table text; the rows, their events,
+    // the stop and the far field must come out as from a run that wrote it. The cases reach the
+    // events the table printing handles: reversals (which move the depths the next reversal and
+    // the far field start from), overlap with its warning, the surface, and a far field.
+    TdCase reversing;
+    reversing.linearStratification(20, 0.025);
+    reversing.port(150, 0.2, 1, -90, -1.25);
+    reversing.config.farFieldStart = 'M';
+    reversing.config.reversals = 3;
+    reversing.farField();
+    TdCase overlapStart = overlappingJet();
+    overlapStart.config.farFieldStart = 'O';
+    TdCase overlapFlagged = overlappingJet();
+    overlapFlagged.config.farFieldStart = 'M';
+    TdCase surface = surfacing();
+    surface.farField();
+    const std::pair<const char*, const TdCase*> cases[] = {{"reversing", &reversing},
+                                                           {"overlap start", &overlapStart},
+                                                           {"overlap flagged", &overlapFlagged},
+                                                           {"surface", &surface}};
+    for (const auto& [name, c] : cases) {
+        TdHarness written;
+        const TdRunResult a = written.run(*c);
+        DiscardSink discard;
+        RecordingDialogue messages;
+        RecordingRunScreen screen;
+        NoInterruptions noKeys;
+        RunIo io{discard, messages, screen, noKeys};
+        const TdRunResult b = runTd(c->cells, c->config, io, {nullptr, true});
+        EXPECT_THAT(written.out.text(), HasSubstr(" -> ")) << name;  // the table was there
+        EXPECT_EQ(a.stop, b.stop) << name;
+        EXPECT_EQ(a.steps, b.steps) << name;
+        EXPECT_EQ(a.stopLine, b.stopLine) << name;
+        EXPECT_EQ(written.screen.written, screen.written) << name;
+        ASSERT_EQ(a.rows.size(), b.rows.size()) << name;
+        for (std::size_t i = 0; i < a.rows.size(); ++i) {
+            EXPECT_EQ(a.rows[i].step, b.rows[i].step) << name;
+            EXPECT_EQ(a.rows[i].values, b.rows[i].values) << name << " row " << i;
+            EXPECT_EQ(a.rows[i].events, b.rows[i].events) << name << " row " << i;
+        }
+        ASSERT_EQ(a.farField.has_value(), b.farField.has_value()) << name;
+        if (!a.farField) continue;
+        EXPECT_EQ(a.farField->width, b.farField->width) << name;
+        EXPECT_EQ(a.farField->startX, b.farField->startX) << name;
+        EXPECT_EQ(a.farField->stopLine, b.farField->stopLine) << name;
+        ASSERT_EQ(a.farField->rows.size(), b.farField->rows.size()) << name;
+        EXPECT_FALSE(a.farField->rows.empty()) << name;
+        for (std::size_t i = 0; i < a.farField->rows.size(); ++i) {
+            EXPECT_EQ(a.farField->rows[i].dilution43, b.farField->rows[i].dilution43) << name;
+            EXPECT_EQ(a.farField->rows[i].conc43, b.farField->rows[i].conc43) << name;
+            EXPECT_EQ(a.farField->rows[i].distance, b.farField->rows[i].distance) << name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace difmix
