@@ -251,7 +251,7 @@ TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
     EXPECT_GT(widths.size(), 1u);
     for (std::size_t w : widths) EXPECT_LE(w, 8u);
     // The criterion as typed, as its column has it.
-    EXPECT_THAT(html, HasSubstr("Criterion: a dilution of 30."));
+    EXPECT_THAT(html, HasSubstr("Criterion: a dilution of 30.</p>"));
 }
 
 TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {
