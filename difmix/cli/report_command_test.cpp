@@ -144,41 +144,62 @@ std::vector<std::string> runDilutions(const std::string& text) {
     return out;
 }
 
-// The summary table's rows, each field by its column's name (texts as the page has them).
+// The summary tables' rows, each field by its column's name (texts as the page has them): the
+// summary is split into several tables of the same rows, each repeating the case and model.
 std::vector<std::map<std::string, std::string>> summaryRows(const std::string& html) {
     std::vector<std::map<std::string, std::string>> rows;
-    const std::size_t start = html.find("<table class=\"summary\">");
-    if (start == std::string::npos) return rows;
-    const std::string table = html.substr(start, html.find("</table>", start) - start);
-    auto fields = [](std::string_view row, std::string_view tag) {
-        std::vector<std::string> out;
-        const std::string open = "<" + std::string(tag) + ">",
-                          close = "</" + std::string(tag) + ">";
-        for (std::size_t c = row.find(open); c != std::string::npos; c = row.find(open, c + 1)) {
-            const std::size_t from = c + open.size();
-            std::string text(row.substr(from, row.find(close, from) - from));
-            // The references the page writes for the characters HTML gives a meaning.
-            for (const auto& [ref, ch] :
-                 {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
-                  std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}})
-                for (std::size_t p = text.find(ref); p != std::string::npos;
-                     p = text.find(ref, p + 1))
-                    text.replace(p, std::string_view(ref).size(), ch);
-            out.push_back(std::move(text));
+    for (std::size_t start = html.find("<table class=\"summary\">"); start != std::string::npos;
+         start = html.find("<table class=\"summary\">", start + 1)) {
+        const std::string table = html.substr(start, html.find("</table>", start) - start);
+        auto fields = [](std::string_view row, std::string_view tag) {
+            std::vector<std::string> out;
+            const std::string open = "<" + std::string(tag) + ">",
+                              close = "</" + std::string(tag) + ">";
+            for (std::size_t c = row.find(open); c != std::string::npos;
+                 c = row.find(open, c + 1)) {
+                const std::size_t from = c + open.size();
+                std::string text(row.substr(from, row.find(close, from) - from));
+                // The references the page writes for the characters HTML gives a meaning.
+                for (const auto& [ref, ch] :
+                     {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
+                      std::pair{"&#39;", "'"}, std::pair{"&amp;", "&"}})
+                    for (std::size_t p = text.find(ref); p != std::string::npos;
+                         p = text.find(ref, p + 1))
+                        text.replace(p, std::string_view(ref).size(), ch);
+                out.push_back(std::move(text));
+            }
+            return out;
+        };
+        const std::size_t headEnd = table.find("</thead>");
+        const std::vector<std::string> names = fields(table.substr(0, headEnd), "th");
+        std::size_t n = 0;
+        for (std::size_t r = table.find("<tr>", headEnd); r != std::string::npos;
+             r = table.find("<tr>", r + 1), ++n) {
+            const std::vector<std::string> v =
+                fields(std::string_view(table).substr(r, table.find("</tr>", r) - r), "td");
+            if (n == rows.size()) rows.emplace_back();
+            std::map<std::string, std::string>& row = rows[n];
+            for (std::size_t i = 0; i < v.size() && i < names.size(); ++i) {
+                // A repeated field must say the same in every table.
+                const auto [at, added] = row.emplace(names[i], v[i]);
+                if (!added && at->second != v[i]) at->second = "mismatch: " + v[i];
+            }
         }
-        return out;
-    };
-    const std::size_t headEnd = table.find("</thead>");
-    const std::vector<std::string> names = fields(table.substr(0, headEnd), "th");
-    for (std::size_t r = table.find("<tr>", headEnd); r != std::string::npos;
-         r = table.find("<tr>", r + 1)) {
-        const std::vector<std::string> v =
-            fields(std::string_view(table).substr(r, table.find("</tr>", r) - r), "td");
-        std::map<std::string, std::string> row;
-        for (std::size_t i = 0; i < v.size() && i < names.size(); ++i) row[names[i]] = v[i];
-        rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// The number of header cells of each summary table.
+std::vector<std::size_t> summaryTableWidths(const std::string& html) {
+    std::vector<std::size_t> widths;
+    for (std::size_t start = html.find("<table class=\"summary\">"); start != std::string::npos;
+         start = html.find("<table class=\"summary\">", start + 1)) {
+        const std::size_t end = html.find("</thead>", start);
+        std::size_t n = 0;
+        for (std::size_t c = html.find("<th>", start); c < end; c = html.find("<th>", c + 1)) ++n;
+        widths.push_back(n);
+    }
+    return widths;
 }
 
 double numberIn(const std::string& field) {
@@ -224,6 +245,13 @@ TEST_F(ReportCommandTest, TheSummaryTableIsTheCsvSummaryOfDifmixRun) {
     }
     EXPECT_EQ(n, rows.size());
     EXPECT_EQ(n, 3 * static_cast<std::size_t>(testing::countOf(models, ",") + 1));
+    // A printed page holds about eight columns of these numbers: what is wider is cut off.
+    const std::string html = report("r.html");
+    const std::vector<std::size_t> widths = summaryTableWidths(html);
+    EXPECT_GT(widths.size(), 1u);
+    for (std::size_t w : widths) EXPECT_LE(w, 8u);
+    // The criterion as typed, as its column has it.
+    EXPECT_THAT(html, HasSubstr("Criterion: a dilution of 30.</p>"));
 }
 
 TEST_F(ReportCommandTest, TheSummaryHasEveryCaseAndModelWithTheRunsNumbers) {

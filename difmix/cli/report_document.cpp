@@ -9,6 +9,7 @@
 #include "difmix/base/text_util.h"
 #include "difmix/cases/variable_catalogue.h"
 #include "difmix/cli/html_text.h"
+#include "difmix/cli/summary_output.h"
 
 namespace difmix::cli {
 
@@ -39,7 +40,6 @@ figcaption { font-size: 0.9em; }
 div.wide { overflow-x: auto; }
 table.summary { font-size: 0.85em; }
 table.summary th { white-space: nowrap; }
-table.summary td:nth-child(2) { min-width: 16em; }
 @page { size: A4; margin: 14mm; }
 @media print {
   body { margin: 0; max-width: none; padding: 0; font-size: 9.5pt; }
@@ -48,6 +48,7 @@ table.summary td:nth-child(2) { min-width: 16em; }
   table, tbody, figure, tr { break-inside: avoid; }
   table.summary, table.summary tbody { break-inside: auto; }
   div.wide { overflow: visible; }
+  table.summary th { white-space: normal; overflow-wrap: anywhere; }
   a { color: inherit; text-decoration: none; }
 }
 )";
@@ -160,6 +161,73 @@ std::vector<std::size_t> shownColumns(const ReportSummary& summary) {
     return shown;
 }
 
+// The group a summary column belongs to: `events.trap.depth[m]` to `events.trap`, `nkg.Sm` to
+// `nkg`, `pdep[m]` to the case's inputs.
+std::string_view columnGroup(std::string_view column) {
+    const std::size_t dot = column.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::size_t second = column.substr(0, dot) == "events" || column.substr(0, dot) == "at"
+                                   ? column.find('.', dot + 1)
+                                   : dot;
+    return column.substr(0, second);
+}
+
+// The summary's value columns in tables narrow enough for a printed page: each table repeats
+// the case and the model and holds whole groups of columns (one event, one distance) where
+// they fit. One table of every column runs far off the page's edge, and a browser's print
+// cuts off what does not fit.
+std::vector<std::vector<std::size_t>> summaryTables(const ReportSummary& summary,
+                                                    const std::vector<std::size_t>& shown) {
+    constexpr std::size_t kIdentity = 4;  // case, title, model, status
+    constexpr std::size_t kPerTable = 5;
+    std::vector<std::vector<std::size_t>> tables;
+    std::vector<std::size_t> table;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] < kIdentity) continue;
+        std::size_t groupSize = 1;
+        const std::string_view group = columnGroup(summary.columns[shown[i]]);
+        if (table.empty() || columnGroup(summary.columns[table.back()]) != group) {
+            while (i + groupSize < shown.size() &&
+                   columnGroup(summary.columns[shown[i + groupSize]]) == group)
+                ++groupSize;
+            if (!table.empty() && table.size() + std::min(groupSize, kPerTable) > kPerTable)
+                tables.push_back(std::exchange(table, {}));
+        }
+        if (table.size() == kPerTable) tables.push_back(std::exchange(table, {}));
+        table.push_back(shown[i]);
+    }
+    if (!table.empty()) tables.push_back(std::move(table));
+    return tables;
+}
+
+void writeSummaryTable(Html& h, const ReportSummary& summary, const std::vector<std::size_t>& cols,
+                       bool withCriterion) {
+    h.raw("<table class=\"summary\">\n<thead><tr>");
+    for (std::size_t c : cols) {
+        h.raw("<th>");
+        h.name(summary.columns[c]);
+        h.raw("</th>");
+    }
+    if (withCriterion) h.raw("<th>criterion met</th>");
+    h.raw("</tr></thead>\n<tbody>\n");
+    for (std::size_t r = 0; r < summary.rows.size(); ++r) {
+        const auto& row = summary.rows[r];
+        h.raw("<tr>");
+        for (std::size_t c : cols) {
+            h.raw("<td>");
+            if (c < row.size()) h.name(row[c]);
+            h.raw("</td>");
+        }
+        if (withCriterion) {
+            h.raw("<td>");
+            if (r < summary.criterionMet.size()) h.name(summary.criterionMet[r]);
+            h.raw("</td>");
+        }
+        h.raw("</tr>\n");
+    }
+    h.raw("</tbody>\n</table>\n");
+}
+
 void writeSummary(Html& h, const ReportSummary& summary) {
     if (summary.rows.empty()) return;
     h.raw(
@@ -167,32 +235,19 @@ void writeSummary(Html& h, const ReportSummary& summary) {
         "results of every case and model, one row each, under the names of the CSV summary "
         "(units in brackets; a dilution has none).");
     if (summary.criterion)
-        h.raw(" Criterion: a dilution of " + number(*summary.criterion, 6) + ".");
-    h.raw("</p>\n<div class=\"wide\"><table class=\"summary\">\n<thead><tr>");
+        h.raw(" Criterion: a dilution of " + shortestNumber(*summary.criterion) + ".");
+    h.raw("</p>\n<div class=\"wide\">");
+    constexpr std::size_t kCase = 0, kTitle = 1, kModel = 2, kStatus = 3;
     const std::vector<std::size_t> shown = shownColumns(summary);
-    for (std::size_t c : shown) {
-        h.raw("<th>");
-        h.name(summary.columns[c]);
-        h.raw("</th>");
+    const std::vector<std::vector<std::size_t>> tables = summaryTables(summary, shown);
+    writeSummaryTable(h, summary, {kCase, kTitle, kModel, kStatus},
+                      summary.criterion && tables.empty());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        std::vector<std::size_t> cols{kCase, kModel};
+        cols.insert(cols.end(), tables[t].begin(), tables[t].end());
+        writeSummaryTable(h, summary, cols, summary.criterion && t + 1 == tables.size());
     }
-    if (summary.criterion) h.raw("<th>criterion met</th>");
-    h.raw("</tr></thead>\n<tbody>\n");
-    for (std::size_t r = 0; r < summary.rows.size(); ++r) {
-        const auto& row = summary.rows[r];
-        h.raw("<tr>");
-        for (std::size_t c : shown) {
-            h.raw("<td>");
-            if (c < row.size()) h.name(row[c]);
-            h.raw("</td>");
-        }
-        if (summary.criterion) {
-            h.raw("<td>");
-            if (r < summary.criterionMet.size()) h.name(summary.criterionMet[r]);
-            h.raw("</td>");
-        }
-        h.raw("</tr>\n");
-    }
-    h.raw("</tbody>\n</table></div>\n");
+    h.raw("</div>\n");
     if (!summary.figure.empty()) {
         h.raw("<h3>Across the cases</h3>\n<figure class=\"across\">");
         h.raw(summary.figure);
