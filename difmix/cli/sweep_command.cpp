@@ -45,14 +45,14 @@ std::string stepText(double v) {
 
 }  // namespace
 
-std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
+std::variant<VariedCell, std::string> parseVary(std::string_view varyText) {
     const auto fail = [&](std::string why) -> std::variant<VariedCell, std::string> {
-        return "--vary " + cli::quoted(spec) + ": " + why;
+        return "--vary " + cli::quoted(varyText) + ": " + why;
     };
-    const auto eq = spec.find('=');
+    const auto eq = varyText.find('=');
     if (eq == std::string_view::npos) return fail("not NAME=V1,V2,... or NAME=FROM:TO:COUNT");
-    std::string nameText(spec.substr(0, eq));
-    std::string list(spec.substr(eq + 1));
+    std::string nameText(varyText.substr(0, eq));
+    std::string list(varyText.substr(eq + 1));
     if (nameText.find('[') == std::string::npos && list.ends_with(']')) {
         if (const auto open = list.rfind('['); open != std::string::npos) {
             nameText += list.substr(open);
@@ -66,7 +66,7 @@ std::variant<VariedCell, std::string> parseVary(std::string_view spec) {
     VariedCell v;
     v.cell = column.cell;
     v.unit = column.unit;
-    v.spec = std::string(spec);
+    v.varyText = std::string(varyText);
 
     const auto number = [](std::string_view text) { return typedNumber(tidyTypedText(text)); };
     if (list.find(':') != std::string::npos) {
@@ -116,15 +116,15 @@ namespace {
 
 // The --vary cells in order, and the number of their combinations (the count stops once past
 // the cases a VAR file holds); the message when a --vary is not one or a cell is varied twice.
-std::optional<std::string> readVaried(const std::vector<std::string>& specs,
+std::optional<std::string> readVaried(const std::vector<std::string>& varyTexts,
                                       std::vector<VariedCell>& varied, long long& product) {
     product = 1;
-    for (const std::string& spec : specs) {
-        auto v = parseVary(spec);
+    for (const std::string& varyText : varyTexts) {
+        auto v = parseVary(varyText);
         if (auto* message = std::get_if<std::string>(&v)) return *message;
         for (const VariedCell& w : varied)
             if (w.cell == std::get<VariedCell>(v).cell)
-                return "--vary " + cli::quoted(spec) + ": " + columnNameOf(w.cell) +
+                return "--vary " + cli::quoted(varyText) + ": " + columnNameOf(w.cell) +
                        " is varied twice";
         varied.push_back(std::get<VariedCell>(std::move(v)));
         product *= static_cast<long long>(varied.back().values.size());
@@ -236,7 +236,7 @@ CommandRun declareSweep(CLI::App& app) {
     addOneCase(app, o->cases, "the case to vary");
     addValueOption(
         app, "--vary", "NAME=V1,V2,...|NAME=FROM:TO:COUNT", "the values of one cell",
-        [o](const std::string& spec) { o->vary.push_back(spec); }, Given::EachTime)
+        [o](const std::string& varyText) { o->vary.push_back(varyText); }, Given::EachTime)
         ->required();
     addValueOption(app, "-o,--output", "OUT.var", "a new VAR file for the cases",
                    [o](const std::string& name) {

@@ -18,12 +18,12 @@ struct VariedCell {
     CellNo cell = 0;
     std::string unit;
     std::vector<std::string> values;
-    std::string spec;
+    std::string varyText;
 };
 
 // NAME=V1,V2,... or NAME=FROM:TO:COUNT (COUNT values evenly spaced from FROM to TO), the unit
 // in brackets after the name or after the list; the message when it is none.
-std::variant<VariedCell, std::string> parseVary(std::string_view spec);
+std::variant<VariedCell, std::string> parseVary(std::string_view varyText);
 
 // The title of a swept case: the original, cut so that the whole fits in 60 characters, a
 // blank, and NAME=VALUE for each varied cell; nothing when the varied part alone is too long.
