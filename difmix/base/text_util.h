@@ -14,6 +14,9 @@ std::string removeBlanks(std::string_view text);
 // The text without the blanks at either end.
 std::string_view trimBlanks(std::string_view text);
 
+// The text without blanks and tabs at either end: a field of a table as its readers take it.
+std::string trimSpaces(std::string_view text);
+
 // Every ASCII letter upper-cased; other bytes unchanged.
 std::string upperCase(std::string_view text);
 

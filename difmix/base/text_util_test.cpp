@@ -22,6 +22,16 @@ TEST(TextUtil, TrimBlanksKeepsInnerBlanks) {
         EXPECT_EQ(trimBlanks(c.text), c.trimmed) << '"' << c.text << '"';
 }
 
+TEST(TextUtil, TrimSpacesTakesTabsToo) {
+    struct Case {
+        const char* text;
+        const char* trimmed;
+    };
+    for (const Case& c : {Case{"", ""}, Case{" \t ", ""}, Case{"\t qt [MGD]\t", "qt [MGD]"},
+                          Case{"a\tb", "a\tb"}, Case{"x", "x"}})
+        EXPECT_EQ(trimSpaces(c.text), c.trimmed) << '"' << c.text << '"';
+}
+
 TEST(TextUtil, Pad) {
     EXPECT_EQ(pad(' ', 3), "   ");
     EXPECT_EQ(pad('-', 1), "-");

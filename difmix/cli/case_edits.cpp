@@ -24,12 +24,6 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return std::string(s);
-}
-
 // The cell a name is, among the screen cells.
 std::optional<CellNo> cellNamed(std::string_view name) {
     if (auto v = findVariable(name, kFirstCell, kLastCell)) return static_cast<CellNo>(*v);
@@ -116,12 +110,12 @@ std::optional<int> unitIndexOf(const CellDescriptor& d, std::string_view unit) {
 }
 
 std::variant<ColumnName, std::string> parseColumnName(std::string_view raw) {
-    std::string name = trimmed(raw);
+    std::string name = trimSpaces(raw);
     ColumnName column;
     if (const auto open = name.find('['); open != std::string::npos) {
         if (!name.ends_with(']')) return "unknown name " + cli::quoted(raw);
-        column.unit = trimmed(std::string_view(name).substr(open + 1, name.size() - open - 2));
-        name = trimmed(std::string_view(name).substr(0, open));
+        column.unit = trimSpaces(std::string_view(name).substr(open + 1, name.size() - open - 2));
+        name = trimSpaces(std::string_view(name).substr(0, open));
         if (column.unit.empty()) return "an empty unit in " + cli::quoted(raw);
     }
     const auto plain = [&](ColumnName::Kind kind) -> std::variant<ColumnName, std::string> {
@@ -140,7 +134,7 @@ std::variant<ColumnName, std::string> parseColumnName(std::string_view raw) {
 }
 
 std::string columnNameOf(CellNo cell) {
-    return trimmed(kCatalogue[cell].shortName);
+    return trimSpaces(kCatalogue[cell].shortName);
 }
 
 std::variant<std::string, std::string> titleFromUtf8(std::string_view utf8) {
@@ -195,7 +189,7 @@ std::optional<std::string> addValue(CaseEdits& edits, const ColumnName& column,
             return std::nullopt;
         }
         case ColumnName::Kind::Configuration: {
-            const std::string upper = upperCase(trimmed(value));
+            const std::string upper = upperCase(trimSpaces(value));
             auto config = Config::fromLetters(upper);
             if (!config) {
                 static constexpr std::string_view kLetters[] = {"A or N", "T or R", "V or N",
@@ -215,7 +209,7 @@ std::optional<std::string> addValue(CaseEdits& edits, const ColumnName& column,
             return std::nullopt;
         }
         case ColumnName::Kind::HaltVariable: {
-            const std::string name = trimmed(value);
+            const std::string name = trimSpaces(value);
             const std::optional<VarNo> v = findVariable(name);
             if (!v || !isHaltVariable(*v)) {
                 std::string names;

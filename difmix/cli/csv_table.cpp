@@ -1,6 +1,8 @@
 // The CSV reader and the text check of the table files.
 #include "difmix/cli/csv_table.h"
 
+#include "difmix/base/text_util.h"
+
 namespace difmix::cli {
 
 namespace {
@@ -61,15 +63,8 @@ std::string_view withoutByteOrderMark(std::string_view bytes) {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
 bool isBlankRow(const std::vector<std::string>& fields) {
-    return fields.size() == 1 && trimmed(fields[0]).empty();
+    return fields.size() == 1 && trimSpaces(fields[0]).empty();
 }
 
 std::string atLine(int line, std::string_view what) {
@@ -164,7 +159,7 @@ std::variant<CsvTable, std::string> readCsv(std::string_view bytes) {
         if (auto problem = readRow(bytes, i, line, row)) return *problem;
         if (isBlankRow(row.fields)) continue;
         if (!haveHeader) {
-            for (const std::string& f : row.fields) table.header.push_back(trimmed(f));
+            for (const std::string& f : row.fields) table.header.push_back(trimSpaces(f));
             table.headerLine = row.line;
             haveHeader = true;
             continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/text_util.h"
 #include "difmix/cli/case_choice.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/cli/iso_time.h"
@@ -13,19 +14,12 @@ namespace difmix::cli {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return std::string(s);
-}
-
 // "speed@15" -> ("speed", "15"); no "@": the name and nothing.
 std::pair<std::string, std::optional<std::string>> splitBin(const std::string& name) {
     const auto at = name.find('@');
     if (at == std::string::npos) return {name, std::nullopt};
-    return {trimmed(std::string_view(name).substr(0, at)),
-            trimmed(std::string_view(name).substr(at + 1))};
+    return {trimSpaces(std::string_view(name).substr(0, at)),
+            trimSpaces(std::string_view(name).substr(at + 1))};
 }
 
 }  // namespace
@@ -63,7 +57,7 @@ std::optional<std::string> CurrentRecord::splitFields() {
         } else if (c == ',') {
             fields_.emplace_back();
             wasQuoted = false;
-        } else if (c == '"' && trimmed(fields_.back()).empty() && !wasQuoted) {
+        } else if (c == '"' && trimSpaces(fields_.back()).empty() && !wasQuoted) {
             fields_.back().clear();
             quoted = wasQuoted = true;
         } else if (wasQuoted && c != ' ' && c != '\t') {
@@ -75,7 +69,7 @@ std::optional<std::string> CurrentRecord::splitFields() {
         }
     }
     if (quoted) return where + ": a quoted field has no closing quote on its line";
-    for (std::string& f : fields_) f = trimmed(f);
+    for (std::string& f : fields_) f = trimSpaces(f);
     return std::nullopt;
 }
 

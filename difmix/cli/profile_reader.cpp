@@ -51,12 +51,6 @@ std::string castCellText(double v, CellNo cell) {
 
 namespace {
 
-std::string withoutOuterBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
-
 std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& table,
                                                                std::string_view skipped) {
     std::vector<UsedColumn> used;
@@ -65,8 +59,9 @@ std::variant<std::vector<UsedColumn>, std::string> castColumns(const CsvTable& t
         if (!skipped.empty() && h == skipped) continue;
         std::string name = h, unit;
         if (const auto open = h.find('['); open != std::string::npos && h.ends_with(']')) {
-            name = withoutOuterBlanks(std::string_view(h).substr(0, open));
-            unit = withoutOuterBlanks(std::string_view(h).substr(open + 1, h.size() - open - 2));
+            name = std::string(trimBlanks(std::string_view(h).substr(0, open)));
+            unit =
+                std::string(trimBlanks(std::string_view(h).substr(open + 1, h.size() - open - 2)));
         }
         const CastColumn* column = nullptr;
         for (const CastColumn& c : kCastColumns)
