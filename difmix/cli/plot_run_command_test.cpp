@@ -180,7 +180,7 @@ TEST_F(PlotRunCommandTest, AMissingDriverIsOneLine) {
     ::unsetenv("PLPLOT_DRV_DIR");
     EXPECT_EQ(r.status, kFailureExit);
     EXPECT_EQ(r.err,
-              "difmix: cannot plot: PLplot has no memcairo driver (install "
+              "difmix: cannot plot: PLplot has no extcairo driver (install "
               "plplot-driver-cairo)\n");
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(filesIn(dir.path()), (std::set<std::string>{"kqzstuff.var", "drivers"}));

@@ -45,16 +45,18 @@ std::string_view CheckedFile::tail() const {
     return {tail_.data(), tailSize_};
 }
 
+// A failed write gives 0, never -1: stdio takes the result of a cookie's write as a count, and
+// on a direct write of a large block a negative one sends it reading past the caller's data.
 ssize_t CheckedFile::write(void* self, const char* data, std::size_t size) {
     auto& f = *static_cast<CheckedFile*>(self);
-    if (f.error_ != 0) return -1;
+    if (f.error_ != 0) return 0;
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = f.writer_(f.fd_, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             f.error_ = n < 0 ? errno : ENOSPC;
-            return -1;
+            return 0;
         }
         done += static_cast<std::size_t>(n);
     }

@@ -1,19 +1,23 @@
 // The figure files when the system fails them: a full disk or a file size limit while the
 // figure library writes (every write is checked and nothing is renamed into place), a fatal
 // signal while a figure is drawn (its temporary file is removed first), and a figure module
-// that is not there.
+// that is not there; and a PNG figure as a PNG reader sees it.
 #include "difmix/plot/figure_book.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "difmix/plot/figure_module.h"
 #include "testing/temp_dir.h"
@@ -174,6 +178,75 @@ TEST(FigureBook, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
     });
     EXPECT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 3) << reported;
     EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+}
+
+std::uint32_t bigEndian32(const std::string& s, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+    return v;
+}
+
+// CRC-32 as the PNG specification gives it, a bit at a time.
+std::uint32_t crc32Of(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (char b : bytes) {
+        c ^= static_cast<unsigned char>(b);
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFF;
+}
+
+TEST(FigureBook, APngFigureIsAWholePngOfThePage) {
+    suite::TempDir dir("difmix_figures");
+    std::unique_ptr<FigureBook> book = openBook(dir / "p.png", nullptr, false);
+    ASSERT_EQ(book->add(smallCase(1)), std::nullopt);
+    const std::string png = suite::readFileBytes(dir / "p.png");
+
+    // The signature, then chunks (length, type, data, CRC of type and data): IHDR first, the
+    // image data, IEND last and nothing after it.
+    ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    std::vector<std::string> types;
+    std::size_t at = 8;
+    while (at + 12 <= png.size() && (types.empty() || types.back() != "IEND")) {
+        const std::uint32_t length = bigEndian32(png, at);
+        ASSERT_LE(at + 12 + length, png.size());
+        types.push_back(png.substr(at + 4, 4));
+        EXPECT_EQ(crc32Of(std::string_view(png).substr(at + 4, 4 + length)),
+                  bigEndian32(png, at + 8 + length))
+            << types.back();
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, png.size());
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types.front(), "IHDR");
+    EXPECT_EQ(types.back(), "IEND");
+    EXPECT_TRUE(std::all_of(types.begin() + 1, types.end() - 1,
+                            [](const std::string& t) { return t == "IDAT"; }));
+    // 1200 x 850, 8 bits, RGB (colour type 2), deflate, no interlace.
+    EXPECT_EQ(bigEndian32(png, 16), 1200u);
+    EXPECT_EQ(bigEndian32(png, 20), 850u);
+    EXPECT_EQ(png.substr(24, 5), std::string("\x08\x02\x00\x00\x00", 5));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    auto pixel = [&](int x, int y) {
+        const std::size_t i =
+            3 * (static_cast<std::size_t>(y) * 1200 + static_cast<std::size_t>(x));
+        return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+    };
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(pixel(1199, 849), 0xFFFFFFu);
+    // The plume's band (170, 200, 240) fills part of the upper left panel, which spans 0.08 to
+    // 0.68 of the width and 0.13 to 0.46 of the height from the top; a page upside down or
+    // with red and blue swapped has none of it there.
+    int band = 0;
+    for (int y = 111; y < 391; ++y)
+        for (int x = 96; x < 816; ++x) band += pixel(x, y) == 0xAAC8F0;
+    EXPECT_GT(band, 100);
 }
 
 TEST(FigureModule, AMissingModuleIsOneLineNamingIt) {

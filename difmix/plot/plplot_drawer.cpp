@@ -3,8 +3,8 @@
 // its state per stream) and draws into the stdio stream it is handed, so PLplot never opens a
 // file nor reads a pattern in a name. PLplot ends the program or prompts on standard input when
 // it cannot find a driver; the program asks `hasDriver` before a stream is started.
+#include <cairo.h>
 #include <plstream.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "difmix/plot/figure_drawer.h"
+#include "difmix/plot/png_encoder.h"
 
 namespace difmix::plot {
 
@@ -35,7 +36,7 @@ const char* deviceOf(FigureFormat f) {
         case FigureFormat::Svg:
             return "svg";
         case FigureFormat::Png:
-            return "memcairo";
+            return "extcairo";
         case FigureFormat::Pdf:
             return "pdfcairo";
     }
@@ -713,57 +714,43 @@ class PlplotStream final : public FigureStream {
     plstream pls_;  // its end writes the end of the file
 };
 
-// Writes an RGB image as PNG to `out`. PLplot's own PNG driver compresses at libpng's default
-// (zlib level 6, every row tried with each filter), which took most of a figure's time; zlib's
-// fastest level on unfiltered rows (the page is mostly long runs of one colour) takes a third
-// of the time for a file a tenth larger. False when libpng fails (a write error is the file's
-// to report).
-//
-// libpng's own handlers print "libpng error: ..." on standard error; the program says what
-// failed in its one line, so these say nothing (an error returns to the setjmp below).
-[[noreturn]] void pngFailed(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
-void pngWarned(png_structp, png_const_charp) {}
-
-bool writePng(std::FILE* out, const unsigned char* rgb, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarned);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rgb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-// A PNG page: PLplot's cairo driver draws into memory, the stream's end encodes it.
+// A PNG page: PLplot's cairo driver draws into a cairo image surface of ours ("extcairo"),
+// whose pixels the stream's end encodes. PLplot's "memcairo" would draw into an RGB buffer of
+// ours instead, but copies it into a surface of its own at the start and back at the end, a
+// fifth of a figure's time; the pixels are the same.
 class PngStream final : public FigureStream {
   public:
     explicit PngStream(std::FILE* out)
         : out_(out),
-          rgb_(static_cast<std::size_t>(kWidth) * kHeight * 3, 255),
+          pixels_(std::make_unique_for_overwrite<unsigned char[]>(kStride * kHeight)),
+          surface_(cairo_image_surface_create_for_data(pixels_.get(), CAIRO_FORMAT_RGB24, kWidth,
+                                                       kHeight, kStride)),
+          context_(cairo_create(surface_)),
           pls_(std::make_unique<plstream>()) {
-        pls_->sdev("memcairo");
-        pls_->smem(kWidth, kHeight, rgb_.data());
+        // White before PLplot's first page fills it with the background (colour 0) as well.
+        cairo_set_source_rgb(context_, 1, 1, 1);
+        cairo_paint(context_);
+        pls_->sdev("extcairo");
+        pls_->spage(0, 0, kWidth, kHeight, 0, 0);
         pls_->init();
+        pls_->cmd(PLESC_DEVINIT, context_);
         setUpStream(*pls_);
     }
     ~PngStream() override {
-        pls_.reset();  // ends the drawing into memory
-        if (drawn_) writePng(out_, rgb_.data(), kWidth, kHeight);
+        pls_.reset();  // ends the drawing; the context and surface stay ours
+        cairo_destroy(context_);
+        cairo_surface_flush(surface_);
+        if (drawn_ && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS) {
+            const std::vector<unsigned char> png =
+                encodePng({cairo_image_surface_get_data(surface_), kWidth, kHeight,
+                           static_cast<std::size_t>(cairo_image_surface_get_stride(surface_))});
+            // A short write is the checked stream's to report; an empty file is not whole.
+            if (!png.empty()) std::fwrite(png.data(), 1, png.size(), out_);
+        }
+        cairo_surface_destroy(surface_);
     }
+    PngStream(const PngStream&) = delete;
+    PngStream& operator=(const PngStream&) = delete;
     void page(const CaseSeries& series) override {
         PageDrawer(*pls_, series).draw();
         drawn_ = true;
@@ -775,8 +762,12 @@ class PngStream final : public FigureStream {
 
   private:
     static constexpr int kWidth = 1200, kHeight = 850;  // as PageSize of a PNG
+    // A row of 32-bit pixels, as cairo_format_stride_for_width gives it for RGB24.
+    static constexpr int kStride = 4 * kWidth;
     std::FILE* out_;
-    std::vector<unsigned char> rgb_;
+    std::unique_ptr<unsigned char[]> pixels_;  // the surface's, not cleared: painted white
+    cairo_surface_t* surface_;
+    cairo_t* context_;
     std::unique_ptr<plstream> pls_;
     bool drawn_ = false;
 };
