@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace difmix::plot {
 
 namespace {
@@ -57,9 +61,8 @@ constexpr std::array<std::uint8_t, kMaxMatch + 1> kLengthCodeOf = [] {
 
 // A distance as deflate writes it: its code and the value of its extra bits.
 struct Distance {
-    std::size_t bytes;
-    std::uint32_t code, extra;
-    explicit Distance(std::size_t d) : bytes(d), code(0) {
+    std::uint32_t code = 0, extra = 0;
+    explicit Distance(std::size_t d) {
         while (code + 1 < kDistanceCodes && kDistanceBase[code + 1] <= d) ++code;
         extra = static_cast<std::uint32_t>(d - kDistanceBase[code]);
     }
@@ -83,24 +86,30 @@ std::uint32_t pixelAt(const unsigned char* p) {
 }
 
 // How many of the `most` pixels at `a` have the colour of those at `b` (the top byte of a
-// pixel is unused). Eight pixels a step: most stretches are long.
+// pixel is unused). Many stretches end at once (at the edge of a line, in text), the others
+// are long: sixteen pixels a step where SSE2 compares four at once, one on other machines.
 std::size_t samePixels(const unsigned char* a, const unsigned char* b, std::size_t most) {
+    if (most == 0 || ((pixelAt(a) ^ pixelAt(b)) & 0xFFFFFF) != 0) return 0;
     std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kColours = 0x00FFFFFF00FFFFFF;
-        auto differs = [&](std::size_t i) {
-            std::uint64_t x, y;
-            std::memcpy(&x, a + 4 * i, 8);
-            std::memcpy(&y, b + 4 * i, 8);
-            return x ^ y;
-        };
-        while (n + 8 <= most &&
-               ((differs(n) | differs(n + 2) | differs(n + 4) | differs(n + 6)) & kColours) == 0)
-            n += 8;
-        for (; n + 2 <= most; n += 2)
-            if (const std::uint64_t d = differs(n) & kColours; d != 0)
-                return n + static_cast<std::size_t>(std::countr_zero(d)) / 32;
-    }
+#if defined(__SSE2__)
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF), zero = _mm_setzero_si128();
+    auto differs = [&](std::size_t i) {
+        return _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i)));
+    };
+    // Four bits of the mask a pixel, set where it is the same.
+    auto same = [&](__m128i d) {
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, colours), zero)));
+    };
+    while (n + 16 <= most &&
+           same(_mm_or_si128(_mm_or_si128(differs(n), differs(n + 4)),
+                             _mm_or_si128(differs(n + 8), differs(n + 12)))) == 0xFFFF)
+        n += 16;
+    for (; n + 4 <= most; n += 4)
+        if (const unsigned m = same(differs(n)); m != 0xFFFF)
+            return n + static_cast<std::size_t>(std::countr_one(m)) / 4;
+#endif
     while (n < most && ((pixelAt(a + 4 * n) ^ pixelAt(b + 4 * n)) & 0xFFFFFF) == 0) ++n;
     return n;
 }
@@ -443,7 +452,7 @@ std::size_t zlibRows(const Rgb24Image& image, unsigned char* out) {
     out[0] = 0x78;
     out[1] = 0x01;
     Deflater d(out + 2);
-    const Distance pixel(kPixelBytes), row(rowBytes);
+    const Distance pixel(kPixelBytes), row(std::min(rowBytes, kMaxDistance));
     std::vector<unsigned char> bytes(rowBytes, 0);
     std::uint32_t adler = 1;
     for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
