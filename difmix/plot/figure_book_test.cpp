@@ -186,7 +186,7 @@ std::uint32_t bigEndian32(const std::string& s, std::size_t at) {
     return v;
 }
 
-// CRC-32 as the PNG specification gives it, a bit at a time.
+// CRC-32 as PNG defines it (polynomial 0xEDB88320, reflected), a bit at a time.
 std::uint32_t crc32Of(std::string_view bytes) {
     std::uint32_t c = 0xFFFFFFFF;
     for (char b : bytes) {
