@@ -87,7 +87,8 @@ void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& scree
     } else {
         std::optional<plot::TdSeriesCollector> collector;
         if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
-        if (keep && in.model == CliModel::Td) out.path.emplace();
+        if (keep && in.model == CliModel::Td)
+            out.path.emplace(in.keepDerived || !in.summary->at.empty() || in.summary->criterion);
         TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
         RunIo io{sink, dialogue, screen, control};
         ModelRun run =
