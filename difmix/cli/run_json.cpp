@@ -28,7 +28,9 @@ class ShortNames {
 
   private:
     void make(VarNo v) {
-        if (!keys_[v].empty()) return;
+        if (keys_[v].empty()) makeNew(v);
+    }
+    void makeNew(VarNo v) {
         names_[v] = removeBlanks(kCatalogue[v].shortName);
         keys_[v] = "\"" + names_[v] + "\": ";
     }
