@@ -126,6 +126,7 @@ char* writeScientific(char* out, const char* d, int n, int point) {
 }  // namespace
 
 char* writeShortest(char* out, double v) {
+    if (!std::isfinite(v)) return std::to_chars(out, out + kShortestRoom, v).ptr;  // "inf", "nan"
     if (v == 0) {
         if (std::signbit(v)) *out++ = '-';
         *out++ = '0';

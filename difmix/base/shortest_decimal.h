@@ -12,7 +12,7 @@ namespace difmix {
 // spare: the writer copies whole blocks of digits and may touch bytes past the text's end.
 inline constexpr std::size_t kShortestRoom = 48;
 
-// Writes `v` (finite) at `out`, which has kShortestRoom bytes, and returns the text's end.
+// Writes `v` at `out`, which has kShortestRoom bytes, and returns the text's end.
 char* writeShortest(char* out, double v);
 
 // The same text appended to `out`.

@@ -21,7 +21,6 @@ namespace {
 struct Mismatches {
     long count = 0;
     void check(double v) {
-        if (!std::isfinite(v)) return;
         char expected[400];
         const auto r = std::to_chars(expected, expected + sizeof expected, v);
         std::string got = "|";
@@ -75,7 +74,8 @@ TEST(ShortestDecimal, EdgesReadLikeToChars) {
     }
     for (double v : {0.0, -0.0, 5e-324, 2.2250738585072014e-308, 2.225073858507201e-308,
                      std::numeric_limits<double>::max(), 1e-5, 1e-4, 1e15, 1e16, 1e17, 123456.0,
-                     0.0001234, 1.5, 0.1, 0.3})
+                     0.0001234, 1.5, 0.1, 0.3, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
         m.around(v);
     EXPECT_EQ(m.count, 0);
 }
