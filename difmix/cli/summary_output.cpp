@@ -2,7 +2,6 @@
 // walk over the values, so that a column can never drift from its name.
 #include "difmix/cli/summary_output.h"
 
-
 #include "difmix/base/number_format.h"
 #include "difmix/base/shortest_decimal.h"
 #include "difmix/base/text_util.h"
