@@ -10,7 +10,7 @@ namespace difmix {
 
 // The longest text writeShortest writes ("-2.2250738585072014e-308" takes 24) with room to
 // spare: the writer copies whole blocks of digits and may touch bytes past the text's end.
-inline constexpr std::size_t kShortestRoom = 48;
+inline constexpr std::size_t kShortestRoom = 64;
 
 // Writes `v` at `out`, which has kShortestRoom bytes, and returns the text's end.
 char* writeShortest(char* out, double v);
