@@ -6,6 +6,7 @@
 // the same double; a value that is not finite is null, which JSON has no number for.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -66,6 +67,17 @@ class JsonRow {
         }
         std::memcpy(end_, text.data(), text.size());
         end_ += text.size();
+        return *this;
+    }
+    // A short piece kept in a block of 16 bytes (a row's key, `"pdep": `): copied as one block.
+    struct Short {
+        std::array<char, 16> bytes{};
+        std::size_t size = 0;
+    };
+    JsonRow& raw(const Short& text) {
+        room(text.bytes.size());
+        std::memcpy(end_, text.bytes.data(), text.bytes.size());
+        end_ += text.size;
         return *this;
     }
     // A number as JsonText writes it: the shortest decimal, or null when not finite.

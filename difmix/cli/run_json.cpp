@@ -2,6 +2,7 @@
 #include "difmix/cli/run_json.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,21 +22,32 @@ class ShortNames {
         make(v);
         return names_[v];
     }
-    const std::string& key(VarNo v) {
+    // The key of a row's value: in a block of its own when it fits, else (never for the
+    // catalogue's names) the empty block and the key in `longKey`.
+    const JsonRow::Short& key(VarNo v) {
         make(v);
         return keys_[v];
+    }
+    const std::string& longKey(VarNo v) {
+        make(v);
+        return longKeys_[v];
     }
 
   private:
     void make(VarNo v) {
-        if (keys_[v].empty()) makeNew(v);
+        if (longKeys_[v].empty()) makeNew(v);
     }
     void makeNew(VarNo v) {
         names_[v] = removeBlanks(kCatalogue[v].shortName);
-        keys_[v] = "\"" + names_[v] + "\": ";
+        longKeys_[v] = "\"" + names_[v] + "\": ";
+        if (longKeys_[v].size() <= keys_[v].bytes.size()) {
+            std::memcpy(keys_[v].bytes.data(), longKeys_[v].data(), longKeys_[v].size());
+            keys_[v].size = longKeys_[v].size();
+        }
     }
 
-    std::array<std::string, kVariableCount> names_, keys_;
+    std::array<std::string, kVariableCount> names_, longKeys_;
+    std::array<JsonRow::Short, kVariableCount> keys_;
 };
 
 // The far-field member of a case, or null when the model wrote no far field.
@@ -114,7 +126,12 @@ void appendTd(JsonText& j, const TdRunResult& r, ShortNames& shortName) {
         const std::span<const std::pair<VarNo, double>> values = r.values(row);
         for (std::size_t k = 0; k < values.size(); ++k) {
             if (k) rows.raw(", ");
-            rows.raw(shortName.key(values[k].first)).number(values[k].second);
+            const JsonRow::Short& key = shortName.key(values[k].first);
+            if (key.size)
+                rows.raw(key);
+            else
+                rows.raw(shortName.longKey(values[k].first));
+            rows.number(values[k].second);
         }
         if (row.events.empty()) {
             rows.raw("}, \"events\": []}");
