@@ -2,6 +2,7 @@
 // `difmix show` formats every cell of every case, so one call's cost multiplies quickly.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "difmix/base/number_format.h"
+#include "difmix/base/shortest_decimal.h"
 
 namespace difmix {
 namespace {
@@ -109,6 +111,33 @@ void BM_TableFixedAppended(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TableFixedAppended);
+
+// A number of the JSON and CSV outputs: the shortest decimal that reads back as the double, by
+// the library's to_chars (the reference) ...
+void BM_ShortestByToChars(benchmark::State& state) {
+    const std::vector<double> values = tableLikeValues();
+    std::size_t i = 0;
+    char buf[kShortestRoom];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::to_chars(buf, buf + sizeof buf, values[i]).ptr);
+        benchmark::ClobberMemory();
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_ShortestByToChars);
+
+// ... and by the writer the outputs use.
+void BM_ShortestWritten(benchmark::State& state) {
+    const std::vector<double> values = tableLikeValues();
+    std::size_t i = 0;
+    char buf[kShortestRoom];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(writeShortest(buf, values[i]));
+        benchmark::ClobberMemory();
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_ShortestWritten);
 
 }  // namespace
 }  // namespace difmix

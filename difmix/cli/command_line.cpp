@@ -54,14 +54,16 @@ struct Program {
         // then by their usage lines.
         std::string list = "Commands:\n";
         std::string usages;
+        // The summaries start in one column, two blanks after the longest name.
+        std::size_t width = 0;
+        for (const Command& c : kCommands) width = std::max(width, c.name.size());
         for (const Command& c : kCommands) {
             CLI::App* sub = app.add_subcommand(std::string(c.name));
             prepareApp(*sub);
             sub->group("");  // not in CLI11's own list
             runs.emplace_back(sub, c.declare(*sub));
             std::string line = "  " + std::string(c.name);
-            // A name of eight letters or more still keeps a blank before its summary.
-            line.append(line.size() < 10 ? 10 - line.size() : 1, ' ');
+            line.append(2 + width - c.name.size(), ' ');
             list += line + std::string(c.summary) + "\n";
             usages += usageOf(*sub, std::string(kProgram) + " " + std::string(c.name)) + "\n";
         }

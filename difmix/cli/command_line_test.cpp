@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "difmix/cli/cli_test_support.h"
 
 namespace difmix::cli {
@@ -21,6 +24,17 @@ TEST(CommandLine, HelpListsEveryCommandWithItsUsage) {
     }
     const RunResult help = runCli(dir.path(), {"--help"});
     EXPECT_NE(help.out.find("share/doc/difmix/guide.md"), std::string::npos) << help.out;
+    // The list of commands: every summary starts in one column, after at least two blanks.
+    std::optional<std::size_t> column;
+    for (const Command& c : commands()) {
+        const std::size_t at = help.out.find("\n  " + std::string(c.name) + "  ");
+        ASSERT_NE(at, std::string::npos) << c.name << "\n" << help.out;
+        const std::size_t lineStart = at + 1;
+        const std::size_t summary = help.out.find(c.summary, lineStart);
+        ASSERT_NE(summary, std::string::npos) << c.name;
+        if (!column) column = summary - lineStart;
+        EXPECT_EQ(summary - lineStart, *column) << c.name << "\n" << help.out;
+    }
     const RunResult show = runCli(dir.path(), {"show", "--help"});
     EXPECT_EQ(show.status, kSuccessExit);
     EXPECT_EQ(show.out.rfind("usage: difmix show [VARFILE] [--case N | --cases A..B | --all] "

@@ -88,9 +88,7 @@ JsonText& JsonText::key(std::string_view key) {
 
 JsonText& JsonText::number(double v) {
     if (!std::isfinite(v)) return null();
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, r.ptr);
+    appendShortest(out_, v);
     return *this;
 }
 
@@ -98,6 +96,13 @@ JsonText& JsonText::integer(long long n) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, n);
     out_.append(buf, r.ptr);
+    return *this;
+}
+
+JsonRow& JsonRow::integer(long long n) {
+    constexpr std::size_t kLongest = 24;  // "-9223372036854775808" and room to spare
+    room(kLongest);
+    end_ = std::to_chars(end_, end_ + kLongest, n).ptr;
     return *this;
 }
 

@@ -367,9 +367,8 @@ std::string_view stopInWords(TdStop stop) {
 
 void writeTdRows(Html& h, const TdRunResult& r) {
     std::vector<VarNo> columns;
-    for (const TdPrintedRow& row : r.rows)
-        for (const auto& [v, value] : row.values)
-            if (std::find(columns.begin(), columns.end(), v) == columns.end()) columns.push_back(v);
+    for (const auto& [v, value] : r.rowValues)
+        if (std::find(columns.begin(), columns.end(), v) == columns.end()) columns.push_back(v);
     std::sort(columns.begin(), columns.end());
     h.raw("<table class=\"td\">\n<thead><tr><th>Step</th>");
     for (VarNo v : columns) h.header(labelled(kCatalogue[v].label, kCatalogue[v].units[0]));
@@ -377,9 +376,10 @@ void writeTdRows(Html& h, const TdRunResult& r) {
     for (const TdPrintedRow& row : r.rows) {
         h.raw("<tr><td class=\"num\">" + std::to_string(row.step) + "</td>");
         for (VarNo v : columns) {
-            auto it = std::find_if(row.values.begin(), row.values.end(),
+            const auto values = r.values(row);
+            auto it = std::find_if(values.begin(), values.end(),
                                    [&](const auto& p) { return p.first == v; });
-            h.numberCell(it == row.values.end() ? "" : number(it->second, digitsOf(v)));
+            h.numberCell(it == values.end() ? "" : number(it->second, digitsOf(v)));
         }
         std::string events;
         for (const std::string& e : row.events) events += (events.empty() ? "" : "; ") + e;

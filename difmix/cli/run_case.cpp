@@ -87,11 +87,15 @@ void runModelOn(const CaseRunInput& in, CellTable& table, AnswerRunScreen& scree
     } else {
         std::optional<plot::TdSeriesCollector> collector;
         if (in.plot && in.model == CliModel::Td) collector.emplace(table, in.number);
-        if (keep && in.model == CliModel::Td) out.path.emplace();
+        if (keep && in.model == CliModel::Td)
+            out.path.emplace(in.keepDerived || !in.summary->at.empty() || in.summary->criterion);
         TeeObserver tee(out.path ? &*out.path : nullptr, collector ? &*collector : nullptr);
+        // One observer is told directly, not through the tee: a run tells it every step.
+        TdObserver* observer = &tee;
+        if (!collector) observer = out.path ? &*out.path : nullptr;
         RunIo io{sink, dialogue, screen, control};
         ModelRun run =
-            model.run(table, out.config, in.number - 1, io, TdRunOptions{&tee, in.keepRows});
+            model.run(table, out.config, in.number - 1, io, TdRunOptions{observer, in.keepRows});
         out.result = std::move(run.td);
         out.nkg = std::move(run.nkg);
         if (out.nkg && out.nkg->reason) {

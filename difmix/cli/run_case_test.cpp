@@ -28,11 +28,18 @@ CaseRunOutput runRealistic(std::size_t which, CliModel model, bool plot,
 }
 
 TEST(RunCaseSummary, TdKeepsItsPathBesideTheFigureAndSummarisesFromIt) {
-    // First pass: the path alone, to pick a distance halfway between two steps.
-    const CaseRunOutput probe = runRealistic(0, CliModel::Td, false, SummaryRequest{});
+    // First pass: the path alone (kept whole for a distance), to pick a distance halfway
+    // between two steps.
+    const CaseRunOutput probe = runRealistic(0, CliModel::Td, false, SummaryRequest{{1e9}, {}});
     ASSERT_TRUE(probe.path && probe.table && probe.summary);
     const std::vector<TdPathStep>& steps = probe.path->steps();
     ASSERT_GT(steps.size(), 4u);
+    // Without a distance or a criterion only the last step is kept, and the events.
+    const CaseRunOutput bare = runRealistic(0, CliModel::Td, false, SummaryRequest{});
+    ASSERT_TRUE(bare.path && bare.path->last());
+    EXPECT_TRUE(bare.path->steps().empty());
+    EXPECT_EQ(bare.path->last()->x, steps.back().x);
+    EXPECT_EQ(bare.summary->events.stop->x, probe.summary->events.stop->x);
     const TdPathStep& a = steps[2];
     const TdPathStep& b = steps[3];
     ASSERT_LT(a.x, b.x);

@@ -2,6 +2,8 @@
 #include "difmix/cli/run_json.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -13,17 +15,39 @@ namespace difmix::cli {
 namespace {
 
 // The JSON names of a case's variables (short names without blanks), each made once per case
-// rather than once per value.
+// rather than once per value, and the same as keys ready for a row (`"pdep": `).
 class ShortNames {
   public:
     const std::string& operator()(VarNo v) {
-        std::optional<std::string>& name = names_[v];
-        if (!name) name = removeBlanks(kCatalogue[v].shortName);
-        return *name;
+        make(v);
+        return names_[v];
+    }
+    // The key of a row's value: in a block of its own when it fits, else (never for the
+    // catalogue's names) the empty block and the key in `longKey`.
+    const JsonRow::Short& key(VarNo v) {
+        make(v);
+        return keys_[v];
+    }
+    const std::string& longKey(VarNo v) {
+        make(v);
+        return longKeys_[v];
     }
 
   private:
-    std::array<std::optional<std::string>, kVariableCount> names_;
+    void make(VarNo v) {
+        if (longKeys_[v].empty()) makeNew(v);
+    }
+    void makeNew(VarNo v) {
+        names_[v] = removeBlanks(kCatalogue[v].shortName);
+        longKeys_[v] = "\"" + names_[v] + "\": ";
+        if (longKeys_[v].size() <= keys_[v].bytes.size()) {
+            std::memcpy(keys_[v].bytes.data(), longKeys_[v].data(), longKeys_[v].size());
+            keys_[v].size = longKeys_[v].size();
+        }
+    }
+
+    std::array<std::string, kVariableCount> names_, longKeys_;
+    std::array<JsonRow::Short, kVariableCount> keys_;
 };
 
 // The far-field member of a case, or null when the model wrote no far field.
@@ -36,16 +60,17 @@ void appendFarField(JsonText& j, const std::optional<FarFieldResult>& farField) 
     const FarFieldResult& f = *farField;
     j.raw("{").key("width").number(f.width).raw(", ").key("start").number(f.startX);
     j.raw(", ").key("rows").raw("[");
+    JsonRow rows(j.out());
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
         const FarFieldRow& row = f.rows[i];
-        j.raw(i ? ",\n" : "\n");
-        j.raw("      {").key("conc43").number(row.conc43);
-        j.raw(", ").key("dilution43").number(row.dilution43);
-        j.raw(", ").key("concConst").number(row.concConst);
-        j.raw(", ").key("dilutionConst").number(row.dilutionConst);
-        j.raw(", ").key("distance").number(row.distance);
-        j.raw(", ").key("time").number(row.time).raw("}");
+        rows.raw(i ? ",\n      {\"conc43\": " : "\n      {\"conc43\": ").number(row.conc43);
+        rows.raw(", \"dilution43\": ").number(row.dilution43);
+        rows.raw(", \"concConst\": ").number(row.concConst);
+        rows.raw(", \"dilutionConst\": ").number(row.dilutionConst);
+        rows.raw(", \"distance\": ").number(row.distance);
+        rows.raw(", \"time\": ").number(row.time).raw("}");
     }
+    rows.flush();
     j.raw(f.rows.empty() ? "]},\n" : "\n    ]},\n");
 }
 
@@ -93,16 +118,30 @@ void appendTd(JsonText& j, const TdRunResult& r, ShortNames& shortName) {
         j.text(r.stopLine);
     j.raw(",\n    ").key("steps").integer(r.steps).raw(",\n");
     j.raw("    ").key("rows").raw("[");
+    JsonRow rows(j.out());
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         const TdPrintedRow& row = r.rows[i];
-        j.raw(i ? ",\n" : "\n");
-        j.raw("      {").key("step").integer(row.step).raw(", ").key("values").raw("{");
-        for (std::size_t k = 0; k < row.values.size(); ++k) {
-            if (k) j.raw(", ");
-            j.key(shortName(row.values[k].first)).number(row.values[k].second);
+        rows.raw(i ? ",\n      {\"step\": " : "\n      {\"step\": ").integer(row.step);
+        rows.raw(", \"values\": {");
+        const std::span<const std::pair<VarNo, double>> values = r.values(row);
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (k) rows.raw(", ");
+            const JsonRow::Short& key = shortName.key(values[k].first);
+            if (key.size)
+                rows.raw(key);
+            else
+                rows.raw(shortName.longKey(values[k].first));
+            rows.number(values[k].second);
         }
-        j.raw("}, ").key("events").texts(row.events).raw("}");
+        if (row.events.empty()) {
+            rows.raw("}, \"events\": []}");
+            continue;
+        }
+        rows.raw("}, ");
+        rows.flush();
+        j.key("events").texts(row.events).raw("}");
     }
+    rows.flush();
     j.raw(r.rows.empty() ? "],\n" : "\n    ],\n");
     appendFarField(j, r.farField);
 }
@@ -237,6 +276,21 @@ void appendModelSummary(JsonText& j, const ModelSummary& m) {
     j.raw(",\n        ").key("warnings").texts(m.warnings).raw("}");
 }
 
+// About the length of a case's JSON, so that the text is allocated once: a TD row takes about
+// 40 characters and 30 a value, a far-field row about 200.
+std::size_t expectedJsonSize(const CaseRunOutput& c) {
+    std::size_t size = 4096;
+    const std::optional<FarFieldResult>* farField = nullptr;
+    if (c.result) {
+        size += 40 * c.result->rows.size() + 30 * c.result->rowValues.size();
+        farField = &c.result->farField;
+    } else if (c.nkg) {
+        farField = &c.nkg->farField;
+    }
+    if (farField && *farField) size += 200 * (*farField)->rows.size();
+    return size;
+}
+
 }  // namespace
 
 void appendSummaryJson(JsonText& j, const std::vector<ModelSummary>& summary) {
@@ -250,8 +304,7 @@ void appendSummaryJson(JsonText& j, const std::vector<ModelSummary>& summary) {
 
 void appendRunCaseJson(std::string& out, const CaseRunOutput& c,
                        const std::vector<ModelSummary>* summary) {
-    // A row takes about 160 characters: one allocation for the whole case.
-    out.reserve(out.size() + 2048 + (c.result ? c.result->rows.size() * 160 : 0));
+    out.reserve(out.size() + expectedJsonSize(c));
     JsonText j(out);
     j.raw("  {\n    ").key("case").integer(c.number).raw(",\n");
     if (c.corrupted) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "difmix/base/shortest_decimal.h"
 #include "difmix/cli/json_writer.h"
 
 namespace difmix::cli {
@@ -52,9 +53,7 @@ void appendNumber(std::string& s, long n) {
 }
 
 void appendFullPrecision(std::string& s, double v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    s.append(buf, r.ptr);
+    appendShortest(s, v);
 }
 
 void appendValue(std::string& s, const std::optional<double>& v) {

@@ -2,9 +2,8 @@
 // walk over the values, so that a column can never drift from its name.
 #include "difmix/cli/summary_output.h"
 
-#include <charconv>
-
 #include "difmix/base/number_format.h"
+#include "difmix/base/shortest_decimal.h"
 #include "difmix/base/text_util.h"
 #include "difmix/cli/csv_table.h"
 #include "difmix/platform/cp437.h"
@@ -12,8 +11,8 @@
 namespace difmix::cli {
 
 std::string shortestNumber(double v) {
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    char buf[kShortestRoom];
+    return std::string(buf, writeShortest(buf, v));
 }
 
 std::string atKey(double distance) {

@@ -37,9 +37,13 @@ std::string_view summaryStatusName(SummaryStatus status) {
 void TdPathRecorder::stepped(const TdElement& element, bool /*printed*/) {
     const TdPathStep step{element.cell(kPdep), element.cell(kX), element.cell(kDil),
                           element.cell(kEchi)};
-    if (steps_.empty()) portDepth_ = step.depth;
-    steps_.push_back(step);
+    if (!last_) portDepth_ = step.depth;
+    last_ = step;
+    if (wholePath_) steps_.push_back(step);
     const TdEvents& ev = element.events();
+    // Most steps raise no event.
+    if (!(ev.trap || ev.merging || ev.reversal || ev.surface || ev.overlap != overlapBefore_))
+        return;
     // The first step of each event; the element's own flags hold only the last step's.
     auto mark = [&](std::optional<PlumePoint>& into, bool raised) {
         if (raised && !into)
@@ -185,11 +189,9 @@ ModelSummary summarizeTd(const TdRunResult& run, const TdPathRecorder& path, con
     s.dilutionKind = "average";
     const std::vector<TdPathStep>& steps = path.steps();
     s.events = path.events();
-    if (!steps.empty()) {
-        const TdPathStep& last = steps.back();
+    if (const std::optional<TdPathStep>& last = path.last())
         s.events.stop =
-            PlumePoint{last.depth, path.portDepth() - last.depth, last.x, last.dilution};
-    }
+            PlumePoint{last->depth, path.portDepth() - last->depth, last->x, last->dilution};
     s.quotedEvent = quotedTdEvent(s.events, config);
     const std::optional<FarFieldResult>& ff = run.farField;
     const bool far = tabulated(ff);

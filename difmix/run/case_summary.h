@@ -118,17 +118,24 @@ struct TdPathStep {
     double depth = 0, x = 0, dilution = 0, conc = 0;
 };
 
-// Records a TD run step by step: the path and the first step of each event.
+// Records a TD run step by step: the path and the first step of each event. Without
+// `wholePath` it keeps the events and the last step only (a summary that asks for no distance
+// and no criterion reads nothing else, and a long run then costs no memory).
 class TdPathRecorder : public TdObserver {
   public:
+    explicit TdPathRecorder(bool wholePath = true) : wholePath_(wholePath) {}
     void stepped(const TdElement& element, bool printed) override;
 
+    // Every step, or none without `wholePath`.
     const std::vector<TdPathStep>& steps() const { return steps_; }
+    const std::optional<TdPathStep>& last() const { return last_; }
     const TdEventPoints& events() const { return events_; }
     double portDepth() const { return portDepth_; }
 
   private:
+    bool wholePath_;
     std::vector<TdPathStep> steps_;
+    std::optional<TdPathStep> last_;
     TdEventPoints events_;
     double portDepth_ = 0;
     bool overlapBefore_ = false;

@@ -71,8 +71,8 @@ struct TdCase {
     }
 };
 
-double printed(const TdPrintedRow& row, VarNo v) {
-    for (auto [var, value] : row.values)
+double printed(const TdRunResult& run, const TdPrintedRow& row, VarNo v) {
+    for (auto [var, value] : run.values(row))
         if (var == v) return value;
     return NAN;
 }
@@ -99,13 +99,14 @@ TEST(CaseSummaryTd, EventsAreThoseOfThePrintedRows) {
                     if (text == e.text && !first) first = &row;
             ASSERT_EQ(first != nullptr, e.point.has_value()) << which << " " << e.text;
             if (!first) continue;
-            EXPECT_EQ(e.point->dilution, printed(*first, kDil)) << which << " " << e.text;
-            EXPECT_EQ(e.point->x, printed(*first, kX)) << which << " " << e.text;
-            EXPECT_EQ(e.point->depth, printed(*first, kPdep)) << which << " " << e.text;
-            EXPECT_DOUBLE_EQ(e.point->height, printed(t.run.rows[0], kPdep) - e.point->depth);
+            EXPECT_EQ(e.point->dilution, printed(t.run, *first, kDil)) << which << " " << e.text;
+            EXPECT_EQ(e.point->x, printed(t.run, *first, kX)) << which << " " << e.text;
+            EXPECT_EQ(e.point->depth, printed(t.run, *first, kPdep)) << which << " " << e.text;
+            EXPECT_DOUBLE_EQ(e.point->height,
+                             printed(t.run, t.run.rows[0], kPdep) - e.point->depth);
         }
         ASSERT_TRUE(s.events.stop.has_value());
-        EXPECT_EQ(s.events.stop->dilution, printed(t.run.rows.back(), kDil)) << which;
+        EXPECT_EQ(s.events.stop->dilution, printed(t.run, t.run.rows.back(), kDil)) << which;
     }
 }
 

@@ -42,7 +42,7 @@ Rise risePlume(double deficit) {
     for (const TdPrintedRow& row : result.rows)
         for (const std::string& e : row.events) {
             double depth = 0;
-            for (auto [v, value] : row.values)
+            for (auto [v, value] : result.values(row))
                 if (v == kPdep) depth = value;
             if (e == "trap level" && rise.trapRise == 0) rise.trapRise = kPort - depth;
             if (e == "local maximum rise or fall" && rise.maxRise == 0)

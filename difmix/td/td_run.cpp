@@ -229,10 +229,12 @@ bool TdRunner::printRow() {
     TdPrintedRow numbers;
     numbers.step = step;
     if (io_.keepRows) {
-        numbers.values.reserve(outputs_.size());  // one allocation, not one per doubling
+        std::vector<std::pair<VarNo, double>>& values = result_.rowValues;
+        numbers.firstValue = values.size();
         for (VarNo v : outputs_)
             if (const double value = element_.cell(v); hasValue(value))
-                numbers.values.emplace_back(v, value);
+                values.emplace_back(v, value);
+        numbers.valueCount = values.size() - numbers.firstValue;
     }
     row_.clear();
     if (io_.text) appendRowText();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,10 +42,11 @@ inline constexpr int kTdMaxSteps = 100000;
 // What the message line shows while TD runs: a prompt of the screen, nothing about the case.
 inline constexpr std::string_view kTdRunningPrompt = "TD running, <key> to interrupt";
 
-// A printed row as numbers: the output variables by number, and the event texts.
+// A printed row as numbers: the output variables by number (TdRunResult::values), and the
+// event texts.
 struct TdPrintedRow {
     int step = 0;
-    std::vector<std::pair<VarNo, double>> values;  // an empty cell's column is missing
+    std::size_t firstValue = 0, valueCount = 0;  // of TdRunResult::rowValues
     std::vector<std::string> events;
 };
 
@@ -55,7 +57,14 @@ struct TdRunResult {
     int steps = 0;
     std::string stopLine;            // the line written for a stop that is not one of the criteria
     std::vector<TdPrintedRow> rows;  // when asked for
+    // The values of every row, one after the other: one allocation for a run, not one a row.
+    std::vector<std::pair<VarNo, double>> rowValues;
     std::optional<FarFieldResult> farField;
+
+    // A row's output variables and their values; an empty cell's column is missing.
+    std::span<const std::pair<VarNo, double>> values(const TdPrintedRow& row) const {
+        return std::span(rowValues).subspan(row.firstValue, row.valueCount);
+    }
 };
 
 // Told the state after the start and after every step (a plot follows the whole path).

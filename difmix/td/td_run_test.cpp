@@ -230,8 +230,8 @@ TEST(TdRun, LeavingTheDepthRangePrintsOneLastRow) {
     const auto at = std::find(lines.begin(), lines.end(), "Leaving defined depth range ");
     ASSERT_NE(at, lines.end());
     ASSERT_NE(at, lines.begin());
-    EXPECT_EQ((at - 1)->size(), 50u);               // a row of five fields
-    EXPECT_GT(r.rows.back().values[0].second, 40);  // pdep of that row
+    EXPECT_EQ((at - 1)->size(), 50u);                  // a row of five fields
+    EXPECT_GT(r.values(r.rows.back())[0].second, 40);  // pdep of that row
     EXPECT_EQ(h.screen.clears, 1);
     EXPECT_EQ(h.screen.written,
               "No farfield prediction; far dif, far inc, far dis, or far vel defined?\n");
@@ -268,7 +268,7 @@ TEST(TdRun, FarFieldHandOff) {
         TdHarness h;
         const TdRunResult r = h.run(c);
         ASSERT_TRUE(r.farField);
-        EXPECT_DOUBLE_EQ(r.farField->width, 150 + r.rows.back().values[1].second);
+        EXPECT_DOUBLE_EQ(r.farField->width, 150 + r.values(r.rows.back())[1].second);
         EXPECT_THAT(h.out.text(), HasSubstr("\nPlumes not merged, Brooks method may be invalid.\n"
                                             "FARFIELD CALCULATION"));
         EXPECT_EQ(h.screen.written, "");
@@ -416,7 +416,7 @@ TEST(TdRun, EmptyOutputColumnsPrintBlank) {
     const TdRunResult r = h.run(c);
     EXPECT_EQ(h.lines()[3],
               "     10.00    0.2000     100.0" + std::string(10, ' ') + "     1.000     0.000");
-    EXPECT_EQ(r.rows[0].values.size(), 5u);
+    EXPECT_EQ(r.values(r.rows[0]).size(), 5u);
 }
 
 TEST(TdRun, LeavesTheCaseAsItWas) {
@@ -441,7 +441,7 @@ TEST(TdRun, HaltConditionPausesTheRun) {
     TdHarness h;
     const TdRunResult r = h.run(c);
     EXPECT_EQ(r.stop, TdStop::FarFieldStart);
-    const double x = r.rows.back().values[4].second;
+    const double x = r.values(r.rows.back())[4].second;
     EXPECT_GE(x, 5);
     EXPECT_LT(x, 6);
     EXPECT_TRUE(r.farField);
@@ -485,7 +485,8 @@ TEST(TdRun, ADestinationThatDiscardsGetsNoTableAndTheSameResults) {
         ASSERT_EQ(a.rows.size(), b.rows.size()) << name;
         for (std::size_t i = 0; i < a.rows.size(); ++i) {
             EXPECT_EQ(a.rows[i].step, b.rows[i].step) << name;
-            EXPECT_EQ(a.rows[i].values, b.rows[i].values) << name << " row " << i;
+            EXPECT_TRUE(std::ranges::equal(a.values(a.rows[i]), b.values(b.rows[i])))
+                << name << " row " << i;
             EXPECT_EQ(a.rows[i].events, b.rows[i].events) << name << " row " << i;
         }
         ASSERT_EQ(a.farField.has_value(), b.farField.has_value()) << name;
