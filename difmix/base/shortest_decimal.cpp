@@ -3,16 +3,30 @@
 // form unless the scientific one is strictly shorter. An integer at or above 2^53 written in
 // the fixed form is left to std::to_chars, which writes such a value's exact digits rather than
 // the shortest digits padded with zeros (below 2^53 the two are the same number).
+// A {fmt} without the search (it is one of the library's internals) builds the writer on
+// std::to_chars itself: DIFMIX_SHORTEST_BY_TO_CHARS, set by the configure's check.
 #include "difmix/base/shortest_decimal.h"
 
+#include <charconv>
+
+#ifndef DIFMIX_SHORTEST_BY_TO_CHARS
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#endif
 
 namespace difmix {
+
+#ifdef DIFMIX_SHORTEST_BY_TO_CHARS
+
+char* writeShortest(char* out, double v) {
+    return std::to_chars(out, out + kShortestRoom, v).ptr;
+}
+
+#else
+
 namespace {
 
 constexpr char kPairs[] =
@@ -146,6 +160,8 @@ char* writeShortest(char* out, double v) {
         return std::to_chars(out, out + kShortestRoom - 1, std::fabs(v)).ptr;
     return writeFixed(out, d, n, point);
 }
+
+#endif
 
 void appendShortest(std::string& out, double v) {
     char buf[kShortestRoom];
