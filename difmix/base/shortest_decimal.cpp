@@ -10,6 +10,9 @@
 #include <charconv>
 
 #ifndef DIFMIX_SHORTEST_BY_TO_CHARS
+// The search's whole table of powers of ten (10 kB) instead of the compressed one it rebuilds
+// each entry of: a third fewer instructions a number. No other file includes {fmt}.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
 #include <cmath>
