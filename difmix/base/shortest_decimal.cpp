@@ -8,23 +8,40 @@
 // the lowest byte (the machine is little-endian), and stored as whole words: building them in
 // a buffer a byte pair at a time and reading them back as blocks stalls the processor on every
 // number, and branching on the digit count costs a misprediction on most of a table's numbers.
+// A {fmt} without the search (it is one of the library's internals) builds the writer on
+// std::to_chars itself: DIFMIX_SHORTEST_BY_TO_CHARS, set by the configure's check.
 #include "difmix/base/shortest_decimal.h"
 
-// The full table of powers of ten (about 10 KB) rather than a compressed one rebuilt with
-// extra multiplications on every number.
+#include <charconv>
+
+// The digit words are little-endian; elsewhere std::to_chars does it.
+#if !defined(DIFMIX_SHORTEST_BY_TO_CHARS) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#define DIFMIX_SHORTEST_BY_TO_CHARS
+#endif
+
+#ifndef DIFMIX_SHORTEST_BY_TO_CHARS
+// The search's whole table of powers of ten (10 kB) instead of the compressed one it rebuilds
+// each entry of: a third fewer instructions a number. No other file includes {fmt}.
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#endif
 
 namespace difmix {
-namespace {
 
-static_assert(std::endian::native == std::endian::little, "the digit words are little-endian");
+#ifdef DIFMIX_SHORTEST_BY_TO_CHARS
+
+char* writeShortest(char* out, double v) {
+    return std::to_chars(out, out + kShortestRoom, v).ptr;
+}
+
+#else
+
+namespace {
 
 constexpr char kPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -193,6 +210,8 @@ char* writeShortest(char* out, double v) {
         return std::to_chars(out, out + kShortestRoom - 1, std::fabs(v)).ptr;
     return writeFixed(out, d, point);
 }
+
+#endif
 
 void appendShortest(std::string& out, double v) {
     char buf[kShortestRoom];

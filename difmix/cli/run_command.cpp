@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <future>
+#include <mutex>
 #include <tuple>
 
 #include "difmix/base/text_util.h"
@@ -230,8 +231,36 @@ struct Rendered {
     std::optional<CaseSummaries> row;  // kept for the table and the figure across cases
 };
 
-Rendered render(const RunOptions& o, const std::string& fileName, CaseWork w) {
+// The texts of the cases written, kept for those still to run. A JSON case takes tens of
+// kilobytes to megabytes: taken afresh from the system for every case, its memory costs a page
+// fault every 4 kB (19,000 on 10,000 cases, a fortieth of a JSON run's time).
+class SpareTexts {
+  public:
+    explicit SpareTexts(int jobs) : kept_(static_cast<std::size_t>(jobs) + 1) {}
+
+    std::string take() {
+        std::lock_guard lock(mutex_);
+        if (texts_.empty()) return {};
+        std::string text = std::move(texts_.back());
+        texts_.pop_back();
+        return text;
+    }
+    void give(std::string text) {
+        text.clear();
+        std::lock_guard lock(mutex_);
+        if (texts_.size() < kept_) texts_.push_back(std::move(text));
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> texts_;
+    std::size_t kept_;
+};
+
+// `text` is an empty string whose memory the case's text may use.
+Rendered render(const RunOptions& o, const std::string& fileName, CaseWork w, std::string text) {
     Rendered r;
+    r.text = std::move(text);
     for (CaseRunOutput& c : w.runs) {
         if (o.format == Format::Text) r.text += c.text;
         if (c.series) r.series.push_back(std::move(*c.series));
@@ -424,7 +453,7 @@ struct Written {
 };
 
 Written writeCases(const RunOptions& o, CommandIo& io, const RunPlan& plan, int cases,
-                   OrderedWorkers<Rendered>& workers, plot::FigureBook* book) {
+                   OrderedWorkers<Rendered>& workers, SpareTexts& spare, plot::FigureBook* book) {
     Written w;
     if (o.format == Format::Json) io.out << "[";
     if (o.format == Format::Csv)
@@ -434,6 +463,7 @@ Written writeCases(const RunOptions& o, CommandIo& io, const RunPlan& plan, int 
         Rendered r = workers.take(i);
         if (o.format == Format::Json) io.out << (i ? ",\n" : "\n");
         io.out << r.text;
+        spare.give(std::move(r.text));
         for (const std::string& p : r.problems) {
             fail(io, p);
             w.anyFailed = true;
@@ -477,13 +507,15 @@ int runRun(const RunOptions& o, CommandIo& io) {
     // Without the batch programs each case is written as soon as it and those before it are done.
     BatchRun batch;
     if (o.batch()) batch = runWithBatch(o, cases, jobs, compute);
+    SpareTexts spare(jobs);
     OrderedWorkers<Rendered> workers(cases, o.batch() ? 1 : jobs, [&](int i) {
         if (o.batch())
-            return render(o, chosen.name, std::move(batch.works[static_cast<std::size_t>(i)]));
-        return render(o, chosen.name, compute(i));
+            return render(o, chosen.name, std::move(batch.works[static_cast<std::size_t>(i)]),
+                          spare.take());
+        return render(o, chosen.name, compute(i), spare.take());
     });
     for (const std::string& line : batch.lines) fail(io, printable(line));
-    Written w = writeCases(o, io, plan, cases, workers, book.get());
+    Written w = writeCases(o, io, plan, cases, workers, spare, book.get());
     io.out.flush();
     if (!io.out) return fail(io, "cannot write the run to standard output");
     if (w.plotError) return fail(io, printable(*w.plotError));
