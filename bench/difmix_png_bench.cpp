@@ -140,8 +140,9 @@ std::vector<unsigned char> pageRows(const Page& page) {
     for (std::size_t i = 0; i < page.pixels.size(); ++i) {
         if (i % static_cast<std::size_t>(page.width) == 0) rows.push_back(0);
         const std::uint32_t p = page.pixels[i];
-        rows.insert(rows.end(), {static_cast<unsigned char>(p >> 16),
-                                 static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)});
+        rows.insert(rows.end(),
+                    {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                     static_cast<unsigned char>(p)});
     }
     return rows;
 }

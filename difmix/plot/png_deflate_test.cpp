@@ -83,9 +83,9 @@ struct Image {
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t p =
                     pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
-                rows.insert(rows.end(), {static_cast<unsigned char>(p >> 16),
-                                         static_cast<unsigned char>(p >> 8),
-                                         static_cast<unsigned char>(p)});
+                rows.insert(rows.end(),
+                            {static_cast<unsigned char>(p >> 16),
+                             static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)});
             }
         }
         return rows;
@@ -116,9 +116,9 @@ Image randomImage(std::mt19937& gen, int width, int height) {
     const int total = width * height;
     for (int i = 0; i < total;) {
         const int kind = static_cast<int>(gen() % 5);
-        const int length =
-            std::min(total - i, 1 + static_cast<int>(gen() % static_cast<unsigned>(
-                                                                  gen() % 2 ? 8 : 2 * width + 1)));
+        const int length = std::min(
+            total - i,
+            1 + static_cast<int>(gen() % static_cast<unsigned>(gen() % 2 ? 8 : 2 * width + 1)));
         const std::uint32_t run = colour(), other = colour();
         for (int k = 0; k < length; ++k, ++i) {
             const int x = i % width, y = i / width;
