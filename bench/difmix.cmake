@@ -35,10 +35,11 @@ if(TARGET difmix_cli)
   suite_add_bench(difmix_summary_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_summary_bench.cpp
     LIBS difmix_cli)
 endif()
-# DIFMIX PNG figures: one whole figure through the figure module, and the encoding of its page.
+# DIFMIX PNG figures: one whole figure through the figure module, the encoding of its page, and
+# libdeflate and zlib (libpng's) on the same rows.
 if(TARGET difmix_plot AND TARGET difmix_figures)
   suite_add_bench(difmix_png_bench SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench/difmix_png_bench.cpp
-    LIBS difmix_plot difmix_png PkgConfig::PNG)
+    LIBS difmix_plot difmix_png PkgConfig::PNG PkgConfig::DEFLATE PkgConfig::ZLIB)
   target_compile_definitions(difmix_png_bench PRIVATE
     DIFMIX_FIGURE_MODULE="$<TARGET_FILE:difmix_figures>")
   add_dependencies(difmix_png_bench difmix_figures)

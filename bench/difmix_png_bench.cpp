@@ -1,9 +1,13 @@
 // A PNG figure of one case (the typical 20-port diffuser of the TD benchmark): the whole figure
 // as `difmix run --plot F.png` makes it (the module draws the page, encodes it and writes the
-// file), and the encoding alone of that page's pixels, read back from the figure by libpng.
+// file), and the encoding alone of that page's pixels, read back from the figure by libpng;
+// beside it, the same page's unfiltered rows deflated by the libraries the page compressor was
+// chosen over (libdeflate and zlib at level 1, their fastest, and libdeflate at 4 and 6).
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <stdlib.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -129,6 +133,57 @@ void BM_PngEncodePage(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PngEncodePage)->Unit(benchmark::kMillisecond);
+
+// The page's PNG rows as a general compressor takes them: filter byte 0, then R, G, B a pixel.
+std::vector<unsigned char> pageRows(const Page& page) {
+    std::vector<unsigned char> rows;
+    for (std::size_t i = 0; i < page.pixels.size(); ++i) {
+        if (i % static_cast<std::size_t>(page.width) == 0) rows.push_back(0);
+        const std::uint32_t p = page.pixels[i];
+        rows.insert(rows.end(),
+                    {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                     static_cast<unsigned char>(p)});
+    }
+    return rows;
+}
+
+const std::vector<unsigned char>& typicalPageRows() {
+    static const std::vector<unsigned char> rows = [] {
+        const ScratchFolder folder;
+        return pageRows(pageOf(drawFigure(*pngBook(folder.path), typicalSeries(), folder.path)));
+    }();
+    return rows;
+}
+
+// libdeflate's zlib stream of the rows at the level given.
+void BM_PngRowsLibdeflate(benchmark::State& state) {
+    const std::vector<unsigned char>& rows = typicalPageRows();
+    libdeflate_compressor* c = libdeflate_alloc_compressor(static_cast<int>(state.range(0)));
+    if (!c) std::abort();
+    std::vector<unsigned char> out(libdeflate_zlib_compress_bound(c, rows.size()));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = libdeflate_zlib_compress(c, rows.data(), rows.size(), out.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_compressor(c);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngRowsLibdeflate)->Arg(1)->Arg(4)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// zlib's stream of the rows at its fastest level, as libpng at level 1 writes it.
+void BM_PngRowsZlib(benchmark::State& state) {
+    const std::vector<unsigned char>& rows = typicalPageRows();
+    std::vector<unsigned char> out(compressBound(rows.size()));
+    uLongf bytes = 0;
+    for (auto _ : state) {
+        bytes = out.size();
+        if (compress2(out.data(), &bytes, rows.data(), rows.size(), 1) != Z_OK) std::abort();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PngRowsZlib)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace difmix

@@ -76,11 +76,11 @@ struct FigureBook::Impl {
     // A new drawing of `file` (shown as `shown`), or the message why it cannot start.
     std::variant<std::unique_ptr<Drawing>, std::string> start(const fs::path& file,
                                                               const fs::path& shown) const {
-        auto temp = createTemporaryBeside(file, shown);
-        if (auto* message = std::get_if<std::string>(&temp)) return *message;
         auto d = std::make_unique<Drawing>();
+        d->cleanup = std::make_unique<TemporaryCleanup>();
+        auto temp = createTemporaryBeside(file, shown, *d->cleanup);
+        if (auto* message = std::get_if<std::string>(&temp)) return *message;
         d->temp = std::get<fs::path>(temp);
-        d->cleanup = std::make_unique<TemporaryCleanup>(d->temp);
         auto out = CheckedFile::open(d->temp, request.writer);
         if (const int* error = std::get_if<int>(&out)) return cannotWrite(shown, *error);
         d->out = std::move(std::get<std::unique_ptr<CheckedFile>>(out));
@@ -124,10 +124,12 @@ std::variant<std::unique_ptr<FigureBook>, std::string> FigureBook::open(FigureRe
         return "cannot plot: PLplot has no " + std::string(drawer->driverName(*format)) +
                " driver (install plplot-driver-cairo)";
     // The folder must take a new file before any case runs.
-    auto temp = createTemporaryBeside(request.file, request.shown);
+    TemporaryCleanup probe;
+    auto temp = createTemporaryBeside(request.file, request.shown, probe);
     if (auto* message = std::get_if<std::string>(&temp)) return *message;
     std::error_code ec;
     fs::remove(std::get<fs::path>(temp), ec);
+    probe.release();
     // The one file of the run cannot take the place of a folder (a link is replaced, whatever
     // it points to): say so now, not after the last case.
     if ((*format == FigureFormat::Pdf || !request.numbered) &&

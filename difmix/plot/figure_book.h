@@ -15,6 +15,7 @@
 #include "difmix/plot/case_series.h"
 #include "difmix/plot/checked_file.h"
 #include "difmix/plot/figure_drawer.h"
+#include "difmix/plot/temporary_cleanup.h"
 
 namespace difmix::plot {
 
@@ -25,9 +26,11 @@ std::optional<FigureFormat> figureFormatOf(const std::filesystem::path& file);
 std::filesystem::path caseFileName(const std::filesystem::path& file, int number);
 
 // A new empty file in the folder of `file`, named by us (no character of the user's name, so
-// no library ever reads a pattern in it); or the message of why the folder takes none.
+// no library ever reads a pattern in it), which `cleanup` watches from before it exists; or the
+// message of why the folder takes none (and `cleanup` watches nothing).
 std::variant<std::filesystem::path, std::string> createTemporaryBeside(
-    const std::filesystem::path& file, const std::filesystem::path& shown);
+    const std::filesystem::path& file, const std::filesystem::path& shown,
+    TemporaryCleanup& cleanup);
 
 struct FigureRequest {
     std::filesystem::path file;            // where the figures go

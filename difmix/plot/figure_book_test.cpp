@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "difmix/plot/figure_module.h"
+#include "difmix/plot/temporary_cleanup.h"
 #include "testing/temp_dir.h"
 
 namespace difmix::plot {
@@ -178,6 +179,50 @@ TEST(FigureBook, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
     });
     EXPECT_TRUE(WIFEXITED(reported) && WEXITSTATUS(reported) == 3) << reported;
     EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{});
+}
+
+// A signal can come as soon as the temporary file is made, before a byte is written (a PNG is
+// written in one piece at the end of its drawing): from the moment the file exists, a fatal
+// signal removes it. And a name already taken (a file left by an earlier process of the same
+// number) is passed over and left as it is.
+TEST(FigureBook, ATemporaryFileIsRemovedByASignalFromTheMomentItExists) {
+    suite::TempDir dir("difmix_figures");
+    const int terminated = inChild([&] {
+        // The first name of this process, taken beforehand.
+        suite::writeFileBytes(dir / (".difmix-figure-" + std::to_string(::getpid()) + "-0.tmp"),
+                              "left");
+        TemporaryCleanup cleanup;
+        auto temp = createTemporaryBeside(dir / "t.png", "t.png", cleanup);
+        if (!std::holds_alternative<fs::path>(temp)) ::_exit(4);
+        ::raise(SIGTERM);
+        ::_exit(3);
+    });
+    EXPECT_TRUE(WIFSIGNALED(terminated) && WTERMSIG(terminated) == SIGTERM) << terminated;
+    const std::set<std::string> left = filesIn(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(suite::readFileBytes(dir / *left.begin()), "left");
+    fs::remove(dir / *left.begin());
+
+    // SIGTERM at any moment of files made and removed one after another, as figures are: the
+    // system delivers it as the call that made the file returns, so a file watched only from
+    // then on is left now and then.
+    for (int round = 0; round < 40; ++round) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) {
+                TemporaryCleanup cleanup;
+                auto temp = createTemporaryBeside(dir / "t.png", "t.png", cleanup);
+                if (!std::holds_alternative<fs::path>(temp)) ::_exit(4);
+                ::unlink(std::get<fs::path>(temp).c_str());
+            }
+        }
+        ::usleep(static_cast<useconds_t>(2000 + 300 * round));
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        ASSERT_EQ(filesIn(dir.path()), std::set<std::string>{}) << "round " << round;
+    }
 }
 
 std::uint32_t bigEndian32(const std::string& s, std::size_t at) {

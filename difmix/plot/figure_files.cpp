@@ -27,18 +27,24 @@ std::filesystem::path caseFileName(const std::filesystem::path& file, int number
 }
 
 std::variant<std::filesystem::path, std::string> createTemporaryBeside(
-    const std::filesystem::path& file, const std::filesystem::path& shown) {
+    const std::filesystem::path& file, const std::filesystem::path& shown,
+    TemporaryCleanup& cleanup) {
     const std::string base = ".difmix-figure-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::filesystem::path temp = file;
         temp.replace_filename(base + std::to_string(attempt) + ".tmp");
+        // Watched before it is made: a signal is taken as the call that makes it returns. A
+        // name already taken is one a dead process of the same number left.
+        cleanup.watch(temp);
         const int fd =
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return temp;
         }
-        if (errno != EEXIST) return "cannot write " + shown.string() + ": " + std::strerror(errno);
+        const int error = errno;
+        cleanup.release();
+        if (error != EEXIST) return "cannot write " + shown.string() + ": " + std::strerror(error);
     }
     return "cannot write " + shown.string() + ": no free temporary name";
 }

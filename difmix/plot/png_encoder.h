@@ -1,6 +1,7 @@
 // The PNG file of a page drawn by cairo: its pixels as 8-bit RGB rows, deflated in one piece by
-// libdeflate and set in PNG's chunks (signature, IHDR, one IDAT, IEND, a CRC-32 each). Part of
-// the figure module, which links libdeflate; the program itself never does.
+// the page compressor (png_deflate.h) and set in PNG's chunks (signature, IHDR, one IDAT, IEND,
+// a CRC-32 each, from libdeflate). Part of the figure module, which links libdeflate; the
+// program itself never does.
 #pragma once
 
 #include <cstddef>

@@ -55,7 +55,8 @@ void install(Cleanup& c) {
 
 }  // namespace
 
-TemporaryCleanup::TemporaryCleanup(const std::filesystem::path& file) {
+void TemporaryCleanup::watch(const std::filesystem::path& file) {
+    release();
     Cleanup& c = cleanup();
     std::call_once(c.installed, [&] { install(c); });
     std::error_code ec;

@@ -9,12 +9,14 @@ namespace difmix::plot {
 
 class TemporaryCleanup {
   public:
-    // From now until destruction (or `release`) a fatal signal removes `file` first. One file
-    // at a time: figures are drawn one after another.
-    explicit TemporaryCleanup(const std::filesystem::path& file);
+    // Watches nothing yet.
+    TemporaryCleanup() = default;
     ~TemporaryCleanup() { release(); }
     TemporaryCleanup(const TemporaryCleanup&) = delete;
     TemporaryCleanup& operator=(const TemporaryCleanup&) = delete;
+    // From now until destruction (or `release`) a fatal signal removes `file` first. One file
+    // at a time: figures are drawn one after another.
+    void watch(const std::filesystem::path& file);
     void release();
 
   private:
