@@ -246,6 +246,19 @@ CLI::Option* addFlag(CLI::App& app, const std::string& names, const std::string&
     return o;
 }
 
+CLI::Option* addJobsOption(CLI::App& app, std::function<void(int, const std::string&)> take) {
+    return addValueOption(
+        app, "--jobs", "N", "run N cases at a time (default 1)",
+        [take = std::move(take)](const std::string& value) {
+            const auto n = positiveNumber(value, kMaxJobs);
+            if (!n)
+                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
+                         cli::quoted(value));
+            take(*n, value);
+        },
+        Given::LastWins);
+}
+
 void badValue(std::string message) {
     throw CLI::ValidationError(std::move(message));
 }

@@ -71,6 +71,13 @@ CLI::Option* addFlag(CLI::App& app, const std::string& names, const std::string&
                      bool& set);
 CLI::Option* addFlag(CLI::App& app, const std::string& names, const std::string& description);
 
+// The most cases a command runs at a time.
+inline constexpr int kMaxJobs = 256;
+
+// "--jobs N" (1..kMaxJobs, the last one given counts): `take` gets the number and the text as
+// given.
+CLI::Option* addJobsOption(CLI::App& app, std::function<void(int, const std::string&)> take);
+
 // The usage error a value check throws.
 [[noreturn]] void badValue(std::string message);
 

@@ -30,7 +30,6 @@ namespace difmix::cli {
 
 namespace {
 
-constexpr int kMaxJobs = 256;  // as difmix run
 // Record lines read and run at a time: enough to keep every job busy, few enough that the
 // memory of a run does not grow with the record.
 constexpr std::size_t kChunkLines = 1024;
@@ -158,16 +157,7 @@ void declareRunOptions(CLI::App& app, EnsembleOptions& o) {
                        else
                            badValue("--model needs td, nkg or td,nkg, not " + cli::quoted(value));
                    });
-    addValueOption(
-        app, "--jobs", "N", "run N cases at a time (default 1)",
-        [&o](const std::string& value) {
-            const auto n = positiveNumber(value, kMaxJobs);
-            if (!n)
-                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                         cli::quoted(value));
-            o.jobs = *n;
-        },
-        Given::LastWins);
+    addJobsOption(app, [&o](int n, const std::string&) { o.jobs = n; });
     addValueOption(app, "--plot", "FILE", "draw the record's dilution into FILE (.svg, .png, .pdf)",
                    [&o](const std::string& value) {
                        if (value.empty()) badValue("--plot needs a file name");

@@ -42,8 +42,6 @@ namespace difmix::cli {
 
 namespace {
 
-constexpr int kMaxJobs = 256;
-
 struct ReportOptions {
     CaseOptions cases;
     std::vector<std::string> models{"td"};  // "td", "nkg", "riscol", "treva" in the order given
@@ -568,17 +566,10 @@ CommandRun declareReport(CLI::App& app) {
                    [o](const std::string& value) { o->by = value; });
     addValueOption(app, "--title", "TEXT", "the report's title (default: the file's name)",
                    [o](const std::string& value) { o->title = value; });
-    addValueOption(
-        app, "--jobs", "N", "run N cases at a time (default 1)",
-        [o](const std::string& value) {
-            const auto n = positiveNumber(value, kMaxJobs);
-            if (!n)
-                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                         cli::quoted(value));
-            o->jobs = *n;
-            o->jobsText = value;
-        },
-        Given::LastWins);
+    addJobsOption(app, [o](int n, const std::string& text) {
+        o->jobs = n;
+        o->jobsText = text;
+    });
     addValueOption(app, "-o,--output", "FILE.html", "the report file",
                    [o](const std::string& value) {
                        if (value.empty()) badValue("-o needs a file name");

@@ -30,8 +30,6 @@ namespace difmix::cli {
 
 namespace {
 
-constexpr int kMaxJobs = 256;
-
 // The models --model names, in the one order they run and are reported in.
 constexpr std::string_view kModelKeys[] = {"td", "nkg", "riscol", "treva"};
 
@@ -604,16 +602,7 @@ void declareOutputOptions(CLI::App& app, const std::shared_ptr<RunOptions>& o) {
             o->columns = std::get<std::vector<VarNo>>(columns);
         },
         Given::LastWins);
-    addValueOption(
-        app, "--jobs", "N", "run N cases at a time (default 1)",
-        [o](const std::string& value) {
-            const auto n = positiveNumber(value, kMaxJobs);
-            if (!n)
-                badValue("--jobs needs a number 1.." + std::to_string(kMaxJobs) + ", not " +
-                         cli::quoted(value));
-            o->jobs = *n;
-        },
-        Given::LastWins);
+    addJobsOption(app, [o](int n, const std::string&) { o->jobs = n; });
     addFlag(app, "--with-screens", "add the sheet each case starts from", o->withScreens);
     addValueOption(app, "--plot", "FILE", "draw the cases that ran into FILE (.svg, .png, .pdf)",
                    [o](const std::string& value) {
